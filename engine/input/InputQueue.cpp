@@ -1,0 +1,48 @@
+#include "engine/input/InputQueue.h"
+
+namespace engine {
+
+InputQueue& InputQueue::shared() {
+    static InputQueue queue;
+    return queue;
+}
+
+namespace {
+InputEvent touchEvent(InputEvent::Kind kind, int id, const Point& at) {
+    InputEvent e{kind};
+    e.touchId = id;
+    e.location = at;
+    return e;
+}
+}  // namespace
+
+void InputQueue::touchBegan(int id, const Point& p) { push(touchEvent(InputEvent::Kind::TouchBegan, id, p)); }
+void InputQueue::touchMoved(int id, const Point& p) { push(touchEvent(InputEvent::Kind::TouchMoved, id, p)); }
+void InputQueue::touchEnded(int id, const Point& p) { push(touchEvent(InputEvent::Kind::TouchEnded, id, p)); }
+void InputQueue::touchCancelled(int id, const Point& p) {
+    push(touchEvent(InputEvent::Kind::TouchCancelled, id, p));
+}
+
+void InputQueue::insertText(const std::string& utf8) {
+    InputEvent e{InputEvent::Kind::InsertText};
+    e.text = utf8;
+    push(std::move(e));
+}
+
+void InputQueue::deleteBackward() { push(InputEvent{InputEvent::Kind::DeleteBackward}); }
+void InputQueue::pause() { push(InputEvent{InputEvent::Kind::Pause}); }
+void InputQueue::resume() { push(InputEvent{InputEvent::Kind::Resume}); }
+
+void InputQueue::push(InputEvent event) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_events.push_back(std::move(event));
+}
+
+std::vector<InputEvent> InputQueue::takeAll() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    std::vector<InputEvent> events;
+    events.swap(m_events);
+    return events;
+}
+
+}  // namespace engine

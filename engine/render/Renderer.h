@@ -1,0 +1,86 @@
+// The 2D renderer every node draws through.
+//
+// Coordinates given to the drawing calls are in the current node space, in points; the
+// renderer applies its current matrix (node space -> world points) on the CPU and batches
+// consecutive quads that share a texture and the scissor state into one draw call. Solid
+// colours use a built-in white texture, so they batch with each other too.
+//
+// The projection maps the world rectangle (0, 0)-(pointWidth, pointHeight) onto the whole
+// framebuffer; points to pixels is framebuffer size / point size on each axis.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/base/Color.h"
+#include "engine/base/Geometry.h"
+#include "engine/render/Image.h"
+
+namespace engine {
+
+class Texture2D;
+
+struct FrameStats {
+    unsigned drawCalls = 0;
+    unsigned quads = 0;
+};
+
+class Renderer {
+public:
+    // The renderer of the current GL context, or null before one exists.
+    static Renderer* current();
+    static void setCurrent(Renderer* renderer);
+    // Needs a current GL context; null when the shaders cannot be built.
+    static std::unique_ptr<Renderer> createGLES2();
+
+    virtual ~Renderer() = default;
+
+    // Starts a frame over a framebuffer of the given pixel size showing `pointSize` points,
+    // cleared to `clear`. Resets the matrix stack, the scissor and the frame statistics.
+    virtual void beginFrame(int pixelWidth, int pixelHeight, const Size& pointSize,
+                            const Color4B& clear) = 0;
+    // Flushes what is batched. The statistics of the frame stay readable until the next begin.
+    virtual void endFrame() = 0;
+    virtual void flush() = 0;
+    const FrameStats& frameStats() const { return m_stats; }
+
+    // Matrix stack: node space -> world points.
+    void pushMatrix() { m_stack.push_back(m_matrix); }
+    void popMatrix();
+    void multMatrix(const AffineTransform& t) { m_matrix = t.concat(m_matrix); }
+    void loadIdentity() { m_matrix = AffineTransform(); }
+    const AffineTransform& matrix() const { return m_matrix; }
+
+    // Draws a quad with corners bl, br, tl, tr (node space) and texture coordinates (0..1,
+    // v = 0 at the top row of the image) per corner, tinted by `color`. Null texture: solid.
+    virtual void drawQuad(Texture2D* texture, const Point corners[4], const Point uvs[4],
+                          const Color4B& color) = 0;
+    // Draws the texture sub-rectangle `sourcePixels` (pixels, y down from the top of the
+    // image) into `destination` (node space).
+    void drawTexture(Texture2D* texture, const Rect& destination, const Rect& sourcePixels,
+                     const Color4B& tint, bool flipX = false, bool flipY = false);
+    void fillRect(const Rect& rect, const Color4B& color);
+    void drawRect(const Rect& rect, const Color4B& color, float lineWidth);
+    void drawLine(const Point& from, const Point& to, const Color4B& color, float width);
+
+    // Scissor test, in world points; flushes before the state changes.
+    virtual void setScissor(const Rect& worldPoints) = 0;
+    virtual void clearScissor() = 0;
+    bool isScissorEnabled() const { return m_scissorOn; }
+    const Rect& scissorRect() const { return m_scissor; }
+
+    // Reads the framebuffer (after a flush) into an image, rows top to bottom.
+    virtual bool readPixels(Image& out) = 0;
+
+    // Recreates GL objects after a context loss (textures reload separately).
+    virtual void restoreDefaultState() = 0;
+
+protected:
+    FrameStats m_stats;
+    bool m_scissorOn = false;
+    Rect m_scissor;
+    AffineTransform m_matrix;
+    std::vector<AffineTransform> m_stack;
+};
+
+}  // namespace engine

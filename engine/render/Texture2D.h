@@ -1,0 +1,54 @@
+// A GPU texture. Sizes are in pixels; callers divide by the content scale factor for points.
+//
+// Every live texture is known to the engine so that all of them can be uploaded again
+// after the GL context was lost (reloadAll). A texture made from a file reloads from the
+// file; one made from pixels keeps a CPU copy for that purpose.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
+#include "engine/render/Image.h"
+
+namespace engine {
+
+class Texture2D : public Ref {
+public:
+    // Auto-released; null when the image is empty or the upload failed.
+    static Texture2D* createWithImage(const Image& image);
+    // Auto-released; null when the file cannot be decoded.
+    static Texture2D* createWithFile(const std::string& path);
+
+    int pixelsWide() const { return m_width; }
+    int pixelsHigh() const { return m_height; }
+    Size contentSizeInPixels() const { return Size(float(m_width), float(m_height)); }
+    const std::string& sourcePath() const { return m_sourcePath; }
+
+    // Linear (anti-aliased, the default) or nearest sampling.
+    void setAntiAlias(bool on);
+    bool isAntiAlias() const { return m_antiAlias; }
+
+    // Backend handle (a GL texture name); 0 when not uploaded.
+    uint32_t name() const { return m_name; }
+
+    // Uploads every live texture again; call after the GL context was recreated.
+    static void reloadAll();
+    static size_t liveTextureCount();
+
+    ~Texture2D() override;
+
+private:
+    Texture2D();
+    bool upload(const Image& image);
+    bool reload();
+
+    uint32_t m_name = 0;
+    int m_width = 0, m_height = 0;
+    bool m_antiAlias = true;
+    std::string m_sourcePath;  // empty for textures made from pixels
+    Image m_keptImage;         // CPU copy for textures made from pixels
+};
+
+}  // namespace engine

@@ -1,0 +1,49 @@
+// A GL ES 2 context with something to draw on.
+//
+// Backends:
+//   window/egl/  headless: EGL on the surfaceless platform (Mesa), drawing into an
+//                offscreen framebuffer of the requested size. No input.
+//   window/sdl/  a desktop window with a GLES2 context; also turns SDL events into host
+//                input events and shows message boxes.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// A raw event of a desktop window; the host turns these into touches and text (and can
+// record them). Mouse coordinates are window pixels, origin top-left.
+struct WindowEvent {
+    enum class Kind { MouseDown, MouseMove, MouseUp, Text, Backspace, Quit };
+    Kind kind;
+    int x = 0, y = 0;
+    std::string text;  // Text only, UTF-8
+};
+
+class GLContext {
+public:
+    // Null (and `error` set) when no headless context can be made.
+    static std::unique_ptr<GLContext> createHeadless(int pixelWidth, int pixelHeight,
+                                                     std::string* error);
+    // Null (and `error` set) when there is no display or no GLES2 support.
+    static std::unique_ptr<GLContext> createWindow(const std::string& title, int pixelWidth,
+                                                   int pixelHeight, std::string* error);
+    // True when a window can be opened (a display is reachable).
+    static bool hasDisplay();
+
+    virtual ~GLContext() = default;
+
+    virtual bool makeCurrent() = 0;
+    virtual void swapBuffers() = 0;
+    virtual int pixelWidth() const = 0;
+    virtual int pixelHeight() const = 0;
+    virtual bool isHeadless() const = 0;
+    // Appends the window events that arrived since the last call. Headless: none.
+    virtual void pollEvents(std::vector<WindowEvent>& out) {}
+    // Shown in the window title (keyboard requests, state); ignored headless.
+    virtual void setStatusText(const std::string& text) {}
+};
+
+}  // namespace engine
