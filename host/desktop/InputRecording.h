@@ -1,0 +1,34 @@
+// Recorded input of a simulator run, as a hand-editable text file, one event per line:
+//
+//   <frame> began <x> <y>      touch down  (x, y: design points, origin top-left, y down)
+//   <frame> moved <x> <y>      touch moves while down
+//   <frame> ended <x> <y>      touch up
+//   <frame> text <utf-8 text>  typed text (the rest of the line, may contain spaces)
+//   <frame> delete             delete backward
+//
+// Blank lines and lines starting with '#' are ignored. Frames count from 0; events of one
+// frame are delivered in file order before that frame runs.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/base/Geometry.h"
+
+namespace tzgame {
+
+struct RecordedEvent {
+    enum class Kind { Began, Moved, Ended, Text, Delete };
+    long frame = 0;
+    Kind kind = Kind::Began;
+    engine::Point location;  // touches
+    std::string text;        // Text
+};
+
+// Parses a recording. False with `error` naming the line when a line is malformed.
+bool parseRecording(const std::string& content, std::vector<RecordedEvent>& out,
+                    std::string& error);
+// One line, without the newline.
+std::string formatRecordedEvent(const RecordedEvent& event);
+
+}  // namespace tzgame

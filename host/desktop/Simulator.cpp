@@ -1,0 +1,196 @@
+#include "host/desktop/Simulator.h"
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
+#include "engine/input/InputQueue.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/View.h"
+#include "host/desktop/GameEntry.h"
+
+namespace tzgame {
+
+namespace {
+constexpr double kFrameSeconds = 1.0 / 30.0;
+Simulator* g_current = nullptr;
+}  // namespace
+
+Simulator::Simulator(Options options) : m_options(std::move(options)) { g_current = this; }
+
+Simulator::~Simulator() {
+    engine::Director::shared().reset();
+    engine::Renderer::setCurrent(nullptr);
+    m_renderer.reset();
+    m_context.reset();
+    if (g_current == this) g_current = nullptr;
+}
+
+Simulator* Simulator::current() { return g_current; }
+
+void Simulator::quit(int code) {
+    m_quit = true;
+    m_exitCode = code;
+}
+
+bool Simulator::start(std::string& error) {
+    if (!std::filesystem::is_directory(m_options.dataDir)) {
+        error = "data folder not found: " + m_options.dataDir;
+        return false;
+    }
+    if (!m_options.replayFile.empty()) {
+        std::string content;
+        if (!engine::FileUtils::readTextFile(m_options.replayFile, content)) {
+            error = "cannot read replay file " + m_options.replayFile;
+            return false;
+        }
+        if (!parseRecording(content, m_replay, error)) {
+            error = m_options.replayFile + ": " + error;
+            return false;
+        }
+    }
+    if (!m_options.recordFile.empty()) {
+        m_record.open(m_options.recordFile, std::ios::out | std::ios::trunc);
+        if (!m_record) {
+            error = "cannot write record file " + m_options.recordFile;
+            return false;
+        }
+        m_record << "# tzgame input recording: <frame> began|moved|ended <x> <y> | text <utf-8> | delete\n";
+    }
+
+    std::string contextError;
+    bool window = !m_options.headless && engine::GLContext::hasDisplay();
+    if (window) {
+        m_context = engine::GLContext::createWindow("tzgame", m_options.width, m_options.height,
+                                                    &contextError);
+        if (!m_context) engine::log("tzgame: no window (%s), running headless", contextError.c_str());
+    }
+    if (!m_context) {
+        m_context = engine::GLContext::createHeadless(m_options.width, m_options.height, &contextError);
+    }
+    if (!m_context || !m_context->makeCurrent()) {
+        error = "no GL context: " + contextError;
+        return false;
+    }
+    m_renderer = engine::Renderer::createGLES2();
+    if (!m_renderer) {
+        error = "cannot set up the GLES2 renderer";
+        return false;
+    }
+    engine::Renderer::setCurrent(m_renderer.get());
+
+    engine::Director& director = engine::Director::shared();
+    // Headless runs are deterministic: the clock advances exactly one frame per step.
+    director.useManualClock(m_context->isHeadless());
+    director.setContentScaleFactor(m_options.contentScale);
+
+    GameConfig config;
+    config.dataDir = m_options.dataDir;
+    config.pixelWidth = m_context->pixelWidth();
+    config.pixelHeight = m_context->pixelHeight();
+    config.audio = m_options.audio;
+    config.useWindow = !m_context->isHeadless();
+    if (!startGame(config, error)) return false;
+    return true;
+}
+
+void Simulator::deliver(const RecordedEvent& event) {
+    engine::InputQueue& input = engine::InputQueue::shared();
+    switch (event.kind) {
+        case RecordedEvent::Kind::Began: input.touchBegan(0, event.location); break;
+        case RecordedEvent::Kind::Moved: input.touchMoved(0, event.location); break;
+        case RecordedEvent::Kind::Ended: input.touchEnded(0, event.location); break;
+        case RecordedEvent::Kind::Text: input.insertText(event.text); break;
+        case RecordedEvent::Kind::Delete: input.deleteBackward(); break;
+    }
+    if (m_record.is_open()) m_record << formatRecordedEvent(event) << '\n';
+}
+
+void Simulator::feedWindowEvents() {
+    std::vector<engine::WindowEvent> events;
+    m_context->pollEvents(events);
+    const engine::Size design = engine::Director::shared().getWinSize();
+    const float sx = design.width / m_context->pixelWidth();
+    const float sy = design.height / m_context->pixelHeight();
+    for (const engine::WindowEvent& e : events) {
+        RecordedEvent event;
+        event.frame = m_frame;
+        event.location = engine::Point(e.x * sx, e.y * sy);
+        switch (e.kind) {
+            case engine::WindowEvent::Kind::MouseDown:
+                m_mouseDown = true;
+                event.kind = RecordedEvent::Kind::Began;
+                break;
+            case engine::WindowEvent::Kind::MouseMove:
+                if (!m_mouseDown) continue;
+                event.kind = RecordedEvent::Kind::Moved;
+                break;
+            case engine::WindowEvent::Kind::MouseUp:
+                if (!m_mouseDown) continue;
+                m_mouseDown = false;
+                event.kind = RecordedEvent::Kind::Ended;
+                break;
+            case engine::WindowEvent::Kind::Text:
+                event.kind = RecordedEvent::Kind::Text;
+                event.text = e.text;
+                break;
+            case engine::WindowEvent::Kind::Backspace:
+                event.kind = RecordedEvent::Kind::Delete;
+                break;
+            case engine::WindowEvent::Kind::Quit:
+                quit(0);
+                continue;
+        }
+        deliver(event);
+    }
+}
+
+void Simulator::feedInput() {
+    feedWindowEvents();
+    while (m_replayNext < m_replay.size() && m_replay[m_replayNext].frame <= m_frame) {
+        deliver(m_replay[m_replayNext++]);
+    }
+}
+
+bool Simulator::writeScreenshot(std::string& error) {
+    engine::Image image;
+    if (!m_renderer->readPixels(image) || !image.savePng(m_options.screenshot)) {
+        error = "cannot write screenshot " + m_options.screenshot;
+        return false;
+    }
+    engine::log("tzgame: screenshot %s (%d x %d)", m_options.screenshot.c_str(), image.width(),
+                image.height());
+    return true;
+}
+
+int Simulator::run() {
+    std::string error;
+    if (!start(error)) {
+        std::fprintf(stderr, "tzgame: %s\n", error.c_str());
+        return 2;
+    }
+    const bool paced = !m_context->isHeadless() || m_options.realtime;
+    auto next = std::chrono::steady_clock::now();
+    engine::Director& director = engine::Director::shared();
+    while (!m_quit) {
+        feedInput();
+        director.stepFrame(kFrameSeconds);
+        ++m_frame;
+        const bool last = m_options.frames > 0 && m_frame >= m_options.frames;
+        if ((last || m_quit) && !m_options.screenshot.empty() && !writeScreenshot(error)) {
+            std::fprintf(stderr, "tzgame: %s\n", error.c_str());
+            return 3;
+        }
+        m_context->swapBuffers();
+        if (last) break;
+        if (paced) {
+            next += std::chrono::microseconds(static_cast<long>(kFrameSeconds * 1e6));
+            std::this_thread::sleep_until(next);
+        }
+    }
+    return m_exitCode;
+}
+
+}  // namespace tzgame
