@@ -1,0 +1,11 @@
+# The client library: start-up, script host, network, audio, UI toolkit and the game.
+tz_glob_sources(CLIENT_SOURCES app script net audio ui game)
+if(NOT CLIENT_SOURCES)
+    return()
+endif()
+add_library(tzclient STATIC ${CLIENT_SOURCES})
+target_include_directories(tzclient PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/ui/Game/src)
+target_link_libraries(tzclient PUBLIC tzcore)
+if(JNI_FOUND)
+    target_include_directories(tzclient PRIVATE ${JNI_INCLUDE_DIRS})
+endif()

@@ -1,0 +1,21 @@
+// UTF-8 decoding for text layout.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// U+FFFD, which stands for every byte that is not part of a well-formed sequence.
+constexpr char32_t kReplacementCharacter = 0xFFFD;
+
+// Decodes `text` into code points. Never fails: each byte that does not begin a complete,
+// shortest-form sequence of a scalar value (no surrogates, nothing above U+10FFFF) yields
+// one U+FFFD, and decoding resumes at the next byte.
+std::vector<char32_t> decodeUtf8(const std::string& text);
+
+// True when `text` is entirely well-formed UTF-8.
+bool isValidUtf8(const std::string& text);
+
+}  // namespace engine
