@@ -16,4 +16,10 @@ find_library(TOLUA_LIBRARY NAMES tolua++5.1 REQUIRED)
 find_program(TOLUA_EXECUTABLE NAMES tolua++5.1 REQUIRED)
 find_package(GTest)
 find_package(benchmark)
-find_package(JNI)
+# The JDK of scripts/install-deps.sh when no other is named. Only jni.h and the JVM are
+# looked for (no AWT); javac and java build and run the JVM test.
+if(NOT JAVA_HOME AND NOT DEFINED ENV{JAVA_HOME} AND EXISTS /usr/lib/jvm/java-17-openjdk-amd64)
+    set(JAVA_HOME /usr/lib/jvm/java-17-openjdk-amd64)
+endif()
+find_package(JNI COMPONENTS JVM)
+find_package(Java COMPONENTS Development)

@@ -33,7 +33,7 @@ bool FileUtils::readTextFile(const std::string& path, std::string& out) {
 bool FileUtils::writeFile(const std::string& path, const void* data, size_t size) {
     FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) return false;
-    bool ok = std::fwrite(data, 1, size, file) == size;
+    bool ok = size == 0 || std::fwrite(data, 1, size, file) == size;
     ok = (std::fclose(file) == 0) && ok;
     return ok;
 }

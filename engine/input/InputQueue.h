@@ -17,7 +17,10 @@ namespace engine {
 struct InputEvent {
     enum class Kind { TouchBegan, TouchMoved, TouchEnded, TouchCancelled, InsertText,
                       DeleteBackward, Pause, Resume };
-    Kind kind;
+    InputEvent() = default;
+    explicit InputEvent(Kind k) : kind(k) {}
+
+    Kind kind = Kind::TouchBegan;
     int touchId = 0;
     Point location;    // touches only
     std::string text;  // InsertText only, UTF-8

@@ -52,27 +52,40 @@ public:
     const AffineTransform& matrix() const { return m_matrix; }
 
     // Draws a quad with corners bl, br, tl, tr (node space) and texture coordinates (0..1,
-    // v = 0 at the top row of the image) per corner, tinted by `color`. Null texture: solid.
+    // v = 0 at the top row of the image) per corner, tinted by `color` (the texel times the
+    // colour, then blended with straight alpha). Null texture: solid colour. A texture that
+    // is not uploaded (name 0) draws nothing.
     virtual void drawQuad(Texture2D* texture, const Point corners[4], const Point uvs[4],
                           const Color4B& color) = 0;
     // Draws the texture sub-rectangle `sourcePixels` (pixels, y down from the top of the
-    // image) into `destination` (node space).
+    // image) into `destination` (node space); the flips mirror the source inside the
+    // destination. Null texture: nothing.
     void drawTexture(Texture2D* texture, const Rect& destination, const Rect& sourcePixels,
                      const Color4B& tint, bool flipX = false, bool flipY = false);
     void fillRect(const Rect& rect, const Color4B& color);
+    // Outlines the rectangle with a border `lineWidth` points wide lying inside it (so the
+    // outline never leaves the rectangle); fills it when the border would cover it all.
+    // lineWidth <= 0 draws nothing.
     void drawRect(const Rect& rect, const Color4B& color, float lineWidth);
+    // A straight band `width` points wide centred on the segment, with square-cut ends at
+    // the end points. width <= 0 or from == to draws nothing.
     void drawLine(const Point& from, const Point& to, const Color4B& color, float width);
 
-    // Scissor test, in world points; flushes before the state changes.
+    // Scissor test, in world points (not the current matrix); flushes before the state
+    // changes. It replaces the previous scissor rather than intersecting with it, and
+    // beginFrame turns it off.
     virtual void setScissor(const Rect& worldPoints) = 0;
     virtual void clearScissor() = 0;
     bool isScissorEnabled() const { return m_scissorOn; }
     const Rect& scissorRect() const { return m_scissor; }
 
-    // Reads the framebuffer (after a flush) into an image, rows top to bottom.
+    // Flushes, then reads the frame's pixelWidth x pixelHeight pixels from the bottom-left
+    // of the bound framebuffer into `out`, rows top to bottom. False (logged) on a GL error.
     virtual bool readPixels(Image& out) = 0;
 
-    // Recreates GL objects after a context loss (textures reload separately).
+    // Recreates the shaders, buffers and white texture after a context loss, with the new
+    // context current (textures reload separately: Texture2D::reloadAll). The old GL names
+    // are forgotten, not deleted, so calling this without a loss leaks them.
     virtual void restoreDefaultState() = 0;
 
 protected:

@@ -33,7 +33,10 @@ public:
     // Backend handle (a GL texture name); 0 when not uploaded.
     uint32_t name() const { return m_name; }
 
-    // Uploads every live texture again; call after the GL context was recreated.
+    // Uploads every live texture again, with its filter; call after the GL context was
+    // recreated and made current. The old GL names are forgotten (they died with the old
+    // context), not deleted. A texture whose file can no longer be read keeps name 0 and
+    // draws nothing (logged).
     static void reloadAll();
     static size_t liveTextureCount();
 

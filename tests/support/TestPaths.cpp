@@ -1,5 +1,7 @@
 #include "tests/support/TestPaths.h"
 
+#include <unistd.h>
+
 #include <filesystem>
 
 namespace testing_support {
@@ -9,7 +11,9 @@ std::string sourcePath(const std::string& relative) {
 }
 
 std::string scratchDir(const std::string& name) {
-    std::filesystem::path dir = std::filesystem::path(TZ_BINARY_DIR) / "test-scratch" / name;
+    // One folder per process: CTest runs the cases of one fixture in parallel processes.
+    std::filesystem::path dir = std::filesystem::path(TZ_BINARY_DIR) / "test-scratch" /
+                                (name + "." + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir.string();

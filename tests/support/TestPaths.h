@@ -7,7 +7,7 @@ namespace testing_support {
 
 // Absolute path of a file below the source tree, e.g. sourcePath("tests/golden/x.png").
 std::string sourcePath(const std::string& relative);
-// A fresh, empty folder below the build tree for one test's files.
+// A fresh, empty folder below the build tree for one test process's files.
 std::string scratchDir(const std::string& name);
 
 }  // namespace testing_support

@@ -1,0 +1,26 @@
+#include "app/AppDelegate.h"
+
+#include "app/GameScene.h"
+#include "TzPath.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/View.h"
+
+bool AppDelegate::initInstance() { return true; }
+
+bool AppDelegate::applicationDidFinishLaunching() {
+    engine::Director& director = engine::Director::shared();
+    director.setOpenGLView(&engine::View::shared());
+    director.setProjection2D();
+    director.setAnimationInterval(1.0 / 30);
+    TzEngine::TzPath::setFullName(false);
+
+    GameScene* scene = GameScene::node();
+    ENGINE_FAIL_COND_V(!scene, false, "cannot build the root scene");
+    director.runWithScene(scene);
+    return true;
+}
+
+void AppDelegate::applicationDidEnterBackground() {}
+
+void AppDelegate::applicationWillEnterForeground() {}

@@ -1,0 +1,26 @@
+// The application delegate: configures the director at launch and runs the root scene,
+// and reacts to the application leaving and regaining the foreground.
+//
+// The engine has no application object of its own: the host (the Java shell's renderer,
+// the simulator) owns the frame loop and calls these in place of the platform's
+// application callbacks. One delegate per process, made by the first surface-created
+// call (AppEntry.h).
+#pragma once
+
+class AppDelegate {
+public:
+    AppDelegate() = default;
+    virtual ~AppDelegate() = default;
+
+    // Always succeeds.
+    virtual bool initInstance();
+    // Attaches the shared view to the director, selects the 2D projection, sets the frame
+    // interval to 1/30 s, makes resource paths come back joined to the roots as they were
+    // set (TzPath::setFullName(false)) and runs GameScene::node() as the first scene.
+    // True; false only when the root scene cannot be built (logged).
+    virtual bool applicationDidFinishLaunching();
+    // Drops unused frame animations and stops the background music.
+    virtual void applicationDidEnterBackground();
+    // Replays the last background music.
+    virtual void applicationWillEnterForeground();
+};

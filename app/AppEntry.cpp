@@ -1,0 +1,76 @@
+#include "app/AppEntry.h"
+
+#include <memory>
+
+#include "app/AppDelegate.h"
+#include "app/DisplayScale.h"
+#include "TzCoreFlags.h"
+#include "engine/base/Log.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/View.h"
+
+namespace {
+
+constexpr int kDesignWidth = 800;
+constexpr int kDesignHeight = 480;
+
+std::unique_ptr<AppDelegate> s_delegate;
+TzAppSurfaceStats s_stats;
+void* s_javaVM = nullptr;
+
+}  // namespace
+
+void tzAppSurfaceCreated(int width, int height) {
+    engine::Director& director = engine::Director::shared();
+    if (director.getOpenGLView()) {
+        engine::TextureCache::shared().reloadAllTextures();
+        director.restoreDefaultState();
+        s_need_to_reflash_map_texture = 1;
+        ++s_stats.textureReloads;
+        return;
+    }
+
+    engine::View& view = engine::View::shared();
+    view.setFrameSize(width, height);
+    engine::log("wwwwwwwwwwwwwwwwww %d  %d", width, height);
+    view.setDesignResolutionSize(kDesignWidth, kDesignHeight);
+    director.setOpenGLView(&view);
+
+    s_delegate = std::make_unique<AppDelegate>();
+    ++s_stats.launches;
+    // Hosts report pause and resume through the input queue; the director passes them on.
+    director.setLifecycleListener([](bool paused) {
+        if (paused) {
+            tzAppDidEnterBackground();
+        } else {
+            tzAppWillEnterForeground();
+        }
+    });
+    if (s_delegate->initInstance()) s_delegate->applicationDidFinishLaunching();
+}
+
+void tzAppDidEnterBackground() {
+    if (s_delegate) s_delegate->applicationDidEnterBackground();
+}
+
+void tzAppWillEnterForeground() {
+    if (s_delegate) s_delegate->applicationWillEnterForeground();
+}
+
+void tzAppSetJavaVM(void* vm) { s_javaVM = vm; }
+
+void* tzAppJavaVM() { return s_javaVM; }
+
+TzAppSurfaceStats tzAppSurfaceStats() { return s_stats; }
+
+void tzAppResetForTesting() {
+    s_delegate.reset();
+    engine::Director& director = engine::Director::shared();
+    director.setLifecycleListener(nullptr);
+    director.purgeDirector();
+    engine::View::shared().setDesignResolutionSize(0, 0);
+    resetDisplayCacheForTesting();
+    s_need_to_reflash_map_texture = 0;
+    s_stats = TzAppSurfaceStats();
+}

@@ -1,0 +1,36 @@
+// Start-up entry points shared by every host: the Java shell's JNI glue and the desktop
+// simulator call these, so both run the same path.
+//
+// All on the main (GL) thread, with a current GL context and renderer.
+#pragma once
+
+// The drawing surface exists, `width` x `height` pixels.
+// First call: sets the shared view's frame size, logs "wwwwwwwwwwwwwwwwww %d  %d", sets the
+// 800 x 480 design size, attaches the view to the director, creates the application
+// delegate and launches it (the host then steps frames).
+// Later calls (the surface was recreated after the application came back): reload every
+// texture, restore the director's default drawing state and raise
+// s_need_to_reflash_map_texture; nothing else changes.
+void tzAppSurfaceCreated(int width, int height);
+
+// The application went to the background / came back (forwarded to the delegate; no-ops
+// before the first surface-created call). After the first surface-created call the
+// director's pause and resume events (InputQueue::pause / resume) arrive here too.
+void tzAppDidEnterBackground();
+void tzAppWillEnterForeground();
+
+// The Java VM handed over by JNI_OnLoad, kept for the Java bridge (a JavaVM*; stored
+// untyped so the library builds without the JDK). Null until set.
+void tzAppSetJavaVM(void* vm);
+void* tzAppJavaVM();
+
+// What the surface-created calls did so far in this process.
+struct TzAppSurfaceStats {
+    int launches = 0;        // first-start paths run
+    int textureReloads = 0;  // later calls that reloaded textures
+};
+TzAppSurfaceStats tzAppSurfaceStats();
+
+// Test hook: drops the delegate, the director's scenes and view and the display caches,
+// so the next tzAppSurfaceCreated runs the first-start path again. Tests only.
+void tzAppResetForTesting();

@@ -1,0 +1,45 @@
+#include "app/GameScene.h"
+
+#include "TzNode.h"
+#include "engine/lua/ScriptEngine.h"
+#include "engine/scene/Director.h"
+#include "script/LuaData.h"
+#include "script/ScriptExport.h"
+
+GameScene* GameScene::node() {
+    auto* scene = new GameScene();
+    if (!scene->init()) {
+        scene->release();
+        return nullptr;
+    }
+    scene->autorelease();
+    return scene;
+}
+
+bool GameScene::init() {
+    TzBaseScene::init();
+    setTag(kGameSceneTag);
+
+    TzEngine::TzNode* ui = getUINode();
+    if (!ui) return true;
+    const engine::Size winSize = engine::Director::shared().getWinSize();
+    for (int tag : {kBottomLayerTag, kMiddleLayerTag, kTopLayerTag}) {
+        TzEngine::TzNode* layer = TzEngine::TzNode::node();
+        if (!layer) continue;
+        layer->setContentSize(winSize);
+        layer->setTag(tag);
+        ui->addChild(layer);
+    }
+    return true;
+}
+
+void GameScene::onEnter() {
+    TzBaseScene::onEnter();
+    engine::ScriptEngineManager& manager = engine::ScriptEngineManager::shared();
+    engine::ScriptEngine* scripts = manager.getScriptEngine();
+    if (!scripts) scripts = engine::ScriptEngine::create();
+    if (!scripts) return;
+    tolua_scriptexport_open(scripts->getLuaState());
+    manager.setScriptEngine(scripts);
+    TzEngine::LuaData::getSingleton()->loadLuaMain();
+}

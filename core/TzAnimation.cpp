@@ -1,0 +1,148 @@
+#include "core/TzAnimation.h"
+
+#include <algorithm>
+
+#include "core/TzAnimationFrame.h"
+#include "core/TzDraw.h"
+#include "engine/render/Renderer.h"
+
+namespace TzEngine {
+
+namespace {
+// Accumulated float dts fall a hair short of the exact frame time (5 x 1/60 f < 1/12);
+// the same slack as the scheduler's keeps frame changes on the expected tick.
+constexpr double kTimeSlack = 1e-4;
+}  // namespace
+
+TzAnimation* TzAnimation::create(const std::vector<TzAnimationFrame*>& frames,
+                                 const engine::Point& anchorPixels, float speed) {
+    if (frames.empty()) return nullptr;
+    for (TzAnimationFrame* frame : frames)
+        if (!frame) return nullptr;
+    TzAnimation* animation = new TzAnimation();
+    animation->m_frames = frames;
+    for (TzAnimationFrame* frame : frames) frame->retain();
+    animation->m_anchor = anchorPixels;
+    animation->m_speed = speed;
+    const engine::Size first = frames.front()->getSourceSize();
+    for (TzAnimationFrame* frame : frames)
+        if (frame->getSourceSize() != first) animation->m_uniformFrames = false;
+    animation->autorelease();
+    return animation;
+}
+
+TzAnimation::~TzAnimation() {
+    for (TzAnimationFrame* frame : m_frames) frame->release();
+}
+
+void TzAnimation::onEnter() {
+    engine::Node::onEnter();
+    scheduleUpdate();
+}
+
+void TzAnimation::onExit() { engine::Node::onExit(); }
+
+void TzAnimation::cleanup() {
+    unscheduleUpdate();
+    engine::Node::cleanup();
+}
+
+void TzAnimation::setSelectorOnComplete(engine::Ref* target, engine::SEL_CallFuncN method) {
+    m_completeTarget = target;
+    m_completeMethod = target ? method : nullptr;
+}
+
+void TzAnimation::setCurrentFrameIndex(int index) {
+    m_index = std::clamp(index, 0, int(m_frames.size()) - 1);
+    m_elapsed = 0;
+    m_loopsPlayed = 0;
+    m_done = false;
+}
+
+void TzAnimation::update(float dt) {
+    if (m_done || m_speed <= 0 || m_frames.empty()) return;
+    const double frameTime = 1.0 / m_speed;
+    m_elapsed += dt;
+    while (m_elapsed + kTimeSlack >= frameTime) {
+        m_elapsed -= frameTime;
+        if (m_index + 1 < int(m_frames.size())) {
+            ++m_index;
+            continue;
+        }
+        ++m_loopsPlayed;
+        if (m_repeatCount > 0 && m_loopsPlayed >= m_repeatCount) {
+            m_done = true;
+            m_elapsed = 0;
+            if (m_completeTarget && m_completeMethod) {
+                // The callback typically removes the owner, which releases us.
+                retain();
+                (m_completeTarget->*m_completeMethod)(this);
+                release();
+            }
+            return;
+        }
+        m_index = 0;
+    }
+}
+
+engine::Rect TzAnimation::pictureRect(const TzAnimationFrame* frame) const {
+    const engine::Size& source = frame->getSourceSize();
+    float left = -m_anchor.x;
+    const float bottom = m_anchor.y - source.height;
+    if (m_flipX) left = -(left + source.width);
+    return engine::Rect(left, bottom, source.width, source.height);
+}
+
+engine::Rect TzAnimation::regionRect(const TzAnimationFrame* frame) const {
+    const engine::Size& size = frame->getRegion().size;
+    const engine::Point& offset = frame->getOffset();
+    float left = offset.x - m_anchor.x;
+    const float bottom = m_anchor.y - offset.y - size.height;
+    if (m_flipX) left = -(left + size.width);
+    return engine::Rect(left, bottom, size.width, size.height);
+}
+
+engine::Rect TzAnimation::toOwnerPoints(const engine::Rect& r) const {
+    const float scale = TzDraw::contentScale();
+    return engine::Rect(m_position.x + r.origin.x / scale, m_position.y + r.origin.y / scale,
+                        r.size.width / scale, r.size.height / scale);
+}
+
+engine::Rect TzAnimation::getFrameRect() const {
+    if (m_frames.empty()) return engine::Rect(m_position, engine::Size());
+    return toOwnerPoints(pictureRect(m_frames[m_index]));
+}
+
+engine::Rect TzAnimation::getAlternativeRect() const {
+    if (m_frames.empty()) return engine::Rect(m_position, engine::Size());
+    engine::Rect box = pictureRect(m_frames.front());
+    for (const TzAnimationFrame* frame : m_frames) {
+        const engine::Rect r = pictureRect(frame);
+        const float minX = std::min(box.getMinX(), r.getMinX());
+        const float minY = std::min(box.getMinY(), r.getMinY());
+        const float maxX = std::max(box.getMaxX(), r.getMaxX());
+        const float maxY = std::max(box.getMaxY(), r.getMaxY());
+        box = engine::Rect(minX, minY, maxX - minX, maxY - minY);
+    }
+    return toOwnerPoints(box);
+}
+
+void TzAnimation::drawEx(const engine::Size& areaPixels, bool drawTextures) {
+    engine::Renderer* renderer = engine::Renderer::current();
+    if (!renderer || m_frames.empty()) return;
+    const TzAnimationFrame* frame = m_frames[m_index];
+    const engine::Rect destination = toOwnerPoints(regionRect(frame));
+    if (areaPixels.width > 0 && areaPixels.height > 0) {
+        const float scale = TzDraw::contentScale();
+        const engine::Rect area(0, 0, areaPixels.width / scale, areaPixels.height / scale);
+        if (!area.intersectsRect(destination)) return;
+    }
+    if (!drawTextures) {
+        renderer->drawRect(getFrameRect(), m_colour, 1);
+        return;
+    }
+    renderer->drawTexture(frame->getTexture(), destination, frame->getRegion(), m_colour,
+                          m_flipX, false);
+}
+
+}  // namespace TzEngine

@@ -1,0 +1,170 @@
+#include "core/TzPoint9Atlas.h"
+
+#include <algorithm>
+#include <sstream>
+
+#include "core/TzDraw.h"
+#include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
+
+namespace TzEngine {
+
+namespace {
+
+// Splits `total` into three spans; when the fixed ends do not fit, they shrink in
+// proportion and the middle vanishes.
+void splitSpan(float total, float first, float last, float out[3]) {
+    if (first + last > total) {
+        const float k = (first + last) > 0 ? total / (first + last) : 0;
+        out[0] = first * k;
+        out[2] = total - out[0];
+        out[1] = 0;
+    } else {
+        out[0] = first;
+        out[1] = total - first - last;
+        out[2] = last;
+    }
+}
+
+}  // namespace
+
+TzPoint9Atlas::~TzPoint9Atlas() {
+    if (m_texture) m_texture->release();
+}
+
+bool TzPoint9Atlas::parseDescription(const std::string& text, Description& out) {
+    Description result;
+    bool haveInsets = false;
+    std::istringstream lines(text);
+    std::string line;
+    int lineNumber = 0;
+    while (std::getline(lines, line)) {
+        ++lineNumber;
+        const size_t hash = line.find('#');
+        if (hash != std::string::npos) line.erase(hash);
+        std::istringstream words(line);
+        std::string key;
+        if (!(words >> key)) continue;
+        std::string extra;
+        if (key == "insets") {
+            int v[4];
+            bool ok = true;
+            for (int& x : v) ok = ok && (words >> x) && x >= 0;
+            ENGINE_FAIL_COND_V(!ok || (words >> extra), false,
+                               "nine-patch description line %d: 'insets' needs four "
+                               "non-negative integers",
+                               lineNumber);
+            result.left = v[0], result.top = v[1], result.right = v[2], result.bottom = v[3];
+            haveInsets = true;
+        } else if (key == "center" || key == "centre") {
+            std::string mode;
+            words >> mode;
+            if (mode == "stretch") result.center = kCenterStretch;
+            else if (mode == "tile") result.center = kCenterTile;
+            else if (mode == "none") result.center = kCenterNone;
+            else mode.clear();
+            ENGINE_FAIL_COND_V(mode.empty() || (words >> extra), false,
+                               "nine-patch description line %d: centre mode must be stretch, "
+                               "tile or none",
+                               lineNumber);
+        } else {
+            ENGINE_FAIL_COND_V(true, false, "nine-patch description line %d: unknown key '%s'",
+                               lineNumber, key.c_str());
+        }
+    }
+    ENGINE_FAIL_COND_V(!haveInsets, false, "nine-patch description has no 'insets' line");
+    out = result;
+    return true;
+}
+
+bool TzPoint9Atlas::initWithFile(const char* imagePath, const char* descriptionPath) {
+    ENGINE_FAIL_COND_V(!imagePath || !descriptionPath, false, "nine-patch: null file path");
+    std::string text;
+    ENGINE_FAIL_COND_V(!engine::FileUtils::readTextFile(descriptionPath, text), false,
+                       "nine-patch: cannot read description %s", descriptionPath);
+    Description description;
+    ENGINE_FAIL_COND_V(!parseDescription(text, description), false,
+                       "nine-patch: bad description %s", descriptionPath);
+    engine::Texture2D* texture = engine::TextureCache::shared().addImage(imagePath);
+    ENGINE_FAIL_COND_V(!texture, false, "nine-patch: cannot load image %s", imagePath);
+    ENGINE_FAIL_COND_V(description.left + description.right > texture->pixelsWide() ||
+                           description.top + description.bottom > texture->pixelsHigh(),
+                       false, "nine-patch: insets of %s do not fit the %d x %d image %s",
+                       descriptionPath, texture->pixelsWide(), texture->pixelsHigh(), imagePath);
+    engine::assignRetained(m_texture, texture);
+    m_description = description;
+    layout();
+    return true;
+}
+
+void TzPoint9Atlas::setRect(const engine::Rect& pixels) {
+    m_rect = pixels;
+    layout();
+}
+
+void TzPoint9Atlas::layout() {
+    m_pieces.clear();
+    if (!m_texture || m_rect.size.width <= 0 || m_rect.size.height <= 0) return;
+    const Description& d = m_description;
+    const float iw = float(m_texture->pixelsWide()), ih = float(m_texture->pixelsHigh());
+
+    // Source columns left to right, rows top to bottom (texture y down).
+    const float srcX[3] = {0, float(d.left), iw - d.right};
+    const float srcW[3] = {float(d.left), iw - d.left - d.right, float(d.right)};
+    const float srcY[3] = {0, float(d.top), ih - d.bottom};
+    const float srcH[3] = {float(d.top), ih - d.top - d.bottom, float(d.bottom)};
+
+    // Destination columns left to right, rows top to bottom (so they pair with the source
+    // rows), placed downward from the rectangle's top edge in y-up space.
+    float dstW[3], dstH[3];
+    splitSpan(m_rect.size.width, float(d.left), float(d.right), dstW);
+    splitSpan(m_rect.size.height, float(d.top), float(d.bottom), dstH);
+    const float dstX[3] = {m_rect.origin.x, m_rect.origin.x + dstW[0],
+                           m_rect.origin.x + dstW[0] + dstW[1]};
+    const float top = m_rect.origin.y;
+    const float dstTop[3] = {top, top - dstH[0], top - dstH[0] - dstH[1]};
+
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 3; ++col) {
+            if (dstW[col] <= 0 || dstH[row] <= 0 || srcW[col] <= 0 || srcH[row] <= 0) continue;
+            const engine::Rect source(srcX[col], srcY[row], srcW[col], srcH[row]);
+            const bool centre = row == 1 && col == 1;
+            if (centre && d.center == kCenterNone) continue;
+            if (!centre || d.center == kCenterStretch) {
+                m_pieces.push_back({engine::Rect(dstX[col], dstTop[row] - dstH[row], dstW[col],
+                                                 dstH[row]),
+                                    source});
+                continue;
+            }
+            // Tiled centre: whole copies from the top-left, the last ones cropped (the
+            // source is cropped the same amount so the texels keep their size).
+            for (float y = 0; y < dstH[row]; y += srcH[row]) {
+                const float h = std::min(srcH[row], dstH[row] - y);
+                for (float x = 0; x < dstW[col]; x += srcW[col]) {
+                    const float w = std::min(srcW[col], dstW[col] - x);
+                    m_pieces.push_back(
+                        {engine::Rect(dstX[col] + x, dstTop[row] - y - h, w, h),
+                         engine::Rect(source.origin.x, source.origin.y, w, h)});
+                }
+            }
+        }
+    }
+}
+
+void TzPoint9Atlas::draw() {
+    engine::Renderer* renderer = engine::Renderer::current();
+    if (!renderer || !m_texture) return;
+    const float scale = TzDraw::contentScale();
+    for (const Piece& piece : m_pieces) {
+        const engine::Rect& p = piece.destination;
+        renderer->drawTexture(m_texture,
+                              engine::Rect(p.origin.x / scale, p.origin.y / scale,
+                                           p.size.width / scale, p.size.height / scale),
+                              piece.source, m_colour);
+    }
+}
+
+}  // namespace TzEngine

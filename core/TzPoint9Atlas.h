@@ -1,0 +1,85 @@
+// TzPoint9Atlas: a nine-patch frame (button and window skins).
+//
+// The image is cut by four insets into corners (drawn at their size), edges (stretched
+// along one axis) and a centre (stretched, tiled or left out), so the frame keeps crisp
+// corners at any size. The insets and the centre mode come from a small description file;
+// its format is in docs/formats.md ("Nine-patch descriptions"):
+//
+//     insets 12 10 12 10     # left top right bottom, image pixels
+//     center stretch         # optional: stretch (default), tile or none
+//
+// Units: pixels. setRect takes the frame's rectangle in the owner's pixel space as
+// (left, top, width, height) with y up, that is the frame covers x .. x + width and
+// y - height .. y; widgets pass (0, H, W, H) to cover their whole content (0, 0)-(W, H).
+// A frame smaller than two insets shrinks its corners proportionally. draw() divides by
+// the director's content scale factor, because the engine draws in points.
+//
+// Ownership: a plain object owned by its widget; it retains its texture (from the engine's
+// texture cache). Main thread only.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/base/Color.h"
+#include "engine/base/Geometry.h"
+
+namespace engine {
+class Texture2D;
+}
+
+namespace TzEngine {
+
+class TzPoint9Atlas {
+public:
+    enum CenterMode { kCenterStretch, kCenterTile, kCenterNone };
+
+    // The four insets and the centre mode of a description.
+    struct Description {
+        int left = 0, top = 0, right = 0, bottom = 0;
+        CenterMode center = kCenterStretch;
+    };
+
+    TzPoint9Atlas() = default;
+    ~TzPoint9Atlas();
+    TzPoint9Atlas(const TzPoint9Atlas&) = delete;
+    TzPoint9Atlas& operator=(const TzPoint9Atlas&) = delete;
+
+    // Full file paths (resolve them with TzPath::getResourceFile first). False, logged, with
+    // the frame left as it was, when the image cannot be loaded, the description cannot be
+    // read or parsed, or its insets do not fit the image (left + right > width, top + bottom
+    // > height).
+    bool initWithFile(const char* imagePath, const char* descriptionPath);
+
+    // Parses a description text; false (logged) on an unknown key, a missing or negative
+    // inset or an unknown centre mode.
+    static bool parseDescription(const std::string& text, Description& out);
+
+    // The drawn rectangle, pixels: (left, top, width, height), y up (see above).
+    void setRect(const engine::Rect& pixels);
+    const engine::Rect& getRect() const { return m_rect; }
+    // Multiplies every texel; white by default.
+    void setColor(const engine::Color4B& colour) { m_colour = colour; }
+
+    const Description& getDescription() const { return m_description; }
+    engine::Texture2D* getTexture() const { return m_texture; }
+
+    // Draws in the current node space; nothing before a successful initWithFile, for an
+    // empty rectangle, or without a renderer.
+    void draw();
+
+private:
+    struct Piece {
+        engine::Rect destination;  // owner pixels, y up
+        engine::Rect source;       // texture pixels, y down
+    };
+    void layout();
+
+    engine::Texture2D* m_texture = nullptr;  // retained
+    Description m_description;
+    engine::Rect m_rect;
+    engine::Color4B m_colour = engine::Color4B::white();
+    std::vector<Piece> m_pieces;
+};
+
+}  // namespace TzEngine

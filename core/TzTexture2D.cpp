@@ -1,0 +1,81 @@
+#include "core/TzTexture2D.h"
+
+#include "core/TzDraw.h"
+#include "engine/base/Log.h"
+#include "engine/render/Image.h"
+#include "engine/render/Texture2D.h"
+#include "engine/text/TextRenderer.h"
+
+namespace TzEngine {
+
+namespace {
+engine::Texture2D* g_emptyTexture = nullptr;  // retained
+}
+
+TzTexture2D* TzTexture2D::create() {
+    TzTexture2D* texture = new TzTexture2D();
+    texture->autorelease();
+    return texture;
+}
+
+TzTexture2D::~TzTexture2D() {
+    if (m_texture) m_texture->release();
+}
+
+bool TzTexture2D::initWithString(const char* text, const char* fontName, float fontSize) {
+    ENGINE_FAIL_COND_V(!text || !fontName, false, "TzTexture2D: null text or font name");
+    ENGINE_FAIL_COND_V(!(fontSize > 0), false, "TzTexture2D: font size %g is not positive",
+                       double(fontSize));
+    engine::TextRequest request;
+    request.text = text;
+    request.fontName = fontName;
+    request.fontSize = fontSize;
+    engine::RenderedText rendered;
+    ENGINE_FAIL_COND_V(!engine::TextRenderer::shared().render(request, rendered), false,
+                       "TzTexture2D: cannot render text with font '%s'", fontName);
+    engine::Texture2D* texture = engine::Texture2D::createWithImage(rendered.image);
+    ENGINE_FAIL_COND_V(!texture, false, "TzTexture2D: cannot upload the text texture");
+    engine::assignRetained(m_texture, texture);
+
+    m_nodes.clear();
+    m_nodes.reserve(rendered.glyphs.size());
+    for (const engine::GlyphRecord& g : rendered.glyphs) {
+        stStringTextureNode node;
+        node.x = g.x, node.y = g.y, node.width = g.width, node.height = g.height;
+        node.isNewLine = g.lineBreak;
+        if (node.isNewLine) node.width = 0;
+        m_nodes.push_back(node);
+    }
+    m_lineHeight = rendered.lineHeight;
+    return true;
+}
+
+int TzTexture2D::getPixelsWide() const { return m_texture ? m_texture->pixelsWide() : 0; }
+int TzTexture2D::getPixelsHigh() const { return m_texture ? m_texture->pixelsHigh() : 0; }
+
+engine::Size TzTexture2D::getContentSize() const {
+    const float scale = TzDraw::contentScale();
+    return engine::Size(getPixelsWide() / scale, getPixelsHigh() / scale);
+}
+
+engine::Texture2D* TzTexture2D::emptyTexture() {
+    if (!g_emptyTexture) {
+        engine::Image blank(2, 2);
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 2; ++x) {
+                uint8_t* p = blank.pixelAt(x, y);
+                p[0] = p[1] = p[2] = 255;
+                p[3] = 0;
+            }
+        g_emptyTexture = engine::Texture2D::createWithImage(blank);
+        if (g_emptyTexture) g_emptyTexture->retain();
+    }
+    return g_emptyTexture;
+}
+
+void TzTexture2D::purgeEmptyTexture() {
+    if (g_emptyTexture) g_emptyTexture->release();
+    g_emptyTexture = nullptr;
+}
+
+}  // namespace TzEngine

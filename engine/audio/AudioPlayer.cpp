@@ -1,0 +1,55 @@
+#include "engine/audio/AudioPlayer.h"
+
+#include "engine/audio/null/NullAudioPlayer.h"
+#include "engine/audio/sdl/SDLAudioPlayer.h"
+#include "engine/base/Log.h"
+
+namespace engine {
+namespace {
+
+// Never destroyed: shutting an SDL device down during static destruction could run after
+// SDL itself has quit. Hosts call end() when they stop.
+std::unique_ptr<AudioPlayer>& currentPlayer() {
+    static auto* player = new std::unique_ptr<AudioPlayer>();
+    return *player;
+}
+
+void replaceCurrent(std::unique_ptr<AudioPlayer> player) {
+    std::unique_ptr<AudioPlayer>& current = currentPlayer();
+    if (current) current->end();
+    current = std::move(player);
+}
+
+}  // namespace
+
+std::unique_ptr<AudioPlayer> AudioPlayer::create(const std::string& name) {
+    if (name == "null") return std::make_unique<NullAudioPlayer>();
+    if (name == "sdl") return sdl::SDLAudioPlayer::create();
+    log("Audio: unknown audio backend '%s'", name.c_str());
+    return nullptr;
+}
+
+AudioPlayer& AudioPlayer::shared() {
+    std::unique_ptr<AudioPlayer>& current = currentPlayer();
+    if (!current) {
+        current = create("sdl");
+        if (!current) {
+            log("Audio: SDL audio unavailable, using the null audio backend");
+            current = std::make_unique<NullAudioPlayer>();
+        }
+    }
+    return *current;
+}
+
+bool AudioPlayer::useBackend(const std::string& name) {
+    std::unique_ptr<AudioPlayer> player = create(name);
+    ENGINE_FAIL_COND_V(!player, false, "Audio: cannot start the '%s' audio backend", name.c_str());
+    replaceCurrent(std::move(player));
+    return true;
+}
+
+void AudioPlayer::setShared(std::unique_ptr<AudioPlayer> player) {
+    replaceCurrent(std::move(player));
+}
+
+}  // namespace engine

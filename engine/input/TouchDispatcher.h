@@ -1,0 +1,69 @@
+// Offers touch events to registered delegates.
+//
+// Order for one event (one TouchSet, one phase):
+//   1. Targeted delegates, lower priority value first (equal priorities in the order they
+//      were added), each touch of the set on its own. A delegate that claims a touch in
+//      touchBegan gets that touch's later events; when it swallows touches, a touch it
+//      claimed (or, in later phases, holds) is removed from the set and goes to no other
+//      delegate.
+//   2. Standard delegates, lower priority value first, all handed the same mutable set.
+//      Equal priorities: a new delegate goes after the others; updateStandardDelegate
+//      moves one to the front, so the delegate reported last in a frame is offered the
+//      set first. Dispatch stops as soon as the set is empty.
+//
+// The set passed to touches() is mutated. Adding or removing delegates from inside a
+// handler is safe: a delegate added during an event is offered the next event; a delegate
+// removed during an event is not called again.
+//
+// Delegates that are also Refs are retained while registered.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/input/TouchDelegate.h"
+
+namespace engine {
+
+class TouchDispatcher {
+public:
+    static TouchDispatcher& shared();
+
+    // Registering a delegate that is already registered (of the same kind) does nothing.
+    void addStandardDelegate(StandardTouchDelegate* delegate, int priority);
+    void addTargetedDelegate(TargetedTouchDelegate* delegate, int priority, bool swallowsTouches);
+    void removeDelegate(StandardTouchDelegate* delegate);
+    void removeDelegate(TargetedTouchDelegate* delegate);
+    void removeAllDelegates();
+
+    // Moves a registered standard delegate to the front of those of its priority. Unknown
+    // delegates are ignored.
+    void updateStandardDelegate(StandardTouchDelegate* delegate);
+
+    bool isStandardDelegate(const StandardTouchDelegate* delegate) const;
+    bool isTargetedDelegate(const TargetedTouchDelegate* delegate) const;
+    size_t delegateCount() const { return m_standard.size() + m_targeted.size(); }
+
+    // When disabled, touches() does nothing (the director stays touchable by default).
+    void setDispatchEvents(bool on) { m_enabled = on; }
+    bool isDispatchEvents() const { return m_enabled; }
+
+    void touches(TouchSet* touches, TouchPhase phase);
+
+private:
+    struct Handler;
+    using HandlerPtr = std::shared_ptr<Handler>;
+
+    static void insertByPriority(std::vector<HandlerPtr>& list, HandlerPtr handler);
+    void retire(std::vector<HandlerPtr>& list, size_t index);
+    void dispatchTargeted(TouchSet* touches, TouchPhase phase);
+    void dispatchStandard(TouchSet* touches, TouchPhase phase);
+
+    std::vector<HandlerPtr> m_standard;
+    std::vector<HandlerPtr> m_targeted;
+    std::vector<Ref*> m_pendingRelease;  // delegates removed while dispatching
+    int m_dispatching = 0;
+    bool m_enabled = true;
+};
+
+}  // namespace engine

@@ -1,0 +1,164 @@
+// The engine's script service: one Lua 5.1 state, script handlers and protected calls.
+//
+// Every call into Lua made here is protected: an error (a syntax error, a runtime error,
+// an error raised inside a handler) is logged through engine::log as one entry
+// "[LUA ERROR] <message>" followed by a Lua stack traceback, and the call returns its
+// failure value. A script error never ends the process, and every call leaves the Lua
+// stack as it found it.
+//
+// Script handlers: a script function handed to native code is kept in the Lua registry
+// (luaL_ref) and represented by a positive integer handle; 0 means "no handler". Whoever
+// retains a handle releases it with releaseHandler() when it replaces or drops it.
+//
+// Main thread only, like every engine object.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+struct lua_State;
+
+namespace engine {
+
+// One argument handed to a script function: nil, a number, a boolean or a string (bytes,
+// may hold zeros).
+class ScriptValue {
+public:
+    enum class Kind { Nil, Number, Boolean, String };
+
+    ScriptValue() = default;
+    ScriptValue(double number) : m_kind(Kind::Number), m_number(number) {}
+    ScriptValue(int number) : m_kind(Kind::Number), m_number(number) {}
+    ScriptValue(unsigned number) : m_kind(Kind::Number), m_number(number) {}
+    ScriptValue(long number) : m_kind(Kind::Number), m_number(static_cast<double>(number)) {}
+    ScriptValue(unsigned long number)
+        : m_kind(Kind::Number), m_number(static_cast<double>(number)) {}
+    ScriptValue(float number) : m_kind(Kind::Number), m_number(number) {}
+    ScriptValue(bool flag) : m_kind(Kind::Boolean), m_boolean(flag) {}
+    // A null text becomes nil.
+    ScriptValue(const char* text)
+        : m_kind(text ? Kind::String : Kind::Nil), m_string(text ? text : "") {}
+    ScriptValue(std::string text) : m_kind(Kind::String), m_string(std::move(text)) {}
+
+    Kind kind() const { return m_kind; }
+    double number() const { return m_number; }
+    bool boolean() const { return m_boolean; }
+    const std::string& string() const { return m_string; }
+
+private:
+    Kind m_kind = Kind::Nil;
+    double m_number = 0;
+    bool m_boolean = false;
+    std::string m_string;
+};
+
+// A native function scripts can call: it gets the arguments (tables, functions and
+// userdata arrive as nil) and returns its results.
+using NativeFunction = std::function<std::vector<ScriptValue>(const std::vector<ScriptValue>&)>;
+
+class ScriptEngine {
+public:
+    // A new state with the standard libraries open (base, table, string, math, os, io,
+    // package, debug). Null when Lua cannot allocate its state. The caller owns the result;
+    // ScriptEngineManager::setScriptEngine() takes it over.
+    static ScriptEngine* create();
+    // Closes the state; handles still retained at that point are logged and become invalid.
+    ~ScriptEngine();
+
+    ScriptEngine(const ScriptEngine&) = delete;
+    ScriptEngine& operator=(const ScriptEngine&) = delete;
+
+    // The state, for the binding layer. Owned by this engine; valid until it is destroyed.
+    lua_State* getLuaState() const { return m_state; }
+
+    // Loads and runs a text chunk; its results are dropped. `chunkName` names the chunk in
+    // error messages, with Lua's conventions: "=name" is shown as is, "@path" as a file,
+    // anything else as [string "..."]. False on a syntax or runtime error (logged).
+    bool executeString(const std::string& code, const std::string& chunkName = "=[string]");
+    // Runs a script file read from `path` (used as given, shown as "@path" in messages).
+    // False when the file cannot be read or the script fails (both logged).
+    bool executeFile(const std::string& path);
+
+    // Calls the global function `name`, with no argument or with `args` in order. False
+    // when the global is not a function or the call fails (both logged). `result`, when
+    // given, receives the function's first result as an integer (see executeHandler).
+    bool executeGlobalFunction(const std::string& name);
+    bool executeGlobalFunction(const std::string& name, const std::vector<ScriptValue>& args,
+                               int* result = nullptr);
+
+    // Keeps the function at stack slot `index` of `L` (this engine's state or one of its
+    // threads; the stack is not changed). Returns its handle (> 0), or 0 when the slot does
+    // not hold a function. Each call makes a new handle, even for the same function.
+    int retainHandler(lua_State* L, int index);
+    // Drops a handle. 0 is ignored; a handle this engine does not hold is logged and ignored
+    // (so a double release cannot corrupt the registry).
+    void releaseHandler(int handle);
+    // Pushes the handler's function onto `L` (this engine's state). False, with nothing
+    // pushed, for a handle this engine does not hold.
+    bool pushHandler(lua_State* L, int handle);
+    // True while `handle` is retained.
+    bool hasHandler(int handle) const { return m_handlers.count(handle) != 0; }
+    // Number of handles currently retained (leak checks).
+    int registryHandlerCount() const { return static_cast<int>(m_handlers.size()); }
+
+    // Calls a handler with no argument, one integer, a list of numbers, or any arguments.
+    // Returns the function's first result as an integer: a number is truncated toward zero,
+    // true is 1; false, nil, no result, a failed call (logged) or an unknown handle
+    // (logged) give 0.
+    int executeHandler(int handle);
+    int executeHandler(int handle, int argument);
+    int executeHandler(int handle, const std::vector<double>& arguments);
+    int executeHandlerWithArgs(int handle, const std::vector<ScriptValue>& arguments);
+
+    // The protected-call helper the calls above share, for the binding layer: calls the
+    // function lying below `numArgs` arguments on top of the stack, with debug.traceback as
+    // the message handler. On success the function and arguments are replaced by
+    // `numResults` results (LUA_MULTRET for all) and true is returned; on failure they are
+    // removed, the error and traceback are logged and false is returned.
+    bool protectedCall(int numArgs, int numResults);
+
+    // Makes `function` callable from scripts as `<table>.<name>`, creating the global table
+    // when needed. The engine keeps the function until it is destroyed. For hosts and
+    // tests (the simulator's `host` table); the game's own API is the binding layer's.
+    void registerFunction(const std::string& table, const std::string& name,
+                          NativeFunction function);
+
+    // Puts `directory` first in package.path ("<directory>/?.lua"), so require() finds
+    // scripts below it.
+    void addSearchPath(const std::string& directory);
+
+private:
+    explicit ScriptEngine(lua_State* state);
+    int callHandlerWithPushedArgs(int handle, int numArgs);
+
+    lua_State* m_state;
+    std::unordered_set<int> m_handlers;
+    std::deque<NativeFunction> m_nativeFunctions;  // stable addresses for the closures
+};
+
+// The current script engine of the process.
+class ScriptEngineManager {
+public:
+    static ScriptEngineManager& shared();
+
+    // Makes `engine` current and takes ownership of it; the previous engine, if another one,
+    // is destroyed. Null is the same as removeScriptEngine().
+    void setScriptEngine(ScriptEngine* engine);
+    // The current engine, or null.
+    ScriptEngine* getScriptEngine() const { return m_engine; }
+    // Destroys the current engine, if any.
+    void removeScriptEngine();
+
+private:
+    // Never destroyed: closing the state during static destruction would run script
+    // collectors against objects that are already gone.
+    ScriptEngineManager() = default;
+    ~ScriptEngineManager() = delete;
+
+    ScriptEngine* m_engine = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,84 @@
+#include "engine/render/Image.h"
+
+#include <stb_image.h>
+#include <stb_image_write.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+
+#include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
+
+// stb comes from Debian's libstb (linked by the engine target), so no implementation
+// macros are defined here.
+
+namespace engine {
+
+Image::Image(int width, int height) {
+    if (width <= 0 || height <= 0) return;
+    m_width = width;
+    m_height = height;
+    m_pixels.assign(size_t(width) * height * 4, 0);
+}
+
+bool Image::initWithFile(const std::string& path) {
+    std::vector<unsigned char> data;
+    if (!FileUtils::readFile(path, data)) {
+        *this = Image();
+        log("Image: cannot read %s", path.c_str());
+        return false;
+    }
+    if (!initWithData(data.data(), data.size())) {
+        log("Image: cannot decode %s", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool Image::initWithData(const unsigned char* data, size_t size) {
+    *this = Image();
+    ENGINE_FAIL_COND_V(!data || size == 0 || size > size_t(INT_MAX), false,
+                       "Image: no data to decode");
+    int w = 0, h = 0, channels = 0;
+    unsigned char* decoded = stbi_load_from_memory(data, int(size), &w, &h, &channels, 4);
+    ENGINE_FAIL_COND_V(!decoded, false, "Image: %s", stbi_failure_reason());
+    m_width = w;
+    m_height = h;
+    m_pixels.assign(decoded, decoded + size_t(w) * h * 4);
+    stbi_image_free(decoded);
+    return true;
+}
+
+namespace {
+void appendToVector(void* context, void* data, int size) {
+    auto* out = static_cast<std::vector<unsigned char>*>(context);
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    out->insert(out->end(), bytes, bytes + size);
+}
+}  // namespace
+
+bool Image::savePng(const std::string& path) const {
+    ENGINE_FAIL_COND_V(empty(), false, "Image: nothing to save to %s", path.c_str());
+    std::vector<unsigned char> png;
+    int ok = stbi_write_png_to_func(appendToVector, &png, m_width, m_height, 4, m_pixels.data(),
+                                    m_width * 4);
+    ENGINE_FAIL_COND_V(!ok, false, "Image: cannot encode %s", path.c_str());
+    ENGINE_FAIL_COND_V(!FileUtils::writeFile(path, png.data(), png.size()), false,
+                       "Image: cannot write %s", path.c_str());
+    return true;
+}
+
+void Image::flipVertically() {
+    const size_t row = size_t(m_width) * 4;
+    std::vector<uint8_t> tmp(row);
+    for (int top = 0, bottom = m_height - 1; top < bottom; ++top, --bottom) {
+        uint8_t* a = m_pixels.data() + top * row;
+        uint8_t* b = m_pixels.data() + bottom * row;
+        std::memcpy(tmp.data(), a, row);
+        std::memcpy(a, b, row);
+        std::memcpy(b, tmp.data(), row);
+    }
+}
+
+}  // namespace engine

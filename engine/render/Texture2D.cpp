@@ -1,0 +1,99 @@
+#include "engine/render/Texture2D.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/gles2/GLES2Texture.h"
+
+namespace engine {
+
+namespace {
+std::vector<Texture2D*>& liveTextures() {
+    static std::vector<Texture2D*> textures;
+    return textures;
+}
+
+// A batched quad may still sample this texture; draw it before the texture changes.
+void flushPendingDrawing() {
+    if (Renderer* renderer = Renderer::current()) renderer->flush();
+}
+}  // namespace
+
+Texture2D::Texture2D() {
+    liveTextures().push_back(this);
+}
+
+Texture2D::~Texture2D() {
+    auto& live = liveTextures();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
+    if (m_name) {
+        flushPendingDrawing();
+        gles2::deleteTexture(m_name);
+    }
+}
+
+Texture2D* Texture2D::createWithImage(const Image& image) {
+    ENGINE_FAIL_COND_V(image.empty(), nullptr, "Texture2D: empty image");
+    auto* texture = new Texture2D();
+    texture->m_keptImage = image;
+    if (!texture->upload(image)) {
+        texture->release();
+        return nullptr;
+    }
+    texture->autorelease();
+    return texture;
+}
+
+Texture2D* Texture2D::createWithFile(const std::string& path) {
+    Image image;
+    if (!image.initWithFile(path)) return nullptr;
+    auto* texture = new Texture2D();
+    texture->m_sourcePath = path;
+    if (!texture->upload(image)) {
+        texture->release();
+        return nullptr;
+    }
+    texture->autorelease();
+    return texture;
+}
+
+bool Texture2D::upload(const Image& image) {
+    uint32_t name = gles2::createTexture(image, m_antiAlias);
+    if (name == 0) return false;
+    m_name = name;
+    m_width = image.width();
+    m_height = image.height();
+    return true;
+}
+
+bool Texture2D::reload() {
+    if (m_sourcePath.empty()) return upload(m_keptImage);
+    Image image;
+    ENGINE_FAIL_COND_V(!image.initWithFile(m_sourcePath), false, "Texture2D: cannot reload %s",
+                       m_sourcePath.c_str());
+    return upload(image);
+}
+
+void Texture2D::setAntiAlias(bool on) {
+    if (on == m_antiAlias) return;
+    flushPendingDrawing();
+    m_antiAlias = on;
+    gles2::setTextureFilter(m_name, on);
+}
+
+void Texture2D::reloadAll() {
+    for (Texture2D* texture : liveTextures()) {
+        // The names belonged to the lost context: deleting them now could hit textures of
+        // the new one, so they are only forgotten.
+        texture->m_name = 0;
+        texture->reload();
+    }
+}
+
+size_t Texture2D::liveTextureCount() {
+    return liveTextures().size();
+}
+
+}  // namespace engine

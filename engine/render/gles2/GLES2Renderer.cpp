@@ -1,0 +1,286 @@
+#include "engine/render/gles2/GLES2Renderer.h"
+
+#include <GLES2/gl2.h>
+
+#include <cmath>
+#include <cstddef>
+
+#include "engine/base/Log.h"
+#include "engine/render/Texture2D.h"
+
+namespace engine::gles2 {
+
+namespace {
+
+enum Attribute : GLuint { kPosition = 0, kTexCoord = 1, kColor = 2 };
+
+const char* kVertexShader = R"(
+attribute vec2 a_position;
+attribute vec2 a_texCoord;
+attribute vec4 a_color;
+uniform mat4 u_projection;
+varying vec2 v_texCoord;
+varying vec4 v_color;
+void main() {
+    gl_Position = u_projection * vec4(a_position, 0.0, 1.0);
+    v_texCoord = a_texCoord;
+    v_color = a_color;
+}
+)";
+
+const char* kFragmentShader = R"(
+precision mediump float;
+uniform sampler2D u_texture;
+varying vec2 v_texCoord;
+varying vec4 v_color;
+void main() {
+    gl_FragColor = texture2D(u_texture, v_texCoord) * v_color;
+}
+)";
+
+GLuint compileShader(GLenum type, const char* source) {
+    GLuint shader = glCreateShader(type);
+    if (!shader) return 0;
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char info[1024] = {};
+        glGetShaderInfoLog(shader, sizeof info, nullptr, info);
+        log("GLES2Renderer: shader does not compile: %s", info);
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+GLuint buildProgram() {
+    GLuint vs = compileShader(GL_VERTEX_SHADER, kVertexShader);
+    GLuint fs = compileShader(GL_FRAGMENT_SHADER, kFragmentShader);
+    GLuint program = (vs && fs) ? glCreateProgram() : 0;
+    if (program) {
+        glAttachShader(program, vs);
+        glAttachShader(program, fs);
+        glBindAttribLocation(program, kPosition, "a_position");
+        glBindAttribLocation(program, kTexCoord, "a_texCoord");
+        glBindAttribLocation(program, kColor, "a_color");
+        glLinkProgram(program);
+        GLint ok = GL_FALSE;
+        glGetProgramiv(program, GL_LINK_STATUS, &ok);
+        if (!ok) {
+            char info[1024] = {};
+            glGetProgramInfoLog(program, sizeof info, nullptr, info);
+            log("GLES2Renderer: program does not link: %s", info);
+            glDeleteProgram(program);
+            program = 0;
+        }
+    }
+    if (vs) glDeleteShader(vs);
+    if (fs) glDeleteShader(fs);
+    return program;
+}
+
+}  // namespace
+
+std::unique_ptr<GLES2Renderer> GLES2Renderer::create() {
+    std::unique_ptr<GLES2Renderer> renderer(new GLES2Renderer());
+    if (!renderer->createObjects()) return nullptr;
+    GLint viewport[4] = {0, 0, 1, 1};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    renderer->m_pixelWidth = viewport[2] > 0 ? viewport[2] : 1;
+    renderer->m_pixelHeight = viewport[3] > 0 ? viewport[3] : 1;
+    renderer->m_pointSize = Size(float(renderer->m_pixelWidth), float(renderer->m_pixelHeight));
+    return renderer;
+}
+
+GLES2Renderer::~GLES2Renderer() {
+    if (Renderer::current() == this) Renderer::setCurrent(nullptr);
+    releaseObjects();
+}
+
+bool GLES2Renderer::createObjects() {
+    m_program = buildProgram();
+    ENGINE_FAIL_COND_V(!m_program, false, "GLES2Renderer: no shader program");
+    m_projectionLocation = glGetUniformLocation(m_program, "u_projection");
+    glUseProgram(m_program);
+    glUniform1i(glGetUniformLocation(m_program, "u_texture"), 0);
+
+    std::vector<GLushort> indices(size_t(kBatchQuads) * 6);
+    for (int q = 0; q < kBatchQuads; ++q) {
+        const GLushort v = GLushort(q * 4);
+        GLushort* i = &indices[size_t(q) * 6];
+        i[0] = v, i[1] = GLushort(v + 1), i[2] = GLushort(v + 2);
+        i[3] = GLushort(v + 2), i[4] = GLushort(v + 1), i[5] = GLushort(v + 3);
+    }
+    GLuint buffers[2] = {0, 0};
+    glGenBuffers(2, buffers);
+    m_vertexBuffer = buffers[0];
+    m_indexBuffer = buffers[1];
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_indexBuffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(GLushort)),
+                 indices.data(), GL_STATIC_DRAW);
+
+    GLuint white = 0;
+    glGenTextures(1, &white);
+    m_whiteTexture = white;
+    const uint8_t pixel[4] = {255, 255, 255, 255};
+    glBindTexture(GL_TEXTURE_2D, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+
+    m_vertices.reserve(size_t(kBatchQuads) * 4);
+    m_vertices.clear();
+    m_batchTexture = 0;
+    GLenum error = glGetError();
+    ENGINE_FAIL_COND_V(error != GL_NO_ERROR, false, "GLES2Renderer: GL error 0x%x at set-up",
+                       error);
+    return true;
+}
+
+void GLES2Renderer::releaseObjects() {
+    if (m_program) glDeleteProgram(m_program);
+    GLuint buffers[2] = {m_vertexBuffer, m_indexBuffer};
+    if (m_vertexBuffer || m_indexBuffer) glDeleteBuffers(2, buffers);
+    GLuint white = m_whiteTexture;
+    if (white) glDeleteTextures(1, &white);
+    m_program = m_vertexBuffer = m_indexBuffer = m_whiteTexture = 0;
+}
+
+void GLES2Renderer::restoreDefaultState() {
+    // The old names died with the lost context; only forget them.
+    m_program = m_vertexBuffer = m_indexBuffer = m_whiteTexture = 0;
+    m_vertices.clear();
+    if (!createObjects()) log("GLES2Renderer: cannot restore the GL objects");
+    if (m_scissorOn) applyScissor();
+}
+
+void GLES2Renderer::beginFrame(int pixelWidth, int pixelHeight, const Size& pointSize,
+                               const Color4B& clear) {
+    m_vertices.clear();
+    m_stats = FrameStats();
+    m_matrix = AffineTransform();
+    m_stack.clear();
+    m_scissorOn = false;
+    m_scissor = Rect();
+    m_pixelWidth = pixelWidth > 0 ? pixelWidth : 1;
+    m_pixelHeight = pixelHeight > 0 ? pixelHeight : 1;
+    m_pointSize = Size(pointSize.width > 0 ? pointSize.width : float(m_pixelWidth),
+                       pointSize.height > 0 ? pointSize.height : float(m_pixelHeight));
+    glViewport(0, 0, m_pixelWidth, m_pixelHeight);
+    glDisable(GL_SCISSOR_TEST);
+    const Color4F c(clear);
+    glClearColor(c.r, c.g, c.b, c.a);
+    glClear(GL_COLOR_BUFFER_BIT);
+}
+
+void GLES2Renderer::endFrame() {
+    flush();
+}
+
+void GLES2Renderer::drawQuad(Texture2D* texture, const Point corners[4], const Point uvs[4],
+                             const Color4B& color) {
+    const uint32_t name = texture ? texture->name() : m_whiteTexture;
+    if (name == 0) return;
+    if (!m_vertices.empty() &&
+        (name != m_batchTexture || m_vertices.size() >= size_t(kBatchQuads) * 4)) {
+        flush();
+    }
+    m_batchTexture = name;
+    for (int i = 0; i < 4; ++i) {
+        const Point p = m_matrix.apply(corners[i]);
+        m_vertices.push_back({p.x, p.y, uvs[i].x, uvs[i].y, color.r, color.g, color.b, color.a});
+    }
+    ++m_stats.quads;
+}
+
+void GLES2Renderer::flush() {
+    if (m_vertices.empty()) return;
+    // State is set on every flush: other code sharing the context may have changed it.
+    glUseProgram(m_program);
+    const float sx = 2.0f / m_pointSize.width, sy = 2.0f / m_pointSize.height;
+    const GLfloat projection[16] = {sx, 0, 0, 0, 0, sy, 0, 0, 0, 0, 1, 0, -1, -1, 0, 1};
+    glUniformMatrix4fv(m_projectionLocation, 1, GL_FALSE, projection);
+
+    glEnable(GL_BLEND);
+    // Straight alpha for colour; alpha accumulates as coverage so that the framebuffer
+    // stays opaque where something opaque was drawn (screenshots keep their alpha).
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, m_batchTexture);
+
+    glBindBuffer(GL_ARRAY_BUFFER, m_vertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m_vertices.size() * sizeof(Vertex)), m_vertices.data(),
+                 GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_indexBuffer);
+    glEnableVertexAttribArray(kPosition);
+    glEnableVertexAttribArray(kTexCoord);
+    glEnableVertexAttribArray(kColor);
+    glVertexAttribPointer(kPosition, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(offsetof(Vertex, x)));
+    glVertexAttribPointer(kTexCoord, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(offsetof(Vertex, u)));
+    glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(offsetof(Vertex, r)));
+
+    const GLsizei quads = GLsizei(m_vertices.size() / 4);
+    glDrawElements(GL_TRIANGLES, quads * 6, GL_UNSIGNED_SHORT, nullptr);
+    ++m_stats.drawCalls;
+    m_vertices.clear();
+}
+
+void GLES2Renderer::applyScissor() {
+    if (!m_scissorOn) {
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
+    const float sx = m_pixelWidth / m_pointSize.width, sy = m_pixelHeight / m_pointSize.height;
+    // Rounding both edges keeps exactly the pixels whose centres lie inside the rectangle,
+    // the same pixels a quad over that rectangle covers.
+    const int x0 = int(std::floor(m_scissor.getMinX() * sx + 0.5f));
+    const int y0 = int(std::floor(m_scissor.getMinY() * sy + 0.5f));
+    const int x1 = int(std::floor(m_scissor.getMaxX() * sx + 0.5f));
+    const int y1 = int(std::floor(m_scissor.getMaxY() * sy + 0.5f));
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x0, y0, x1 > x0 ? x1 - x0 : 0, y1 > y0 ? y1 - y0 : 0);
+}
+
+void GLES2Renderer::setScissor(const Rect& worldPoints) {
+    if (m_scissorOn && m_scissor == worldPoints) return;
+    flush();
+    m_scissorOn = true;
+    m_scissor = worldPoints;
+    applyScissor();
+}
+
+void GLES2Renderer::clearScissor() {
+    if (!m_scissorOn) return;
+    flush();
+    m_scissorOn = false;
+    m_scissor = Rect();
+    applyScissor();
+}
+
+bool GLES2Renderer::readPixels(Image& out) {
+    flush();
+    Image image(m_pixelWidth, m_pixelHeight);
+    ENGINE_FAIL_COND_V(image.empty(), false, "GLES2Renderer: no framebuffer size");
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, m_pixelWidth, m_pixelHeight, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels());
+    GLenum error = glGetError();
+    ENGINE_FAIL_COND_V(error != GL_NO_ERROR, false, "GLES2Renderer: glReadPixels failed (0x%x)",
+                       error);
+    image.flipVertically();  // GL reads bottom row first
+    out = std::move(image);
+    return true;
+}
+
+}  // namespace engine::gles2

@@ -1,0 +1,64 @@
+// The GLES2 renderer.
+//
+// Implements: one shader pair (position, texture coordinate, colour; a projection uniform);
+// a CPU vertex batch (4 vertices and 6 indices per quad) transformed by the current matrix
+// on the CPU and flushed when the texture or the scissor changes, when it is full, on
+// flush() and at endFrame(); a 1 x 1 white texture for solid colours; straight alpha
+// blending; the scissor in framebuffer pixels; read-back of the bound framebuffer.
+// Does not: depth, stencil, custom shaders or blend modes, render targets of its own, or
+// binding a framebuffer (the GL context binds its draw target).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/render/Renderer.h"
+
+namespace engine::gles2 {
+
+class GLES2Renderer final : public Renderer {
+public:
+    // Needs a current GLES2 context; null (logged) when the shaders do not build.
+    static std::unique_ptr<GLES2Renderer> create();
+    ~GLES2Renderer() override;
+
+    void beginFrame(int pixelWidth, int pixelHeight, const Size& pointSize,
+                    const Color4B& clear) override;
+    void endFrame() override;
+    void flush() override;
+    void drawQuad(Texture2D* texture, const Point corners[4], const Point uvs[4],
+                  const Color4B& color) override;
+    void setScissor(const Rect& worldPoints) override;
+    void clearScissor() override;
+    bool readPixels(Image& out) override;
+    void restoreDefaultState() override;
+
+    // Quads one batch holds before it is flushed.
+    static constexpr int kBatchQuads = 2048;
+
+private:
+    struct Vertex {
+        float x, y;
+        float u, v;
+        uint8_t r, g, b, a;
+    };
+
+    GLES2Renderer() = default;
+    bool createObjects();
+    void releaseObjects();
+    void applyScissor();
+
+    uint32_t m_program = 0;
+    int m_projectionLocation = -1;
+    uint32_t m_vertexBuffer = 0, m_indexBuffer = 0;
+    uint32_t m_whiteTexture = 0;
+
+    std::vector<Vertex> m_vertices;
+    uint32_t m_batchTexture = 0;
+
+    int m_pixelWidth = 1, m_pixelHeight = 1;
+    Size m_pointSize{1, 1};
+};
+
+}  // namespace engine::gles2

@@ -1,0 +1,47 @@
+#include "engine/render/gles2/GLES2Texture.h"
+
+#include <GLES2/gl2.h>
+
+#include "engine/base/Log.h"
+
+namespace engine::gles2 {
+
+uint32_t createTexture(const Image& image, bool antiAlias) {
+    ENGINE_FAIL_COND_V(image.empty(), 0, "texture: empty image");
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    ENGINE_FAIL_COND_V(name == 0, 0, "texture: no GL texture name (no current context?)");
+    glBindTexture(GL_TEXTURE_2D, name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.width(), image.height(), 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, image.pixels());
+    setTextureFilter(name, antiAlias);
+    GLenum error = glGetError();
+    if (error != GL_NO_ERROR) {
+        glDeleteTextures(1, &name);
+        log("texture: upload of %d x %d failed (GL error 0x%x)", image.width(), image.height(),
+            error);
+        return 0;
+    }
+    return name;
+}
+
+void setTextureFilter(uint32_t name, bool antiAlias) {
+    if (name == 0) return;
+    const GLint filter = antiAlias ? GL_LINEAR : GL_NEAREST;
+    glBindTexture(GL_TEXTURE_2D, name);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+}
+
+void deleteTexture(uint32_t name) {
+    if (name == 0) return;
+    GLuint n = name;
+    glDeleteTextures(1, &n);
+}
+
+}  // namespace engine::gles2

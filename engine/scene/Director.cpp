@@ -1,0 +1,212 @@
+#include "engine/scene/Director.h"
+
+#include "engine/base/Clock.h"
+#include "engine/base/Config.h"
+#include "engine/base/Log.h"
+#include "engine/base/MainQueue.h"
+#include "engine/base/Ref.h"
+#include "engine/input/IMEDispatcher.h"
+#include "engine/input/InputQueue.h"
+#include "engine/input/TouchDispatcher.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/View.h"
+
+namespace engine {
+
+Director& Director::shared() {
+    // Never destroyed: nodes released during static destruction would reach a dead director.
+    static Director* director = new Director();
+    return *director;
+}
+
+Director::Director() : m_animationInterval(1.0 / ENGINE_DEFAULT_FPS) {
+    m_scheduler.setActionManager(&m_actionManager);
+}
+
+TouchDispatcher* Director::getTouchDispatcher() { return &TouchDispatcher::shared(); }
+
+Size Director::getWinSize() const {
+    if (!m_view) return Size();
+    if (m_view->hasDesignResolution()) return m_view->getDesignResolutionSize();
+    const Size& frame = m_view->getFrameSize();
+    return Size(frame.width / m_contentScale, frame.height / m_contentScale);
+}
+
+Size Director::getWinSizeInPixels() const {
+    const Size points = getWinSize();
+    return Size(points.width * m_contentScale, points.height * m_contentScale);
+}
+
+void Director::setContentScaleFactor(float scale) {
+    ENGINE_FAIL_COND(!(scale > 0), "Director: content scale factor must be positive, got %g", scale);
+    m_contentScale = scale;
+}
+
+Point Director::convertToGL(const Point& viewPoint) const {
+    return Point(viewPoint.x, getWinSize().height - viewPoint.y);
+}
+
+Point Director::convertToUI(const Point& worldPoint) const {
+    return Point(worldPoint.x, getWinSize().height - worldPoint.y);
+}
+
+// --- scenes ---
+
+void Director::runWithScene(Scene* scene) {
+    ENGINE_FAIL_COND(!scene, "Director: runWithScene with a null scene");
+    ENGINE_FAIL_COND(m_runningScene, "Director: a scene is already running; use replaceScene");
+    scene->retain();
+    m_runningScene = scene;
+    scene->onEnter();
+    scene->onEnterTransitionDidFinish();
+}
+
+void Director::replaceScene(Scene* scene) {
+    ENGINE_FAIL_COND(!scene, "Director: replaceScene with a null scene");
+    if (!m_runningScene) return runWithScene(scene);
+    ENGINE_FAIL_COND(scene == m_runningScene, "Director: the scene is already running");
+    if (m_nextScene && m_nextScene != scene) m_nextScene->cleanup();
+    assignRetained(m_nextScene, scene);
+}
+
+void Director::switchToNextScene() {
+    Scene* next = m_nextScene;
+    m_nextScene = nullptr;
+    Scene* old = m_runningScene;
+    // The old scene is still the running one while it exits.
+    if (old) {
+        old->onExit();
+        old->cleanup();
+    }
+    m_runningScene = next;
+    next->onEnter();
+    next->onEnterTransitionDidFinish();
+    if (old) old->release();
+}
+
+// --- frames ---
+
+void Director::stepFrame(double dt) {
+    MainQueue::shared().drain();
+    for (const InputEvent& event : InputQueue::shared().takeAll()) dispatchInput(event);
+
+    if (Clock::isManual()) Clock::advance(dt);
+    if (!m_paused) m_scheduler.update(static_cast<float>(dt));
+
+    if (m_nextScene) switchToNextScene();
+    // The scene is visited even without a renderer: nodes report their touch order to the
+    // dispatcher while they are visited, and GL-less runs rely on that order too.
+    Renderer* renderer = Renderer::current();
+    if (!m_view) renderer = nullptr;
+    if (renderer) {
+        const Size& frame = m_view->getFrameSize();
+        renderer->beginFrame(static_cast<int>(frame.width), static_cast<int>(frame.height),
+                             getWinSize(), Color4B::black());
+    }
+    if (m_runningScene) m_runningScene->visit();
+    if (renderer) renderer->endFrame();
+
+    AutoreleasePool::shared().drain();
+    ++m_totalFrames;
+}
+
+void Director::dispatchInput(const InputEvent& event) {
+    using Kind = InputEvent::Kind;
+    TouchPhase phase = TouchPhase::Began;
+    switch (event.kind) {
+        case Kind::InsertText:
+            IMEDispatcher::shared().dispatchInsertText(event.text.c_str(), event.text.size());
+            return;
+        case Kind::DeleteBackward: IMEDispatcher::shared().dispatchDeleteBackward(); return;
+        case Kind::Pause:
+            pause();
+            if (m_lifecycleListener) m_lifecycleListener(true);
+            return;
+        case Kind::Resume:
+            resume();
+            if (m_lifecycleListener) m_lifecycleListener(false);
+            return;
+        case Kind::TouchBegan: phase = TouchPhase::Began; break;
+        case Kind::TouchMoved: phase = TouchPhase::Moved; break;
+        case Kind::TouchEnded: phase = TouchPhase::Ended; break;
+        case Kind::TouchCancelled: phase = TouchPhase::Cancelled; break;
+    }
+
+    const Point world = convertToGL(event.location);
+    Touch* touch = nullptr;
+    auto it = m_touches.find(event.touchId);
+    if (phase == TouchPhase::Began) {
+        // A began without the previous ended: the old touch is forgotten, not ended.
+        if (it != m_touches.end()) {
+            it->second->release();
+            m_touches.erase(it);
+        }
+        touch = Touch::create(event.touchId, event.location, world);
+        touch->retain();
+        m_touches[event.touchId] = touch;
+    } else {
+        if (it == m_touches.end()) return;  // no began seen for this id
+        touch = it->second;
+        touch->setTouchInfo(event.location, world);
+    }
+
+    TouchSet* set = TouchSet::create();
+    set->addObject(touch);
+    TouchDispatcher::shared().touches(set, phase);
+
+    if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) {
+        it = m_touches.find(event.touchId);
+        if (it != m_touches.end() && it->second == touch) {
+            m_touches.erase(it);
+            touch->release();
+        }
+    }
+}
+
+void Director::pause() { m_paused = true; }
+void Director::resume() { m_paused = false; }
+
+void Director::useManualClock(bool manual) { Clock::setManual(manual); }
+
+void Director::restoreDefaultState() {
+    if (Renderer* renderer = Renderer::current()) renderer->restoreDefaultState();
+}
+
+void Director::releaseTouches() {
+    std::map<int, Touch*> touches;
+    touches.swap(m_touches);
+    for (auto& entry : touches) entry.second->release();
+}
+
+void Director::reset() {
+    if (Scene* next = m_nextScene) {
+        m_nextScene = nullptr;
+        next->cleanup();
+        next->release();
+    }
+    if (Scene* running = m_runningScene) {
+        running->onExit();
+        running->cleanup();
+        m_runningScene = nullptr;
+        running->release();
+    }
+    m_actionManager.removeAllActions();
+    m_scheduler.unscheduleAll();
+    TouchDispatcher::shared().removeAllDelegates();
+    releaseTouches();
+    InputQueue::shared().takeAll();
+    AutoreleasePool::shared().drain();
+    m_totalFrames = 0;
+    m_paused = false;
+    m_contentScale = 1;
+    m_animationInterval = 1.0 / ENGINE_DEFAULT_FPS;
+    m_lifecycleListener = nullptr;
+}
+
+void Director::purgeDirector() {
+    reset();
+    m_view = nullptr;
+}
+
+}  // namespace engine

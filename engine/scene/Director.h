@@ -1,0 +1,126 @@
+// The director: owns the running scene, the scheduler and the action manager, and steps
+// the engine one frame at a time. Hosts call stepFrame once per display refresh; tests
+// call it with a manual clock.
+//
+// One frame, stepFrame(dt):
+//   1. MainQueue::shared().drain()  (closures posted by worker threads)
+//   2. the host's events from InputQueue: touches to the touch dispatcher (one TouchSet
+//      per event; a Touch object lives from its began to its ended or cancelled event, and
+//      its locations are converted from view points, y down, to world points, y up), text
+//      and delete to the input-method dispatcher, pause and resume to pause() / resume()
+//   3. with the manual clock, Clock advances by dt; then, unless paused, scheduler.update(dt)
+//      (the action manager, per-frame updates, timers)
+//   4. a pending scene switch (replaceScene) happens; the running scene is visited, inside
+//      beginFrame(view frame pixels, win size, black) ... endFrame() when a renderer is
+//      current and a view is set (without them nodes draw nothing but are still visited, so
+//      their per-frame touch-order reports happen in GL-less runs too)
+//   5. AutoreleasePool::shared().drain(), frame counter + 1
+//
+// Sizes: getWinSize() is in points: the design resolution when set, else the frame size
+// divided by the content scale factor; (0, 0) without a view. getWinSizeInPixels() is the
+// win size times the content scale factor.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+
+#include "engine/base/Geometry.h"
+#include "engine/scene/ActionManager.h"
+#include "engine/scene/Scheduler.h"
+
+namespace engine {
+
+class Scene;
+class Touch;
+class TouchDispatcher;
+class View;
+struct InputEvent;
+
+class Director {
+public:
+    static Director& shared();
+
+    // Not owned; null until set.
+    void setOpenGLView(View* view) { m_view = view; }
+    View* getOpenGLView() const { return m_view; }
+    // The only projection: world points (0, 0)-(win size) over the whole frame. Kept for
+    // hosts written against other engines; it changes nothing.
+    void setProjection2D() {}
+
+    // Seconds per frame the host should pace itself to.
+    void setAnimationInterval(double seconds) { m_animationInterval = seconds; }
+    double getAnimationInterval() const { return m_animationInterval; }
+
+    Size getWinSize() const;
+    Size getWinSizeInPixels() const;
+    // Pixels per point for textures and sprites; 1 by default.
+    void setContentScaleFactor(float scale);
+    float getContentScaleFactor() const { return m_contentScale; }
+
+    // View points (origin top-left, y down) to world points (y up), and back.
+    Point convertToGL(const Point& viewPoint) const;
+    Point convertToUI(const Point& worldPoint) const;
+
+    // Starts the first scene at once: onEnter, then onEnterTransitionDidFinish. Refused
+    // (with a log line) when a scene is already running; use replaceScene.
+    void runWithScene(Scene* scene);
+    // With a running scene, the switch happens in the next stepFrame, before drawing: the
+    // old scene gets onExit and cleanup, the new one onEnter and onEnterTransitionDidFinish.
+    // Without one it happens at once, as runWithScene.
+    void replaceScene(Scene* scene);
+    Scene* getRunningScene() const { return m_runningScene; }
+    // The scene a replaceScene will switch to; null when none is pending.
+    Scene* getNextScene() const { return m_nextScene; }
+
+    Scheduler* getScheduler() { return &m_scheduler; }
+    ActionManager* getActionManager() { return &m_actionManager; }
+    TouchDispatcher* getTouchDispatcher();
+
+    void stepFrame(double dt);
+    uint64_t getTotalFrames() const { return m_totalFrames; }
+
+    // While paused, frames still drain queues, dispatch input and draw, but the scheduler
+    // (timers, actions) does not run.
+    void pause();
+    void resume();
+    bool isPaused() const { return m_paused; }
+    // Told after the host's pause and resume events were applied (true: paused).
+    void setLifecycleListener(std::function<void(bool paused)> listener) {
+        m_lifecycleListener = std::move(listener);
+    }
+
+    // Puts the Clock in manual mode (advanced by stepFrame) or back to real time.
+    void useManualClock(bool manual);
+
+    // After a GL context loss: the renderer's default state (textures reload separately).
+    void restoreDefaultState();
+
+    // For tests and shutdown: the running and pending scenes get onExit and cleanup and are
+    // dropped; the scheduler, action manager and touch dispatcher are emptied, live touches
+    // and queued input dropped, the pool drained, the frame counter, pause state and content
+    // scale reset. The view stays.
+    void reset();
+    // reset(), and the view is forgotten.
+    void purgeDirector();
+
+private:
+    Director();
+    void dispatchInput(const InputEvent& event);
+    void switchToNextScene();
+    void releaseTouches();
+
+    View* m_view = nullptr;
+    double m_animationInterval;
+    float m_contentScale = 1;
+    Scene* m_runningScene = nullptr;  // retained
+    Scene* m_nextScene = nullptr;     // retained
+    Scheduler m_scheduler;
+    ActionManager m_actionManager;
+    std::map<int, Touch*> m_touches;  // retained, by touch id
+    uint64_t m_totalFrames = 0;
+    bool m_paused = false;
+    std::function<void(bool)> m_lifecycleListener;
+};
+
+}  // namespace engine

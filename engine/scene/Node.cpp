@@ -1,0 +1,320 @@
+#include "engine/scene/Node.h"
+
+#include "engine/base/Log.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/ActionManager.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scheduler.h"
+#include "engine/scene/actions/Action.h"
+
+namespace engine {
+
+Node* Node::create() {
+    Node* node = new Node();
+    node->autorelease();
+    return node;
+}
+
+Node::~Node() {
+    if (m_children) {
+        for (Ref* child : *m_children) static_cast<Node*>(child)->m_parent = nullptr;
+        m_children->release();
+    }
+}
+
+void Node::setPosition(const Point& position) {
+    m_position = position;
+    markTransformDirty();
+}
+
+void Node::setAnchorPoint(const Point& anchor) {
+    m_anchorPoint = anchor;
+    markTransformDirty();
+}
+
+void Node::setContentSize(const Size& size) {
+    m_contentSize = size;
+    markTransformDirty();
+}
+
+void Node::setIsRelativeAnchorPoint(bool relative) {
+    m_relativeAnchorPoint = relative;
+    markTransformDirty();
+}
+
+Point Node::getAnchorPointInPoints() const {
+    return Point(m_anchorPoint.x * m_contentSize.width, m_anchorPoint.y * m_contentSize.height);
+}
+
+void Node::setScale(float scale) {
+    m_scaleX = m_scaleY = scale;
+    markTransformDirty();
+}
+
+void Node::setScaleX(float scale) {
+    m_scaleX = scale;
+    markTransformDirty();
+}
+
+void Node::setScaleY(float scale) {
+    m_scaleY = scale;
+    markTransformDirty();
+}
+
+void Node::setRotation(float degrees) {
+    m_rotation = degrees;
+    markTransformDirty();
+}
+
+// --- children ---
+
+std::vector<Node*> Node::retainedChildren() const {
+    std::vector<Node*> nodes;
+    if (!m_children) return nodes;
+    nodes.reserve(m_children->count());
+    for (Ref* child : *m_children) {
+        child->retain();
+        nodes.push_back(static_cast<Node*>(child));
+    }
+    return nodes;
+}
+
+void Node::releaseAll(const std::vector<Node*>& nodes) {
+    for (Node* node : nodes) node->release();
+}
+
+void Node::addChild(Node* child) {
+    ENGINE_FAIL_COND(!child, "Node: addChild with a null child");
+    addChild(child, child->m_zOrder, child->m_tag);
+}
+
+void Node::addChild(Node* child, int zOrder) {
+    ENGINE_FAIL_COND(!child, "Node: addChild with a null child");
+    addChild(child, zOrder, child->m_tag);
+}
+
+void Node::addChild(Node* child, int zOrder, int tag) {
+    ENGINE_FAIL_COND(!child, "Node: addChild with a null child");
+    ENGINE_FAIL_COND(child->m_parent, "Node: the child already has a parent");
+    ENGINE_FAIL_COND(child == this, "Node: a node cannot be its own child");
+    insertChild(child, zOrder);
+    child->m_tag = tag;
+    child->m_parent = this;
+    if (m_running) {
+        child->onEnter();
+        child->onEnterTransitionDidFinish();
+    }
+}
+
+void Node::insertChild(Node* child, int zOrder) {
+    if (!m_children) {
+        m_children = Array::create();
+        m_children->retain();
+    }
+    // After every child of the same z, so equal z keeps insertion order.
+    unsigned index = m_children->count();
+    while (index > 0 && static_cast<Node*>(m_children->objectAtIndex(index - 1))->m_zOrder > zOrder) {
+        --index;
+    }
+    child->m_zOrder = zOrder;
+    m_children->insertObject(child, index);
+}
+
+void Node::reorderChild(Node* child, int zOrder) {
+    ENGINE_FAIL_COND(!child || child->m_parent != this, "Node: reorderChild of a node that is not a child");
+    child->retain();
+    m_children->removeObject(child);
+    insertChild(child, zOrder);
+    child->release();
+}
+
+void Node::detachChild(Node* child, bool cleanup) {
+    child->retain();
+    if (m_running) child->onExit();
+    if (cleanup) child->cleanup();
+    // The exit callbacks may already have moved the child elsewhere.
+    if (child->m_parent == this) {
+        child->m_parent = nullptr;
+        m_children->removeObject(child);
+    }
+    child->release();
+}
+
+void Node::removeChild(Node* child, bool cleanup) {
+    if (!child || child->m_parent != this || !m_children) return;
+    detachChild(child, cleanup);
+}
+
+void Node::removeChildByTag(int tag, bool cleanup) {
+    Node* child = getChildByTag(tag);
+    if (!child) {
+        log("Node: removeChildByTag: no child with tag %d", tag);
+        return;
+    }
+    removeChild(child, cleanup);
+}
+
+Node* Node::getChildByTag(int tag) const {
+    if (!m_children) return nullptr;
+    for (Ref* child : *m_children) {
+        if (static_cast<Node*>(child)->m_tag == tag) return static_cast<Node*>(child);
+    }
+    return nullptr;
+}
+
+void Node::removeFromParentAndCleanup(bool cleanup) {
+    if (m_parent) m_parent->removeChild(this, cleanup);
+}
+
+void Node::removeAllChildrenWithCleanup(bool cleanup) {
+    const std::vector<Node*> children = retainedChildren();
+    for (Node* child : children) removeChild(child, cleanup);
+    releaseAll(children);
+}
+
+// --- drawing ---
+
+void Node::visit() {
+    if (!m_visible) return;
+    Renderer* renderer = Renderer::current();
+    if (renderer) {
+        renderer->pushMatrix();
+        renderer->multMatrix(nodeToParentTransform());
+    }
+    unsigned i = 0;
+    if (m_children) {
+        for (; i < m_children->count(); ++i) {
+            Node* child = static_cast<Node*>(m_children->objectAtIndex(i));
+            if (child->m_zOrder >= 0) break;
+            child->visit();
+        }
+    }
+    draw();
+    if (m_children) {
+        for (; i < m_children->count(); ++i) static_cast<Node*>(m_children->objectAtIndex(i))->visit();
+    }
+    if (renderer) renderer->popMatrix();
+}
+
+// --- stage ---
+
+void Node::onEnter() {
+    const std::vector<Node*> children = retainedChildren();
+    for (Node* child : children) child->onEnter();
+    releaseAll(children);
+    resumeSchedulerAndActions();
+    m_running = true;
+}
+
+void Node::onEnterTransitionDidFinish() {
+    const std::vector<Node*> children = retainedChildren();
+    for (Node* child : children) child->onEnterTransitionDidFinish();
+    releaseAll(children);
+}
+
+void Node::onExit() {
+    pauseSchedulerAndActions();
+    m_running = false;
+    const std::vector<Node*> children = retainedChildren();
+    for (Node* child : children) child->onExit();
+    releaseAll(children);
+}
+
+void Node::cleanup() {
+    stopAllActions();
+    unscheduleAllSelectors();
+    const std::vector<Node*> children = retainedChildren();
+    for (Node* child : children) child->cleanup();
+    releaseAll(children);
+}
+
+// --- transforms ---
+
+AffineTransform Node::nodeToParentTransform() const {
+    if (!m_transformDirty) return m_transform;
+    const Point anchor = getAnchorPointInPoints();
+    Point origin = m_position;
+    if (!m_relativeAnchorPoint) origin = origin + anchor;
+    AffineTransform t = AffineTransform::translation(-anchor.x, -anchor.y);
+    if (m_scaleX != 1 || m_scaleY != 1) t = t.concat(AffineTransform::scale(m_scaleX, m_scaleY));
+    if (m_rotation != 0) t = t.concat(AffineTransform::rotationDegrees(m_rotation));
+    m_transform = t.concat(AffineTransform::translation(origin.x, origin.y));
+    m_transformDirty = false;
+    return m_transform;
+}
+
+AffineTransform Node::parentToNodeTransform() const { return nodeToParentTransform().inverse(); }
+
+AffineTransform Node::nodeToWorldTransform() const {
+    AffineTransform t = nodeToParentTransform();
+    for (const Node* p = m_parent; p; p = p->m_parent) t = t.concat(p->nodeToParentTransform());
+    return t;
+}
+
+AffineTransform Node::worldToNodeTransform() const { return nodeToWorldTransform().inverse(); }
+
+Point Node::convertToNodeSpace(const Point& worldPoint) const {
+    return worldToNodeTransform().apply(worldPoint);
+}
+
+Point Node::convertToWorldSpace(const Point& nodePoint) const {
+    return nodeToWorldTransform().apply(nodePoint);
+}
+
+Rect Node::boundingBox() const {
+    return nodeToParentTransform().applyToRect(Rect(0, 0, m_contentSize.width, m_contentSize.height));
+}
+
+// --- actions and timers ---
+
+Scheduler* Node::getScheduler() const {
+    return m_scheduler ? m_scheduler : Director::shared().getScheduler();
+}
+
+ActionManager* Node::getActionManager() const {
+    return m_actionManager ? m_actionManager : Director::shared().getActionManager();
+}
+
+Action* Node::runAction(Action* action) {
+    ENGINE_FAIL_COND_V(!action, nullptr, "Node: runAction with a null action");
+    getActionManager()->addAction(action, this, false);
+    return action;
+}
+
+void Node::stopAllActions() { getActionManager()->removeAllActionsFromTarget(this); }
+void Node::stopAction(Action* action) { getActionManager()->removeAction(action); }
+void Node::stopActionByTag(int tag) { getActionManager()->removeActionByTag(tag, this); }
+
+Action* Node::getActionByTag(int tag) const {
+    return getActionManager()->getActionByTag(tag, const_cast<Node*>(this));
+}
+
+unsigned Node::numberOfRunningActions() const {
+    return getActionManager()->numberOfRunningActionsInTarget(const_cast<Node*>(this));
+}
+
+void Node::schedule(SEL_SCHEDULE selector, float interval) {
+    getScheduler()->scheduleSelector(selector, this, interval, false);
+}
+
+void Node::unschedule(SEL_SCHEDULE selector) { getScheduler()->unscheduleSelector(selector, this); }
+
+void Node::unscheduleAllSelectors() { getScheduler()->unscheduleAllForTarget(this); }
+
+void Node::scheduleUpdateWithPriority(int priority) {
+    getScheduler()->scheduleUpdateForTarget(this, priority, false);
+}
+
+void Node::unscheduleUpdate() { getScheduler()->unscheduleUpdateForTarget(this); }
+
+void Node::pauseSchedulerAndActions() {
+    getScheduler()->pauseTarget(this);
+    getActionManager()->pauseTarget(this);
+}
+
+void Node::resumeSchedulerAndActions() {
+    getScheduler()->resumeTarget(this);
+    getActionManager()->resumeTarget(this);
+}
+
+}  // namespace engine

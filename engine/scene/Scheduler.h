@@ -1,0 +1,103 @@
+// Timers and per-frame updates, ticked once per frame by the director with the frame's dt
+// (seconds).
+//
+// Per tick, in order: the action manager (when one is attached), the per-frame updates in
+// priority order (lower first; equal priorities in the order they were scheduled), then
+// the timers in the order their targets were first scheduled.
+//
+// Timers: interval 0 fires every tick. Interval T fires on the tick where the time
+// accumulated since the last firing reaches T (within 1e-4 s, so 30 ticks of 1/30 s reach
+// 1 s); the remainder is carried, so firings stay exact under a fixed dt. A timer fires at
+// most once per tick; when it falls a whole interval behind, the missed firings are
+// dropped. The callback's dt is the time since the timer last fired (or was scheduled).
+//
+// Ownership: a target is retained while it has a timer or a per-frame update scheduled.
+//
+// Re-entrancy: scheduling and unscheduling from inside a callback (for any target,
+// including the one being called) is safe. A timer or update scheduled during a tick first
+// runs on the next tick; one unscheduled during a tick does not run again. Targets are
+// released after the tick, so a target may unschedule itself and keep running its callback.
+#pragma once
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/scene/Selectors.h"
+
+namespace engine {
+
+class ActionManager;
+
+class Scheduler {
+public:
+    Scheduler() = default;
+    Scheduler(const Scheduler&) = delete;
+    Scheduler& operator=(const Scheduler&) = delete;
+    ~Scheduler();
+
+    // Schedules (or, when the selector is already scheduled for the target, re-times) a
+    // timer. `paused` applies only when the target has nothing scheduled yet; otherwise the
+    // target keeps its current paused state.
+    void scheduleSelector(SEL_SCHEDULE selector, Ref* target, float interval, bool paused);
+    void unscheduleSelector(SEL_SCHEDULE selector, Ref* target);
+    bool isScheduled(SEL_SCHEDULE selector, Ref* target) const;
+    // Timers only; the per-frame update stays.
+    void unscheduleAllSelectorsForTarget(Ref* target);
+
+    // Calls target->update(dt) every tick. Scheduling it again changes nothing.
+    void scheduleUpdateForTarget(Node* target, int priority, bool paused);
+    void unscheduleUpdateForTarget(Node* target);
+
+    // Timers, update and the paused state of the target.
+    void unscheduleAllForTarget(Ref* target);
+    // Everything, for every target.
+    void unscheduleAll();
+
+    // Pausing applies to the target's timers and update; it is remembered only while the
+    // target has something scheduled.
+    void pauseTarget(Ref* target);
+    void resumeTarget(Ref* target);
+    bool isTargetPaused(Ref* target) const;
+
+    // Attached by the director; updated first each tick. Not owned.
+    void setActionManager(ActionManager* manager) { m_actionManager = manager; }
+
+    void update(float dt);
+
+private:
+    struct Timer {
+        SEL_SCHEDULE selector;
+        double interval;
+        double elapsed = 0;    // since the last firing, less carried error
+        double sinceLast = 0;  // passed to the callback
+        bool dead = false;
+        bool fresh = false;    // scheduled during the current tick
+    };
+    struct TimerTarget {
+        Ref* target;
+        bool paused;
+        std::vector<Timer> timers;
+    };
+    struct UpdateEntry {
+        Node* target;
+        int priority;
+        bool paused;
+        bool dead;
+    };
+
+    TimerTarget* findTimers(const Ref* target) const;
+    UpdateEntry* findUpdate(const Ref* target);
+    const UpdateEntry* findUpdate(const Ref* target) const;
+    void purge();
+
+    std::vector<std::unique_ptr<TimerTarget>> m_timerTargets;  // first-scheduled order
+    std::unordered_map<const Ref*, TimerTarget*> m_timerIndex;
+    std::vector<UpdateEntry> m_updates;  // sorted by priority
+    std::vector<UpdateEntry> m_pendingUpdates;  // scheduled during the current tick
+    ActionManager* m_actionManager = nullptr;
+    bool m_updating = false;
+    bool m_needsPurge = false;
+};
+
+}  // namespace engine

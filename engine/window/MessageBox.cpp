@@ -1,0 +1,31 @@
+#include "engine/window/MessageBox.h"
+
+#include <atomic>
+
+#include "engine/base/Log.h"
+#include "engine/window/sdl/MessageBoxSDL.h"
+
+namespace engine {
+namespace {
+
+std::atomic<bool> g_useWindow{false};
+
+}  // namespace
+
+void showMessageBox(const std::string& title, const std::string& text) {
+    log("MessageBox: %s: %s", title.c_str(), text.c_str());
+    if (!g_useWindow) return;
+    if (!sdl::showSimpleMessageBox(title, text)) {
+        log("MessageBox: no dialog shown; the message is only logged");
+    }
+}
+
+void setMessageBoxUsesWindow(bool useWindow) {
+    g_useWindow = useWindow;
+}
+
+bool messageBoxUsesWindow() {
+    return g_useWindow;
+}
+
+}  // namespace engine

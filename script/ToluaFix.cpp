@@ -1,0 +1,18 @@
+#include "script/ToluaFix.h"
+
+#include "engine/lua/ScriptEngine.h"
+
+TOLUA_API int tolua_isfunction(lua_State* L, int lo, int def, tolua_Error* err) {
+    if (def && lua_gettop(L) < abs(lo)) return 1;
+    if (lua_isfunction(L, lo)) return 1;
+    err->index = lo;
+    err->array = 0;
+    err->type = "function";
+    return 0;
+}
+
+TOLUA_API LUA_FUNCTION tolua_tofunction(lua_State* L, int lo, int def) {
+    if (!lua_isfunction(L, lo)) return def;
+    engine::ScriptEngine* engine = engine::ScriptEngineManager::shared().getScriptEngine();
+    return engine ? engine->retainHandler(L, lo) : def;
+}

@@ -1,0 +1,1 @@
+list_order = (list_order or "") .. "second;"

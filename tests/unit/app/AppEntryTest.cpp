@@ -1,0 +1,136 @@
+#include "app/AppEntry.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "TzCoreFlags.h"
+#include "TzNode.h"
+#include "TzPath.h"
+#include "app/GameScene.h"
+#include "engine/base/Array.h"
+#include "engine/base/Log.h"
+#include "engine/render/Image.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/View.h"
+#include "tests/support/HeadlessGL.h"
+#include "tests/support/TestPaths.h"
+
+namespace {
+
+class AppEntryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        tzAppResetForTesting();
+        m_renderer = testing_support::ensureHeadlessGL(800, 480);
+        ASSERT_NE(m_renderer, nullptr);
+        engine::Director::shared().useManualClock(true);
+        m_previousSink = engine::setLogSink([this](const std::string& line) {
+            m_log.push_back(line);
+        });
+    }
+
+    void TearDown() override {
+        engine::setLogSink(m_previousSink);
+        engine::TextureCache::shared().removeAllTextures();
+        tzAppResetForTesting();
+    }
+
+    int surfaceLogLines() const {
+        int n = 0;
+        for (const std::string& line : m_log) n += line.find("wwwwwwwwwwwwwwwwww") != std::string::npos;
+        return n;
+    }
+
+    // The texture drawn over the whole frame; the pixel at the frame's centre.
+    std::vector<int> drawnCentre(engine::Texture2D* texture) {
+        engine::Image frame;
+        m_renderer->beginFrame(800, 480, engine::Size(800, 480), {0, 0, 0, 255});
+        m_renderer->drawTexture(texture, engine::Rect(0, 0, 800, 480),
+                                engine::Rect(0, 0, float(texture->pixelsWide()),
+                                             float(texture->pixelsHigh())),
+                                {255, 255, 255, 255});
+        m_renderer->endFrame();
+        if (!m_renderer->readPixels(frame)) return {};
+        const uint8_t* p = frame.pixelAt(400, 240);
+        return {p[0], p[1], p[2], p[3]};
+    }
+
+    engine::Renderer* m_renderer = nullptr;
+    engine::LogSink m_previousSink;
+    std::vector<std::string> m_log;
+};
+
+TEST_F(AppEntryTest, FirstSurfaceCallStartsTheRootScene) {
+    TzEngine::TzPath::setFullName(true);
+    tzAppSurfaceCreated(800, 480);
+    engine::Director& director = engine::Director::shared();
+    director.stepFrame(1.0 / 30);
+
+    ASSERT_EQ(surfaceLogLines(), 1);
+    EXPECT_NE(std::find(m_log.begin(), m_log.end(), "wwwwwwwwwwwwwwwwww 800  480"), m_log.end());
+    EXPECT_EQ(director.getOpenGLView(), &engine::View::shared());
+    EXPECT_EQ(engine::View::shared().getFrameSize().width, 800);
+    EXPECT_EQ(engine::View::shared().getDesignResolutionSize().width, 800);
+    EXPECT_EQ(engine::View::shared().getDesignResolutionSize().height, 480);
+    EXPECT_DOUBLE_EQ(director.getAnimationInterval(), 1.0 / 30);
+    EXPECT_EQ(tzAppSurfaceStats().launches, 1);
+    EXPECT_FALSE(TzEngine::TzPath::getFullName());
+
+    auto* scene = dynamic_cast<GameScene*>(director.getRunningScene());
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(scene->getTag(), 8888888);
+    ASSERT_NE(scene->getUINode(), nullptr);
+    engine::Array* layers = scene->getUINode()->getChildren();
+    ASSERT_NE(layers, nullptr);
+    ASSERT_EQ(layers->count(), 3u);
+    const engine::Size winSize = director.getWinSize();
+    for (unsigned i = 0; i < 3; ++i) {
+        auto* layer = dynamic_cast<TzEngine::TzNode*>(layers->objectAtIndex(i));
+        ASSERT_NE(layer, nullptr);
+        EXPECT_EQ(layer->getTag(), int(i + 1));
+        EXPECT_EQ(layer->getContentSize().width, winSize.width);
+        EXPECT_EQ(layer->getContentSize().height, winSize.height);
+    }
+    // The layers survive the orphan check of the next ticks: they have a parent.
+    director.stepFrame(1.0 / 30);
+    EXPECT_EQ(scene->getUINode()->getChildren()->count(), 3u);
+}
+
+TEST_F(AppEntryTest, LaterSurfaceCallsOnlyReloadTextures) {
+    tzAppSurfaceCreated(800, 480);
+    engine::Director& director = engine::Director::shared();
+    director.stepFrame(1.0 / 30);
+    engine::Scene* scene = director.getRunningScene();
+    ASSERT_NE(scene, nullptr);
+    engine::Texture2D* logo = engine::TextureCache::shared().addImage(
+        testing_support::sourcePath("examples/demo/img/logo.png"));
+    ASSERT_NE(logo, nullptr);
+    const size_t textures = engine::TextureCache::shared().count();
+    const std::vector<int> before = drawnCentre(logo);
+    ASSERT_EQ(before.size(), 4u);
+    ASSERT_EQ(s_need_to_reflash_map_texture, 0);
+
+    // The surface comes back on a new context, as after the application returned.
+    ASSERT_TRUE(testing_support::simulateContextLoss());
+    tzAppSurfaceCreated(1280, 720);
+    director.stepFrame(1.0 / 30);
+
+    EXPECT_EQ(surfaceLogLines(), 1);
+    EXPECT_EQ(tzAppSurfaceStats().launches, 1);
+    EXPECT_EQ(tzAppSurfaceStats().textureReloads, 1);
+    EXPECT_EQ(s_need_to_reflash_map_texture, 1);
+    EXPECT_EQ(director.getRunningScene(), scene);
+    EXPECT_EQ(engine::View::shared().getFrameSize().width, 800);
+    EXPECT_EQ(engine::TextureCache::shared().count(), textures);
+    EXPECT_EQ(engine::TextureCache::shared().textureForKey(
+                  testing_support::sourcePath("examples/demo/img/logo.png")),
+              logo);
+    EXPECT_EQ(drawnCentre(logo), before) << "the texture was not uploaded again";
+}
+
+}  // namespace

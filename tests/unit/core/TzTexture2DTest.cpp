@@ -1,0 +1,80 @@
+#include "core/TzTexture2D.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/render/Texture2D.h"
+#include "tests/unit/core/TzDrawTestFixture.h"
+
+namespace {
+
+using TzEngine::TzTexture2D;
+
+class TzTexture2DTest : public tz_draw_test::DrawingTest {};
+
+TEST_F(TzTexture2DTest, GlyphRecordsFollowTheTextInTexturePixels) {
+    TzTexture2D* texture = TzTexture2D::create();
+    ASSERT_TRUE(texture->initWithString("ab\ncd", "DejaVu Sans", 20));
+    ASSERT_NE(texture->getTexture(), nullptr);
+    const float w = float(texture->getPixelsWide()), h = float(texture->getPixelsHigh());
+    const auto& g = texture->getStringTextureNodes();
+    ASSERT_EQ(g.size(), 5u);
+
+    EXPECT_FALSE(g[0].isNewLine);
+    EXPECT_FALSE(g[1].isNewLine);
+    EXPECT_TRUE(g[2].isNewLine);
+    EXPECT_EQ(g[2].width, 0.f);
+    EXPECT_FALSE(g[3].isNewLine);
+    EXPECT_FALSE(g[4].isNewLine);
+
+    // Left to right on a line, each cell starting where the previous one ends.
+    EXPECT_EQ(g[0].x, 0.f);
+    EXPECT_FLOAT_EQ(g[1].x, g[0].x + g[0].width);
+    EXPECT_EQ(g[3].x, 0.f);
+    EXPECT_FLOAT_EQ(g[4].x, g[3].x + g[3].width);
+    // The second line lies below the first (y down), one line height further.
+    EXPECT_EQ(g[0].y, 0.f);
+    EXPECT_EQ(g[1].y, g[0].y);
+    EXPECT_GT(g[3].y, g[0].y);
+    EXPECT_FLOAT_EQ(g[3].y - g[0].y, texture->getLineHeight());
+    for (const auto& r : g) {
+        if (r.isNewLine) continue;
+        EXPECT_GT(r.width, 0.f);
+        EXPECT_GT(r.height, 0.f);
+        EXPECT_LE(r.x + r.width, w + 0.5f);
+        EXPECT_LE(r.y + r.height, h + 0.5f);
+    }
+    // The content size is in points.
+    engine::Director::shared().setContentScaleFactor(2);
+    EXPECT_EQ(texture->getContentSize(), engine::Size(w / 2, h / 2));
+}
+
+TEST_F(TzTexture2DTest, FailureKeepsThePreviousText) {
+    TzTexture2D* texture = TzTexture2D::create();
+    EXPECT_EQ(texture->getTexture(), nullptr);
+    EXPECT_TRUE(texture->getStringTextureNodes().empty());
+    ASSERT_TRUE(texture->initWithString("xyz", "anything", 16));
+    engine::Texture2D* first = texture->getTexture();
+    EXPECT_FALSE(texture->initWithString(nullptr, "anything", 16));
+    EXPECT_FALSE(texture->initWithString("q", nullptr, 16));
+    EXPECT_FALSE(texture->initWithString("q", "anything", 0));
+    EXPECT_EQ(texture->getTexture(), first);
+    EXPECT_EQ(texture->getStringTextureNodes().size(), 3u);
+    // An empty text renders (a blank texture) with no records.
+    ASSERT_TRUE(texture->initWithString("", "anything", 16));
+    EXPECT_TRUE(texture->getStringTextureNodes().empty());
+}
+
+TEST_F(TzTexture2DTest, EmptyTextureIsSharedAndBlank) {
+    engine::Texture2D* empty = TzTexture2D::emptyTexture();
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(TzTexture2D::emptyTexture(), empty);
+    engine::AutoreleasePool::shared().drain();  // it must not hang on the pool
+    EXPECT_EQ(TzTexture2D::emptyTexture(), empty);
+
+    begin(8, 8, 1, {10, 20, 30, 255});
+    renderer->drawTexture(empty, engine::Rect(0, 0, 8, 8), engine::Rect(0, 0, 2, 2),
+                          engine::Color4B::white());
+    EXPECT_EQ(tz_draw_test::rgba(tz_draw_test::pixelUp(endAndRead(), 4, 4)), "10 20 30 255");
+}
+
+}  // namespace

@@ -1,0 +1,169 @@
+#include "engine/input/IMEDispatcher.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/input/IMEDelegate.h"
+
+namespace engine {
+namespace {
+
+// Records every call it receives, prefixed with its name, into a shared journal.
+class RecordingDelegate : public IMEDelegate {
+public:
+    RecordingDelegate(std::string name, std::vector<std::string>& journal)
+        : m_name(std::move(name)), m_journal(journal) {}
+
+    bool allowAttach = true;
+    bool allowDetach = true;
+    std::string content;
+
+    bool canAttachWithIME() override { return note("canAttach", allowAttach); }
+    void didAttachWithIME() override { note("didAttach"); }
+    bool canDetachWithIME() override { return note("canDetach", allowDetach); }
+    void didDetachWithIME() override { note("didDetach"); }
+    void insertText(const char* text, size_t length) override {
+        note("insert " + std::string(text, length));
+        content.append(text, length);
+    }
+    void deleteBackward() override { note("delete"); }
+    const char* getContentText() override { return content.c_str(); }
+
+private:
+    bool note(const std::string& what, bool answer = true) {
+        m_journal.push_back(m_name + " " + what);
+        return answer;
+    }
+    std::string m_name;
+    std::vector<std::string>& m_journal;
+};
+
+class IMEDispatcherTest : public ::testing::Test {
+protected:
+    IMEDispatcher& ime = IMEDispatcher::shared();
+    std::vector<std::string> journal;
+    std::unique_ptr<RecordingDelegate> a = std::make_unique<RecordingDelegate>("a", journal);
+    std::unique_ptr<RecordingDelegate> b = std::make_unique<RecordingDelegate>("b", journal);
+
+    std::vector<std::string> take() {
+        std::vector<std::string> taken;
+        taken.swap(journal);
+        return taken;
+    }
+};
+
+using Lines = std::vector<std::string>;
+
+TEST_F(IMEDispatcherTest, RefusedAttachLeavesNoDelegateAttached) {
+    a->allowAttach = false;
+    EXPECT_FALSE(a->attachWithIME());
+    EXPECT_EQ(ime.attachedDelegate(), nullptr);
+    ime.dispatchInsertText("x", 1);
+    ime.dispatchDeleteBackward();
+    EXPECT_EQ(take(), (Lines{"a canAttach"})) << "text reached a delegate that is not attached";
+    EXPECT_STREQ(ime.getContentText(), "");
+}
+
+TEST_F(IMEDispatcherTest, TextReachesOnlyTheAttachedDelegate) {
+    ASSERT_TRUE(a->attachWithIME());
+    EXPECT_EQ(ime.attachedDelegate(), a.get());
+    ime.dispatchInsertText("abc", 2);  // length counts, not the terminator
+    ime.dispatchInsertText("\xE4\xB8\xAD\n", 4);
+    ime.dispatchInsertText("ignored", 0);
+    ime.dispatchInsertText(nullptr, 3);
+    ime.dispatchDeleteBackward();
+    EXPECT_EQ(take(), (Lines{"a canAttach", "a didAttach", "a insert ab", "a insert \xE4\xB8\xAD\n",
+                             "a delete"}));
+    EXPECT_STREQ(ime.getContentText(), "ab\xE4\xB8\xAD\n");
+    EXPECT_TRUE(b->content.empty());
+
+    EXPECT_TRUE(a->attachWithIME()) << "attaching the attached delegate again";
+    EXPECT_TRUE(take().empty()) << "nothing is asked of a delegate already attached";
+}
+
+TEST_F(IMEDispatcherTest, SwitchingNeedsTheAttachedDelegateToAgree) {
+    ASSERT_TRUE(a->attachWithIME());
+    take();
+
+    a->allowDetach = false;
+    EXPECT_FALSE(b->attachWithIME());
+    EXPECT_EQ(ime.attachedDelegate(), a.get());
+    EXPECT_EQ(take(), (Lines{"b canAttach", "a canDetach"}));
+
+    b->allowAttach = false;
+    a->allowDetach = true;
+    EXPECT_FALSE(b->attachWithIME());
+    EXPECT_EQ(take(), (Lines{"b canAttach"})) << "a is not asked to leave for a refusing b";
+
+    b->allowAttach = true;
+    EXPECT_TRUE(b->attachWithIME());
+    EXPECT_EQ(ime.attachedDelegate(), b.get());
+    ime.dispatchInsertText("z", 1);
+    EXPECT_EQ(take(),
+              (Lines{"b canAttach", "a canDetach", "a didDetach", "b didAttach", "b insert z"}));
+}
+
+TEST_F(IMEDispatcherTest, DetachAsksTheAttachedDelegateOnly) {
+    EXPECT_FALSE(a->detachWithIME()) << "not attached";
+    EXPECT_TRUE(take().empty());
+    ASSERT_TRUE(a->attachWithIME());
+    EXPECT_FALSE(b->detachWithIME());
+    take();
+
+    a->allowDetach = false;
+    EXPECT_FALSE(a->detachWithIME());
+    EXPECT_EQ(ime.attachedDelegate(), a.get());
+    a->allowDetach = true;
+    EXPECT_TRUE(a->detachWithIME());
+    EXPECT_EQ(ime.attachedDelegate(), nullptr);
+    EXPECT_EQ(take(), (Lines{"a canDetach", "a canDetach", "a didDetach"}));
+}
+
+TEST_F(IMEDispatcherTest, RemovedOrDestroyedDelegatesLoseTheInputMethod) {
+    ASSERT_TRUE(a->attachWithIME());
+    a->allowDetach = false;  // removal does not ask
+    ime.removeDelegate(a.get());
+    EXPECT_FALSE(ime.hasDelegate(a.get()));
+    EXPECT_EQ(ime.attachedDelegate(), nullptr);
+    EXPECT_EQ(take(), (Lines{"a canAttach", "a didAttach", "a didDetach"}));
+    EXPECT_FALSE(a->attachWithIME()) << "an unregistered delegate cannot attach";
+    EXPECT_TRUE(take().empty());
+    ime.addDelegate(a.get());
+    ime.addDelegate(a.get());
+
+    ASSERT_TRUE(b->attachWithIME());
+    b.reset();
+    EXPECT_EQ(ime.attachedDelegate(), nullptr);
+    ime.dispatchInsertText("late", 4);
+    ime.dispatchDeleteBackward();
+    EXPECT_TRUE(a->content.empty());
+    ime.removeDelegate(a.get());
+    EXPECT_FALSE(ime.hasDelegate(a.get())) << "added twice, registered once";
+}
+
+TEST_F(IMEDispatcherTest, KeyboardRequestsReachTheListenerOncePerChange) {
+    std::vector<KeyboardState> seen;
+    ime.setKeyboardListener([&seen](const KeyboardState& s) { seen.push_back(s); });
+    ime.setKeyboardType(2);
+    ime.setReturnKeyType(3);
+    ime.showKeyboard();
+    ime.showKeyboard();  // no change
+    ime.setKeyboardType(2);
+    ime.hideKeyboard();
+    ime.setKeyboardListener(nullptr);
+    ime.setIMEKeyboardState(true);
+
+    const std::vector<KeyboardState> expected = {
+        {2, 0, false}, {2, 3, false}, {2, 3, true}, {2, 3, false}};
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(ime.keyboardState(), (KeyboardState{2, 3, true}));
+    ime.setIMEKeyboardState(false);
+    ime.setKeyboardType(0);
+    ime.setReturnKeyType(0);
+}
+
+}  // namespace
+}  // namespace engine

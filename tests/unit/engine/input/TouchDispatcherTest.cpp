@@ -1,0 +1,165 @@
+#include "engine/input/TouchDispatcher.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+using Journal = std::vector<std::string>;
+
+// A standard delegate that logs its name and can act on the set it is handed.
+struct Standard : StandardTouchDelegate {
+    Standard(const char* n, Journal* j) : name(n), journal(j) {}
+    void touchesBegan(TouchSet* touches) override { handle("began", touches); }
+    void touchesMoved(TouchSet* touches) override { handle("moved", touches); }
+    void touchesEnded(TouchSet* touches) override { handle("ended", touches); }
+    void handle(const char* phase, TouchSet* touches) {
+        journal->push_back(name + " " + phase + " " + std::to_string(touches->count()));
+        if (action) action(touches);
+    }
+    std::string name;
+    Journal* journal;
+    std::function<void(TouchSet*)> action;
+};
+
+struct Targeted : TargetedTouchDelegate {
+    Targeted(const char* n, Journal* j, bool c) : name(n), journal(j), claims(c) {}
+    bool touchBegan(Touch* t) override {
+        journal->push_back(name + " began " + std::to_string(t->getId()));
+        return claims;
+    }
+    void touchMoved(Touch* t) override { journal->push_back(name + " moved " + std::to_string(t->getId())); }
+    void touchEnded(Touch* t) override { journal->push_back(name + " ended " + std::to_string(t->getId())); }
+    std::string name;
+    Journal* journal;
+    bool claims;
+};
+
+class TouchDispatcherTest : public ::testing::Test {
+protected:
+    void SetUp() override { dispatcher.removeAllDelegates(); }
+    void TearDown() override {
+        dispatcher.removeAllDelegates();
+        AutoreleasePool::shared().drain();
+    }
+
+    // A fresh set of touches with the given ids; the touches persist across phases.
+    TouchSet* set(std::initializer_list<int> ids) {
+        TouchSet* s = TouchSet::create();
+        for (int id : ids) {
+            if (!touches[id]) touches[id] = Touch::create(id, Point(), Point());
+            s->addObject(touches[id]);
+        }
+        return s;
+    }
+
+    TouchDispatcher& dispatcher = TouchDispatcher::shared();
+    Touch* touches[4] = {};
+    Journal journal;
+};
+
+TEST_F(TouchDispatcherTest, EqualPrioritiesGoLatestReportFirst) {
+    Standard a("a", &journal), b("b", &journal), c("c", &journal), urgent("urgent", &journal),
+        late("late", &journal);
+    dispatcher.addStandardDelegate(&a, 0);
+    dispatcher.addStandardDelegate(&late, 5);
+    dispatcher.addStandardDelegate(&b, 0);
+    dispatcher.addStandardDelegate(&c, 0);
+    dispatcher.addStandardDelegate(&urgent, -128);
+
+    dispatcher.touches(set({1}), TouchPhase::Began);
+    EXPECT_EQ(journal, (Journal{"urgent began 1", "a began 1", "b began 1", "c began 1", "late began 1"}));
+
+    // A frame's reports, in drawing order: the last one drawn is offered touches first;
+    // priorities still come before reports.
+    journal.clear();
+    for (Standard* d : {&late, &c, &a, &urgent, &b}) dispatcher.updateStandardDelegate(d);
+    dispatcher.touches(set({1}), TouchPhase::Moved);
+    EXPECT_EQ(journal, (Journal{"urgent moved 1", "b moved 1", "a moved 1", "c moved 1", "late moved 1"}));
+}
+
+TEST_F(TouchDispatcherTest, RemovedTouchesAreNotOfferedFurther) {
+    Standard first("first", &journal), second("second", &journal), third("third", &journal);
+    first.action = [&](TouchSet* s) { s->removeObject(touches[1]); };
+    second.action = [&](TouchSet* s) { s->removeObject(s->anyObject()); };
+    dispatcher.addStandardDelegate(&first, 0);
+    dispatcher.addStandardDelegate(&second, 0);
+    dispatcher.addStandardDelegate(&third, 0);
+
+    TouchSet* both = set({1, 2});
+    dispatcher.touches(both, TouchPhase::Began);
+    // second claims the last touch, so the empty set stops the dispatch.
+    EXPECT_EQ(journal, (Journal{"first began 2", "second began 1"}));
+    EXPECT_EQ(both->count(), 0u);
+}
+
+TEST_F(TouchDispatcherTest, TargetedDelegatesClaimAndSwallowBeforeStandardOnes) {
+    Targeted swallower("swallower", &journal, true), watcher("watcher", &journal, true),
+        refuser("refuser", &journal, false);
+    Standard standard("standard", &journal);
+    dispatcher.addStandardDelegate(&standard, -1000);  // standard ones always come after targeted
+    dispatcher.addTargetedDelegate(&refuser, -10, true);
+    dispatcher.addTargetedDelegate(&watcher, -5, false);
+    dispatcher.addTargetedDelegate(&swallower, 0, true);
+
+    dispatcher.touches(set({1}), TouchPhase::Began);
+    EXPECT_EQ(journal, (Journal{"refuser began 1", "watcher began 1", "swallower began 1"}));
+
+    journal.clear();
+    dispatcher.touches(set({1, 2}), TouchPhase::Moved);  // 2 began elsewhere: nobody holds it
+    EXPECT_EQ(journal, (Journal{"watcher moved 1", "swallower moved 1", "standard moved 1"}));
+
+    journal.clear();
+    dispatcher.touches(set({1}), TouchPhase::Ended);
+    dispatcher.touches(set({1}), TouchPhase::Moved);  // after its end nobody holds touch 1
+    EXPECT_EQ(journal, (Journal{"watcher ended 1", "swallower ended 1", "standard moved 1"}));
+}
+
+TEST_F(TouchDispatcherTest, ChangesDuringDispatchTakeEffectSafely) {
+    Standard remover("remover", &journal), removed("removed", &journal), added("added", &journal);
+    remover.action = [&](TouchSet*) {
+        dispatcher.removeDelegate(&removed);
+        dispatcher.addStandardDelegate(&added, -1);  // would come first, but only from the next event
+    };
+    dispatcher.addStandardDelegate(&remover, 0);
+    dispatcher.addStandardDelegate(&removed, 0);
+    dispatcher.touches(set({1}), TouchPhase::Began);
+    EXPECT_EQ(journal, (Journal{"remover began 1"}));
+
+    journal.clear();
+    remover.action = nullptr;
+    dispatcher.touches(set({1}), TouchPhase::Moved);
+    EXPECT_EQ(journal, (Journal{"added moved 1", "remover moved 1"}));
+}
+
+// A delegate that is a Ref: retained while registered, and safe to unregister from its own
+// handler when the dispatcher holds the last reference.
+struct RefDelegate : Ref, StandardTouchDelegate {
+    void touchesBegan(TouchSet*) override {
+        TouchDispatcher::shared().removeDelegate(this);
+        ++calls;  // still alive: released after the dispatch
+    }
+    int calls = 0;
+};
+
+TEST_F(TouchDispatcherTest, RefDelegatesAreRetainedUntilRemoved) {
+    const size_t before = Ref::liveObjectCount();
+    auto* delegate = new RefDelegate();
+    dispatcher.addStandardDelegate(delegate, 0);
+    dispatcher.addStandardDelegate(delegate, 3);  // already registered: ignored
+    EXPECT_EQ(dispatcher.delegateCount(), 1u);
+    delegate->release();
+    EXPECT_EQ(Ref::liveObjectCount(), before + 1);
+    TouchSet* touches = set({1});
+    const size_t withTouch = Ref::liveObjectCount();
+    dispatcher.touches(touches, TouchPhase::Began);
+    EXPECT_EQ(Ref::liveObjectCount(), withTouch - 1);
+    EXPECT_EQ(dispatcher.delegateCount(), 0u);
+}
+
+}  // namespace

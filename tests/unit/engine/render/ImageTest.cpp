@@ -1,0 +1,110 @@
+#include "engine/render/Image.h"
+
+#include <gtest/gtest.h>
+#include <stb/stb_image_write.h>
+
+#include <cstring>
+#include <vector>
+
+#include "engine/base/FileUtils.h"
+#include "tests/support/TestPaths.h"
+
+namespace {
+
+engine::Image gradient(int w, int h) {
+    engine::Image image(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint8_t* p = image.pixelAt(x, y);
+            p[0] = uint8_t(x * 40), p[1] = uint8_t(y * 60), p[2] = uint8_t(255 - x * 20);
+            p[3] = uint8_t(50 + 40 * ((x + y) % 5));
+        }
+    return image;
+}
+
+TEST(ImageTest, NewImageIsTransparentBlackAndBadSizesAreEmpty) {
+    engine::Image image(3, 2);
+    ASSERT_FALSE(image.empty());
+    for (int i = 0; i < 3 * 2 * 4; ++i) EXPECT_EQ(image.pixels()[i], 0);
+    EXPECT_TRUE(engine::Image(0, 5).empty());
+    EXPECT_TRUE(engine::Image(-1, 5).empty());
+}
+
+TEST(ImageTest, PngRoundTripKeepsEveryPixelAndAlpha) {
+    const std::string dir = testing_support::scratchDir("ImageTest.png");
+    const engine::Image original = gradient(7, 5);
+    ASSERT_TRUE(original.savePng(dir + "/g.png"));
+
+    engine::Image loaded;
+    ASSERT_TRUE(loaded.initWithFile(dir + "/g.png"));
+    ASSERT_EQ(loaded.width(), 7);
+    ASSERT_EQ(loaded.height(), 5);
+    EXPECT_EQ(0, std::memcmp(loaded.pixels(), original.pixels(), 7 * 5 * 4));
+}
+
+TEST(ImageTest, JpegDecodesToOpaqueRgba) {
+    // Left half red, right half blue; JPEG is lossy, so only the colour family is checked.
+    const int w = 16, h = 8;
+    std::vector<uint8_t> rgb(w * h * 3);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint8_t* p = &rgb[(y * w + x) * 3];
+            p[0] = x < w / 2 ? 220 : 10, p[1] = 10, p[2] = x < w / 2 ? 10 : 220;
+        }
+    const std::string path = testing_support::scratchDir("ImageTest.jpg") + "/rb.jpg";
+    ASSERT_TRUE(stbi_write_jpg(path.c_str(), w, h, 3, rgb.data(), 95));
+
+    engine::Image image;
+    ASSERT_TRUE(image.initWithFile(path));
+    ASSERT_EQ(image.width(), w);
+    const uint8_t* left = image.pixelAt(2, 4);
+    const uint8_t* right = image.pixelAt(13, 4);
+    EXPECT_GT(left[0], 180);
+    EXPECT_LT(left[2], 60);
+    EXPECT_GT(right[2], 180);
+    EXPECT_LT(right[0], 60);
+    EXPECT_EQ(left[3], 255);
+    EXPECT_EQ(right[3], 255);
+}
+
+TEST(ImageTest, UndecodableInputFailsAndLeavesTheImageEmpty) {
+    const std::string dir = testing_support::scratchDir("ImageTest.bad");
+    const engine::Image good = gradient(4, 4);
+    ASSERT_TRUE(good.savePng(dir + "/good.png"));
+    std::vector<unsigned char> png;
+    ASSERT_TRUE(engine::FileUtils::readFile(dir + "/good.png", png));
+
+    const std::string text = "this is not an image";
+    struct Case {
+        const char* name;
+        std::vector<unsigned char> bytes;
+    } cases[] = {
+        {"empty", {}},
+        {"text", std::vector<unsigned char>(text.begin(), text.end())},
+        {"truncated png", std::vector<unsigned char>(png.begin(), png.begin() + 40)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir + "/" + c.name;
+        const unsigned char none = 0;  // an empty vector's data() may be null
+        ASSERT_TRUE(engine::FileUtils::writeFile(path, c.bytes.empty() ? &none : c.bytes.data(),
+                                                 c.bytes.size()));
+        engine::Image image = gradient(2, 2);  // a failed load must not keep old pixels
+        EXPECT_FALSE(image.initWithFile(path));
+        EXPECT_TRUE(image.empty());
+    }
+    engine::Image image;
+    EXPECT_FALSE(image.initWithFile(dir + "/missing.png"));
+    EXPECT_TRUE(image.empty());
+    EXPECT_FALSE(engine::Image().savePng(dir + "/nothing.png"));
+}
+
+TEST(ImageTest, FlipVerticallySwapsRows) {
+    engine::Image image = gradient(3, 3);
+    const engine::Image before = image;
+    image.flipVertically();
+    for (int y = 0; y < 3; ++y)
+        EXPECT_EQ(0, std::memcmp(image.pixelAt(0, y), before.pixelAt(0, 2 - y), 3 * 4));
+}
+
+}  // namespace

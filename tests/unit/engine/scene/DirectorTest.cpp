@@ -1,0 +1,263 @@
+#include "engine/scene/Director.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/base/Clock.h"
+#include "engine/base/MainQueue.h"
+#include "engine/input/InputQueue.h"
+#include "engine/input/TouchDispatcher.h"
+#include "engine/scene/Actions.h"
+#include "engine/scene/Layer.h"
+#include "tests/unit/engine/scene/SceneFixture.h"
+
+using namespace engine;
+
+namespace {
+
+using Journal = std::vector<std::string>;
+
+class LoggingScene : public Scene {
+public:
+    static LoggingScene* make(const std::string& name, Journal* journal) {
+        LoggingScene* scene = new LoggingScene();
+        scene->autorelease();
+        scene->m_name = name;
+        scene->m_journal = journal;
+        return scene;
+    }
+    void onEnter() override {
+        Scene::onEnter();
+        m_journal->push_back(m_name + " enter");
+    }
+    void onEnterTransitionDidFinish() override {
+        Scene::onEnterTransitionDidFinish();
+        m_journal->push_back(m_name + " entered");
+    }
+    void onExit() override {
+        m_journal->push_back(m_name + " exit");
+        Scene::onExit();
+    }
+    void cleanup() override {
+        m_journal->push_back(m_name + " cleanup");
+        Scene::cleanup();
+    }
+    void tick(float) { m_journal->push_back(m_name + " tick"); }
+    void draw() override {
+        if (m_logDraw) m_journal->push_back(m_name + " draw");
+    }
+    bool m_logDraw = false;
+
+    std::string m_name;
+    Journal* m_journal = nullptr;
+};
+
+// Records where touches land, in world points and in its own space.
+class TouchLayer : public Layer {
+public:
+    static TouchLayer* make(Journal* journal) {
+        TouchLayer* layer = new TouchLayer();
+        layer->autorelease();
+        layer->m_journal = journal;
+        return layer;
+    }
+    void touchesBegan(TouchSet* t) override { record("began", t); }
+    void touchesMoved(TouchSet* t) override { record("moved", t); }
+    void touchesEnded(TouchSet* t) override { record("ended", t); }
+    void record(const char* phase, TouchSet* touches) {
+        Touch* touch = touches->anyObject();
+        const Point world = touch->getLocation(), previous = touch->getPreviousLocation();
+        const Point local = convertToNodeSpace(world);
+        char line[128];
+        std::snprintf(line, sizeof line, "%s %d world %g,%g prev %g,%g local %g,%g", phase, touch->getId(),
+                      world.x, world.y, previous.x, previous.y, local.x, local.y);
+        m_journal->push_back(line);
+    }
+    Journal* m_journal = nullptr;
+};
+
+class Ticker : public Node {
+public:
+    static Ticker* make() {
+        Ticker* ticker = new Ticker();
+        ticker->autorelease();
+        return ticker;
+    }
+    void tick(float) {}
+};
+
+class DirectorTest : public enginetest::SceneFixture {
+protected:
+    Journal journal;  // outlives TearDown, where the running scene still logs its exit
+};
+
+TEST_F(DirectorTest, WinSizeFollowsDesignOrFrameAndContentScale) {
+    Director& director = Director::shared();
+    EXPECT_EQ(director.getWinSize(), Size(800, 480));
+    View::shared().setFrameSize(1600, 960);
+    EXPECT_EQ(director.getWinSize(), Size(800, 480));  // the design resolution
+    EXPECT_FLOAT_EQ(View::shared().getScaleX(), 2);
+    View::shared().setDesignResolutionSize(0, 0);
+    director.setContentScaleFactor(2);
+    EXPECT_EQ(director.getWinSize(), Size(800, 480));  // frame / content scale
+    EXPECT_EQ(director.getWinSizeInPixels(), Size(1600, 960));
+    director.setContentScaleFactor(0);  // refused
+    EXPECT_FLOAT_EQ(director.getContentScaleFactor(), 2);
+    EXPECT_EQ(Layer::create()->getContentSize(), Size(800, 480));
+    EXPECT_FALSE(Scene::create()->getIsRelativeAnchorPoint());
+}
+
+TEST_F(DirectorTest, FrameRunsQueueInputClockSchedulerThenDrainsThePool) {
+    LoggingScene* scene = LoggingScene::make("s", &journal);
+    Director::shared().runWithScene(scene);
+    scene->schedule(schedule_selector(LoggingScene::tick), 0);
+    scene->m_logDraw = true;  // visited without a renderer too
+    MainQueue::shared().post([&] { journal.push_back("queue"); });
+    const int64_t start = Clock::nowMicros();
+
+    journal.clear();
+    Node::create();  // auto-released during the frame: gone once it ends
+    const size_t live = Ref::liveObjectCount();
+    frames(1, 0.25);
+    EXPECT_EQ(journal, (Journal{"queue", "s tick", "s draw"}));
+    EXPECT_EQ(Clock::nowMicros() - start, 250000);
+    EXPECT_EQ(Ref::liveObjectCount(), live - 1);
+    EXPECT_EQ(Director::shared().getTotalFrames(), 1u);
+}
+
+TEST_F(DirectorTest, ReplaceSceneSwitchesAtTheNextFrame) {
+    LoggingScene* first = LoggingScene::make("first", &journal);
+    LoggingScene* second = LoggingScene::make("second", &journal);
+    Director& director = Director::shared();
+    director.replaceScene(first);  // nothing runs: at once
+    EXPECT_EQ(director.getRunningScene(), first);
+    EXPECT_EQ(journal, (Journal{"first enter", "first entered"}));
+
+    Node* mover = Node::create();
+    mover->retain();  // outlives the old scene, to be inspected
+    first->addChild(mover);
+    mover->runAction(MoveBy::create(1, Point(10, 0)));
+    journal.clear();
+    director.replaceScene(second);
+    EXPECT_EQ(director.getRunningScene(), first);
+    EXPECT_TRUE(journal.empty());
+
+    frames(1);
+    EXPECT_EQ(director.getRunningScene(), second);
+    EXPECT_EQ(journal, (Journal{"first exit", "first cleanup", "second enter", "second entered"}));
+    EXPECT_EQ(mover->numberOfRunningActions(), 0u);  // the old scene's subtree was cleaned up
+    EXPECT_EQ(mover->getParent(), nullptr);            // and freed: the mover is its own now
+    mover->release();
+}
+
+TEST_F(DirectorTest, TouchesFromTheInputQueueArriveInWorldPoints) {
+    Scene* scene = runScene();
+    TouchLayer* layer = TouchLayer::make(&journal);
+    layer->setPosition(100, 0);
+    layer->setIsTouchEnabled(true);
+    EXPECT_FALSE(TouchDispatcher::shared().isStandardDelegate(layer));  // not running yet
+    scene->addChild(layer);
+    EXPECT_TRUE(TouchDispatcher::shared().isStandardDelegate(layer));
+
+    const size_t live = Ref::liveObjectCount();
+    InputQueue& input = InputQueue::shared();
+    input.touchBegan(3, Point(150, 30));  // view points: y down from the top
+    input.touchMoved(3, Point(160, 40));
+    input.touchMoved(9, Point(1, 1));     // never began: dropped
+    input.touchEnded(3, Point(170, 50));
+    frames(1);
+    EXPECT_EQ(journal, (Journal{
+                           "began 3 world 150,450 prev 150,450 local 50,450",
+                           "moved 3 world 160,440 prev 150,450 local 60,440",
+                           "ended 3 world 170,430 prev 160,440 local 70,430",
+                       }));
+    EXPECT_EQ(Ref::liveObjectCount(), live);  // the touch and its sets are gone
+
+    layer->setIsTouchEnabled(false);
+    EXPECT_FALSE(TouchDispatcher::shared().isStandardDelegate(layer));
+    layer->setIsTouchEnabled(true);
+    layer->removeFromParentAndCleanup(true);
+    EXPECT_FALSE(TouchDispatcher::shared().isStandardDelegate(layer));
+}
+
+// Reports itself each frame while visited and claims what it is offered, as widgets do.
+class ClaimingLayer : public Layer {
+public:
+    static ClaimingLayer* make(const std::string& name, Journal* journal) {
+        ClaimingLayer* layer = new ClaimingLayer();
+        layer->autorelease();
+        layer->m_name = name;
+        layer->m_journal = journal;
+        layer->setIsTouchEnabled(true);
+        return layer;
+    }
+    void visit() override {
+        if (getIsVisible()) TouchDispatcher::shared().updateStandardDelegate(this);
+        Layer::visit();
+    }
+    void touchesBegan(TouchSet* touches) override {
+        m_journal->push_back(m_name);
+        touches->removeObject(touches->anyObject());
+    }
+    std::string m_name;
+    Journal* m_journal = nullptr;
+};
+
+TEST_F(DirectorTest, TheNodeDrawnLastIsOfferedTouchesFirst) {
+    Scene* scene = runScene();
+    ClaimingLayer* back = ClaimingLayer::make("back", &journal);
+    ClaimingLayer* front = ClaimingLayer::make("front", &journal);
+    ClaimingLayer* child = ClaimingLayer::make("child of back", &journal);
+    scene->addChild(front, 1);
+    scene->addChild(back, 0);  // registered later, drawn earlier
+    back->addChild(child);
+    frames(1);  // the first visit orders the reports
+    InputQueue::shared().touchBegan(0, Point(10, 10));
+    frames(1);
+    front->setIsVisible(false);  // no longer reported: its place is taken by later reports
+    frames(1);
+    InputQueue::shared().touchBegan(1, Point(10, 10));
+    frames(1);
+    EXPECT_EQ(journal, (Journal{"front", "child of back"}));
+}
+
+TEST_F(DirectorTest, PauseEventsStopTheSchedulerButNotInput) {
+    LoggingScene* scene = LoggingScene::make("s", &journal);
+    Director::shared().runWithScene(scene);
+    scene->schedule(schedule_selector(LoggingScene::tick), 0);
+    std::vector<bool> told;
+    Director::shared().setLifecycleListener([&](bool paused) { told.push_back(paused); });
+    journal.clear();
+    InputQueue::shared().pause();
+    frames(3);
+    EXPECT_TRUE(Director::shared().isPaused());
+    EXPECT_TRUE(journal.empty());
+    InputQueue::shared().resume();
+    frames(1);
+    EXPECT_EQ(journal, (Journal{"s tick"}));
+    EXPECT_EQ(told, (std::vector<bool>{true, false}));
+}
+
+TEST_F(DirectorTest, ResetLeavesNothingBehind) {
+    const size_t before = Ref::liveObjectCount();
+    LoggingScene* scene = LoggingScene::make("s", &journal);
+    Director::shared().runWithScene(scene);
+    TouchLayer* layer = TouchLayer::make(&journal);
+    layer->setIsTouchEnabled(true);
+    scene->addChild(layer);
+    layer->runAction(RepeatForever::create(RotateBy::create(1, 90)));
+    Ticker::make()->schedule(schedule_selector(Ticker::tick), 1);  // an orphan kept by its timer
+    InputQueue::shared().touchBegan(1, Point(1, 1));
+    frames(1);
+    journal.clear();
+
+    Director::shared().reset();
+    EXPECT_EQ(journal, (Journal{"s exit", "s cleanup"}));
+    EXPECT_EQ(Director::shared().getRunningScene(), nullptr);
+    EXPECT_EQ(TouchDispatcher::shared().delegateCount(), 0u);
+    EXPECT_EQ(Ref::liveObjectCount(), before);
+}
+
+}  // namespace

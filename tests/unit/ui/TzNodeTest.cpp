@@ -1,0 +1,399 @@
+#include "TzNode.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "TzBaseScene.h"
+#include "TzRuntimeClass.h"
+#include "UiTestFixture.h"
+#include "engine/input/TouchDispatcher.h"
+#include "engine/render/Image.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/actions/ActionInterval.h"
+#include "tests/support/HeadlessGL.h"
+
+using TzEngine::TzNode;
+using TzEngine::TzRuntimeClass;
+using engine::Point;
+using engine::Rect;
+using engine::Size;
+
+namespace {
+
+// Three records shaped like the scroll box, list box and table: the table-like record names
+// TzNode as its base although the class derives from the list-like one.
+class BoxLike : public TzNode {
+    DECLARE_TZ_CLASS(BoxLike)
+};
+class ListLike : public BoxLike {
+    DECLARE_TZ_CLASS(ListLike)
+};
+class TableLike : public ListLike {
+    DECLARE_TZ_CLASS(TableLike)
+};
+IMPLEMENT_TZ_CLASS(BoxLike, TzNode)
+IMPLEMENT_TZ_CLASS(ListLike, BoxLike)
+IMPLEMENT_TZ_CLASS(TableLike, TzNode)
+
+// Auto-released and initialised, as the widgets' factories make them.
+template <typename T>
+T* make() {
+    T* node = new T();
+    node->autorelease();
+    EXPECT_TRUE(node->init());
+    return node;
+}
+
+// Flags its destruction.
+class ProbeNode : public TzNode {
+public:
+    explicit ProbeNode(bool* destroyed) : m_destroyed(destroyed) {}
+    ~ProbeNode() override { *m_destroyed = true; }
+    static ProbeNode* create(bool* destroyed) {
+        ProbeNode* node = new ProbeNode(destroyed);
+        node->autorelease();
+        node->init();
+        return node;
+    }
+    int contentSizeOverrides = 0;
+    void setContentSize(const Size& size) override {
+        ++contentSizeOverrides;
+        TzNode::setContentSize(size);
+    }
+
+private:
+    bool* m_destroyed;
+};
+
+// A widget of the touch model: a standard delegate of priority -128 that logs every touch
+// it is offered ("name") and claims those inside its content rectangle ("name*"), unless
+// its clip state excludes them.
+class ClaimWidget : public TzNode {
+public:
+    static ClaimWidget* create(std::string name, std::vector<std::string>* log,
+                               const Rect& frame) {
+        ClaimWidget* widget = make<ClaimWidget>();
+        widget->m_name = std::move(name);
+        widget->m_log = log;
+        widget->setPosition(frame.origin);
+        widget->setContentSize(frame.size);
+        widget->setIsTouchEnabled(true);
+        return widget;
+    }
+    void registerWithTouchDispatcher() override {
+        engine::TouchDispatcher::shared().addStandardDelegate(this, kWidgetTouchPriority);
+    }
+    void touchesBegan(engine::TouchSet* touches) override {
+        engine::Touch* touch = touches->anyObject();
+        if (!isTouchInsideClip(touch->getLocation())) {
+            m_log->push_back(m_name + " clipped");
+            return;
+        }
+        const Point local = convertToNodeSpace(touch->getLocation());
+        const Size& size = getContentSize();
+        if (Rect(0, 0, size.width, size.height).containsPoint(local)) {
+            m_log->push_back(m_name + "*");
+            touches->removeObject(touch);
+        } else {
+            m_log->push_back(m_name);
+        }
+    }
+
+private:
+    std::string m_name;
+    std::vector<std::string>* m_log = nullptr;
+};
+
+class TzNodeTest : public tz_ui_test::UiTest {
+protected:
+    // Outlives the scene, which TearDown frees with the probes still on it.
+    bool destroyed = false;
+};
+
+TEST_F(TzNodeTest, KindOfFollowsTheRecordChainNotTheCxxBases) {
+    TzNode* plain = TzNode::node();
+    BoxLike* box = make<BoxLike>();
+    ListLike* list = make<ListLike>();
+    TableLike* table = make<TableLike>();
+    const TzRuntimeClass* node = &TzNode::classTzNode;
+    const TzRuntimeClass* boxRecord = &BoxLike::classBoxLike;
+    const TzRuntimeClass* listRecord = &ListLike::classListLike;
+    struct Case {
+        const TzNode* node;
+        const TzRuntimeClass* record;
+        bool expected;
+    } cases[] = {
+        {plain, node, true},        {plain, boxRecord, false},  {box, node, true},
+        {box, boxRecord, true},     {box, listRecord, false},   {list, boxRecord, true},
+        {list, node, true},         {list, listRecord, true},   {list, nullptr, false},
+        {table, &TableLike::classTableLike, true},              {table, node, true},
+        {table, boxRecord, false},  {table, listRecord, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.node->isKindOfClass(c.record), c.expected)
+            << c.node->getRuntimeClass()->m_lpszClassName << " kind of "
+            << (c.record ? c.record->m_lpszClassName : "null");
+    }
+    EXPECT_STREQ(table->getRuntimeClass()->m_lpszClassName, "TableLike");
+    EXPECT_EQ(table->getRuntimeClass()->m_nObjectSize, static_cast<int>(sizeof(TableLike)));
+    EXPECT_EQ(TzNode::classTzNode.m_pBaseClass, nullptr);
+}
+
+TEST(TzRuntimeClassTest, RegistryHoldsDerivedRecordsButNotTzNode) {
+    std::vector<const TzRuntimeClass*> seen;
+    for (const TzRuntimeClass* r = TzRuntimeClass::pFirstClass; r; r = r->m_pNextClass)
+        seen.push_back(r);
+    auto has = [&](const TzRuntimeClass* r) {
+        return std::find(seen.begin(), seen.end(), r) != seen.end();
+    };
+    EXPECT_TRUE(has(&BoxLike::classBoxLike));
+    EXPECT_TRUE(has(&ListLike::classListLike));
+    EXPECT_TRUE(has(&TableLike::classTableLike));
+    EXPECT_FALSE(has(&TzNode::classTzNode));
+}
+
+TEST_F(TzNodeTest, InitRunsOnceAndSizesToTheWindowWithoutOverrides) {
+    ProbeNode* node = ProbeNode::create(&destroyed);
+    EXPECT_EQ(node->contentSizeOverrides, 0);
+    EXPECT_EQ(node->getContentSize(), Size(800, 480));
+    EXPECT_TRUE(node->getIsRelativeAnchorPoint());
+    EXPECT_EQ(node->getAnchorPoint(), Point(0, 0));
+    EXPECT_EQ(node->getPosition(), Point(0, 0));
+
+    node->setContentSize(Size(10, 10));
+    node->setPosition(5, 6);
+    EXPECT_FALSE(node->init());
+    EXPECT_EQ(node->getContentSize(), Size(10, 10));
+    EXPECT_EQ(node->getPosition(), Point(5, 6));
+}
+
+TEST_F(TzNodeTest, UnattachedNodeIsStoppedAtTheNextTick) {
+    ProbeNode* node = ProbeNode::create(&destroyed);
+    node->runAction(engine::MoveBy::create(1, Point(300, 0)));
+    node->retain();
+    step();
+    EXPECT_EQ(node->numberOfRunningActions(), 0u);
+    const Point stoppedAt = node->getPosition();
+    step(5);
+    EXPECT_EQ(node->getPosition(), stoppedAt);
+    EXPECT_FALSE(destroyed);
+    node->release();
+    EXPECT_TRUE(destroyed);
+}
+
+TEST_F(TzNodeTest, UnattachedNodeIsFreedWhenThePoolDrains) {
+    ProbeNode::create(&destroyed)->runAction(engine::MoveBy::create(1, Point(300, 0)));
+    step();  // the creation's autorelease and the check's reference both go in this frame
+    EXPECT_TRUE(destroyed);
+}
+
+TEST_F(TzNodeTest, NodeAttachedInTheSameFrameKeepsItsAction) {
+    ProbeNode* node = ProbeNode::create(&destroyed);
+    node->runAction(engine::MoveBy::create(1, Point(300, 0)));
+    ui()->addChild(node);
+    step(15);
+    EXPECT_FALSE(destroyed);
+    EXPECT_EQ(node->numberOfRunningActions(), 1u);
+    EXPECT_NEAR(node->getPosition().x, 150, 1e-3);
+    step(15);
+    EXPECT_NEAR(node->getPosition().x, 300, 1e-3);
+}
+
+TEST_F(TzNodeTest, KeptNodeSurvivesTheCheck) {
+    ProbeNode* node = ProbeNode::create(&destroyed);
+    node->retain();
+    node->undoCleanupIfNotBeAdded();
+    node->runAction(engine::MoveBy::create(1, Point(300, 0)));
+    step(3);
+    EXPECT_EQ(node->numberOfRunningActions(), 1u);
+    EXPECT_NEAR(node->getPosition().x, 30, 1e-3);
+    node->release();
+    node->stopAllActions();
+    step();
+    EXPECT_TRUE(destroyed);
+}
+
+TEST_F(TzNodeTest, OnlyToolkitNodesBecomeChildren) {
+    TzNode* parent = TzNode::node();
+    ui()->addChild(parent);
+    engine::Node* plain = engine::Node::create();
+    engine::Node* asEngineNode = parent;
+    parent->addChild(plain);
+    parent->addChild(plain, 1);
+    parent->addChild(plain, 1, 2);
+    asEngineNode->addChild(plain, 3, 4);
+    EXPECT_EQ(parent->getChildrenCount(), 0u);
+    EXPECT_EQ(plain->getParent(), nullptr);
+
+    TzNode* child = TzNode::node();
+    child->setTag(7);
+    parent->addChild(child, 5);
+    EXPECT_EQ(child->getParent(), parent);
+    EXPECT_EQ(child->getTag(), 7);
+    EXPECT_EQ(child->getZOrder(), 5);
+    EXPECT_TRUE(parent->m_bChildrenDirty);
+    EXPECT_EQ(parent->getChildByTag(7), child);
+    // The flag moves down one level per frame: the UI node marks `parent` again after
+    // `parent` cleared it.
+    step(2);
+    EXPECT_FALSE(parent->m_bChildrenDirty);
+
+    parent->removeChildByTag(7, true);
+    EXPECT_EQ(parent->getChildrenCount(), 0u);
+}
+
+TEST_F(TzNodeTest, ScriptContentIsCopiedAndKeptOnEmptyInput) {
+    TzNode* node = TzNode::node();
+    void* data = reinterpret_cast<void*>(1);
+    unsigned size = 9;
+    node->getScriptContent(&data, size);
+    EXPECT_EQ(data, nullptr);
+    EXPECT_EQ(size, 0u);
+
+    char blob[] = {'a', '\0', 'b'};
+    node->setScriptContent(blob, 3);
+    blob[0] = 'z';
+    node->setScriptContent(nullptr, 5);
+    node->setScriptContent(blob, 0);
+    node->getScriptContent(&data, size);
+    ASSERT_EQ(size, 3u);
+    EXPECT_EQ(std::string(static_cast<char*>(data), 3), std::string("a\0b", 3));
+}
+
+TEST_F(TzNodeTest, UIlistJoinsTagsDownFromTheUINode) {
+    scene->setTag(9);
+    TzNode* layer = TzNode::node();
+    TzNode* leaf = TzNode::node();
+    ui()->addChild(layer, 0, 7);
+    layer->addChild(leaf, 0, 3);
+
+    TzNode* onScene = TzNode::node();
+    TzNode* belowOnScene = TzNode::node();
+    scene->addChild(onScene, 0, 5);
+    onScene->addChild(belowOnScene, 0, 4);
+
+    TzNode* loose = TzNode::node();
+    loose->setTag(12);
+
+    struct Case {
+        TzNode* node;
+        const char* expected;
+    } cases[] = {
+        {nullptr, ""},       {ui(), ""},        {layer, "7"},   {leaf, "7-3"},
+        {onScene, "9-5"},    {belowOnScene, "9-5-4"},           {loose, "12"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TzNode::getUIlist(c.node), c.expected) << c.expected;
+}
+
+TEST_F(TzNodeTest, TopMostWidgetIsOfferedTouchesFirst) {
+    std::vector<std::string> log;
+    ClaimWidget* lower = ClaimWidget::create("lower", &log, Rect(0, 0, 100, 100));
+    ClaimWidget* upper = ClaimWidget::create("upper", &log, Rect(50, 0, 100, 100));
+    ui()->addChild(lower);
+    ui()->addChild(upper);
+    step();  // the frame's reports order the delegates
+
+    tap(Point(75, 50));
+    EXPECT_EQ(log, (std::vector<std::string>{"upper*"}));
+    log.clear();
+    tap(Point(25, 50));
+    EXPECT_EQ(log, (std::vector<std::string>{"upper", "lower*"}));
+
+    ui()->reorderChild(lower, 1);
+    step();
+    log.clear();
+    tap(Point(75, 50));
+    EXPECT_EQ(log, (std::vector<std::string>{"lower*"}));
+
+    // A hidden widget stays registered but no longer reports, so the visible one moves
+    // ahead of it.
+    lower->setIsVisible(false);
+    step();
+    log.clear();
+    tap(Point(75, 50));
+    EXPECT_EQ(log, (std::vector<std::string>{"upper*"}));
+}
+
+TEST_F(TzNodeTest, ChildIsOfferedTouchesBeforeItsParent) {
+    std::vector<std::string> log;
+    ClaimWidget* parent = ClaimWidget::create("parent", &log, Rect(0, 0, 200, 200));
+    ClaimWidget* child = ClaimWidget::create("child", &log, Rect(0, 0, 50, 50));
+    parent->addChild(child);
+    ui()->addChild(parent);
+    step();
+
+    tap(Point(25, 25));
+    EXPECT_EQ(log, (std::vector<std::string>{"child*"}));
+    log.clear();
+    tap(Point(150, 150));
+    EXPECT_EQ(log, (std::vector<std::string>{"child", "parent*"}));
+}
+
+TEST_F(TzNodeTest, ClipStateFlowsDownOneLevelPerFrame) {
+    std::vector<std::string> log;
+    TzNode* viewport = TzNode::node();
+    TzNode* content = TzNode::node();
+    ClaimWidget* lower = ClaimWidget::create("lower", &log, Rect(0, 0, 800, 480));
+    ClaimWidget* item = ClaimWidget::create("item", &log, Rect(0, 0, 400, 100));
+    content->addChild(item);
+    viewport->addChild(content);
+    ui()->addChild(lower);
+    ui()->addChild(viewport);
+    viewport->m_bClip = true;
+    viewport->m_clipRect = Rect(0, 0, 200, 100);
+
+    step();
+    EXPECT_TRUE(content->m_bClip);
+    EXPECT_EQ(content->m_clipRect, Rect(0, 0, 200, 100));
+    EXPECT_FALSE(item->m_bClip);
+    step();
+    EXPECT_TRUE(item->m_bClip);
+    EXPECT_EQ(item->m_clipRect, Rect(0, 0, 200, 100));
+
+    // On the item but outside the viewport: ignored, the widget below takes it.
+    tap(Point(300, 50));
+    EXPECT_EQ(log, (std::vector<std::string>{"item clipped", "lower*"}));
+    log.clear();
+    tap(Point(150, 50));
+    EXPECT_EQ(log, (std::vector<std::string>{"item*"}));
+}
+
+// Pixel of world point (x, y) in a read-back image (rows top to bottom, 480 rows).
+const uint8_t* pixel(const engine::Image& image, int x, int y) {
+    return image.pixelAt(x, image.height() - 1 - y);
+}
+
+TEST_F(TzNodeTest, BackgroundColourFillsTheContentRectangleUnlessTransparent) {
+    TzNode* node = TzNode::node();
+    node->setContentSize(Size(100, 50));
+    node->setPosition(10, 20);
+    ui()->addChild(node);
+
+    node->setBackgroundColor(engine::Color4B(255, 0, 0, 0));
+    step();
+    engine::Image image;
+    ASSERT_TRUE(renderer->readPixels(image));
+    EXPECT_EQ(pixel(image, 50, 40)[0], 0);
+
+    node->setBackgroundColor(engine::Color4B(255, 0, 0, 255));
+    EXPECT_EQ(node->getBackgroundColor(), engine::Color4B(255, 0, 0, 255));
+    step();
+    ASSERT_TRUE(renderer->readPixels(image));
+    struct Probe {
+        int x, y;
+        bool red;
+    } probes[] = {{11, 21, true}, {108, 68, true}, {60, 45, true},
+                  {8, 40, false}, {112, 40, false}, {50, 18, false}, {50, 72, false}};
+    for (const Probe& p : probes) {
+        const uint8_t* px = pixel(image, p.x, p.y);
+        EXPECT_EQ(px[0], p.red ? 255 : 0) << p.x << "," << p.y;
+        EXPECT_EQ(px[1], 0) << p.x << "," << p.y;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,59 @@
+// Fixture of the toolkit tests: a fresh director on an 800 x 480 view with the manual
+// clock, the headless renderer (the director visits the scene only when it can draw, and
+// the touch order comes from the visits), a running TzBaseScene, frame stepping and
+// touches pushed through the host's queue. Skips the test when there is no headless GL.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "TzBaseScene.h"
+#include "TzNode.h"
+#include "engine/input/InputQueue.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/View.h"
+#include "tests/support/HeadlessGL.h"
+
+namespace tz_ui_test {
+
+class UiTest : public ::testing::Test {
+protected:
+    static constexpr double kFrame = 1.0 / 30;
+
+    void SetUp() override {
+        renderer = testing_support::ensureHeadlessGL(800, 480);
+        if (!renderer) GTEST_SKIP() << "no headless GL";
+        engine::Director& director = engine::Director::shared();
+        director.reset();
+        engine::View::shared().setFrameSize(800, 480);
+        engine::View::shared().setDesignResolutionSize(0, 0);
+        director.setOpenGLView(&engine::View::shared());
+        director.useManualClock(true);
+        scene = TzEngine::TzBaseScene::scene();
+        ASSERT_NE(scene, nullptr);
+        director.runWithScene(scene);
+    }
+
+    void TearDown() override { engine::Director::shared().reset(); }
+
+    void step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) engine::Director::shared().stepFrame(kFrame);
+    }
+
+    TzEngine::TzNode* ui() const { return scene->getUINode(); }
+
+    // World points (y up) to the host's view points (y down).
+    static engine::Point toView(const engine::Point& world) {
+        return {world.x, engine::Director::shared().getWinSize().height - world.y};
+    }
+    // Began and ended at one place, dispatched in the next frame.
+    void tap(const engine::Point& world, int id = 1) {
+        engine::InputQueue::shared().touchBegan(id, toView(world));
+        engine::InputQueue::shared().touchEnded(id, toView(world));
+        step();
+    }
+
+    engine::Renderer* renderer = nullptr;
+    TzEngine::TzBaseScene* scene = nullptr;
+};
+
+}  // namespace tz_ui_test

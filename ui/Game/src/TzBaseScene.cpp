@@ -1,0 +1,38 @@
+#include "TzBaseScene.h"
+
+#include "TzNavigationController.h"
+#include "TzNode.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Director.h"
+
+namespace TzEngine {
+
+TzBaseScene* TzBaseScene::scene() {
+    TzBaseScene* scene = new TzBaseScene();
+    scene->autorelease();
+    return scene->init() ? scene : nullptr;
+}
+
+TzBaseScene* TzBaseScene::getRunningScene() {
+    return dynamic_cast<TzBaseScene*>(engine::Director::shared().getRunningScene());
+}
+
+TzBaseScene::~TzBaseScene() {
+    if (m_pNavigationController) m_pNavigationController->release();
+}
+
+bool TzBaseScene::init() {
+    ENGINE_FAIL_COND_V(m_pUINode, false, "TzBaseScene::init: already initialised");
+    TzNode* uiNode = TzNode::node();
+    ENGINE_FAIL_COND_V(!uiNode, false, "TzBaseScene::init: the UI node failed to initialise");
+    m_pUINode = uiNode;
+    m_pUINode->setAnchorPoint(engine::Point(0, 0));
+    m_pUINode->setPosition(engine::Point(0, 0));
+    engine::Scene::addChild(m_pUINode, kUINodeZOrder);
+
+    m_pNavigationController = new TzNavigationController();
+    m_pNavigationController->setScene(this);
+    return true;
+}
+
+}  // namespace TzEngine
