@@ -9,8 +9,8 @@
 namespace TzEngine {
 
 namespace {
-// Accumulated float dts fall a hair short of the exact frame time (5 x 1/60 f < 1/12);
-// the same slack as the scheduler's keeps frame changes on the expected tick.
+// The frame's dt arrives as a float, which may round a hair below the exact step; the same
+// slack as the scheduler's keeps frame changes on the expected tick.
 constexpr double kTimeSlack = 1e-4;
 }  // namespace
 

@@ -9,8 +9,6 @@ namespace tzgame {
 struct GameConfig {
     std::string dataDir;
     int pixelWidth = 800, pixelHeight = 480;
-    std::string audio;  // "sdl", "null" or "" (sdl when a device opens)
-    bool useWindow = false;
 };
 
 // False with `error` set when the game cannot start.

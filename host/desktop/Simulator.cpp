@@ -4,31 +4,32 @@
 #include <filesystem>
 #include <thread>
 
+#include "engine/audio/AudioPlayer.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
+#include "engine/input/IMEDispatcher.h"
 #include "engine/input/InputQueue.h"
+#include "engine/lua/ScriptEngine.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/View.h"
+#include "engine/window/MessageBox.h"
 #include "host/desktop/GameEntry.h"
 
 namespace tzgame {
 
 namespace {
 constexpr double kFrameSeconds = 1.0 / 30.0;
-Simulator* g_current = nullptr;
 }  // namespace
 
-Simulator::Simulator(Options options) : m_options(std::move(options)) { g_current = this; }
+Simulator::Simulator(Options options) : m_options(std::move(options)) {}
 
 Simulator::~Simulator() {
     engine::Director::shared().reset();
+    engine::AudioPlayer::setShared(nullptr);  // ends the player if the game started one
+    engine::IMEDispatcher::shared().setKeyboardListener(nullptr);
     engine::Renderer::setCurrent(nullptr);
     m_renderer.reset();
     m_context.reset();
-    if (g_current == this) g_current = nullptr;
 }
-
-Simulator* Simulator::current() { return g_current; }
 
 void Simulator::quit(int code) {
     m_quit = true;
@@ -86,14 +87,43 @@ bool Simulator::start(std::string& error) {
     director.useManualClock(m_context->isHeadless());
     director.setContentScaleFactor(m_options.contentScale);
 
+    if (!m_options.audio.empty()) engine::AudioPlayer::useBackend(m_options.audio);
+    if (!m_context->isHeadless()) {
+        // Dialogs and keyboard requests show in the window; headless runs only log them.
+        engine::setMessageBoxUsesWindow(m_replay.empty());
+        engine::IMEDispatcher::shared().setKeyboardListener(
+            [this](const engine::KeyboardState& state) {
+                m_context->setStatusText(state.visible ? "keyboard " + std::to_string(state.keyboardType) +
+                                                             ", return key " + std::to_string(state.returnKeyType)
+                                                       : "");
+            });
+    }
+    installHostTable();
+
     GameConfig config;
     config.dataDir = m_options.dataDir;
     config.pixelWidth = m_context->pixelWidth();
     config.pixelHeight = m_context->pixelHeight();
-    config.audio = m_options.audio;
-    config.useWindow = !m_context->isHeadless();
-    if (!startGame(config, error)) return false;
-    return true;
+    return startGame(config, error);
+}
+
+void Simulator::installHostTable() {
+    // The script engine is made here rather than by the root scene, so that the `host`
+    // table already exists while the main script list runs.
+    engine::ScriptEngineManager& manager = engine::ScriptEngineManager::shared();
+    if (!manager.getScriptEngine()) manager.setScriptEngine(engine::ScriptEngine::create());
+    engine::ScriptEngine* scripts = manager.getScriptEngine();
+    if (!scripts) return;
+    using Values = std::vector<engine::ScriptValue>;
+    scripts->registerFunction("host", "quit", [this](const Values& args) {
+        int code = !args.empty() && args[0].kind() == engine::ScriptValue::Kind::Number
+                       ? static_cast<int>(args[0].number()) : 0;
+        quit(code);
+        return Values{};
+    });
+    scripts->registerFunction("host", "frame", [this](const Values&) {
+        return Values{engine::ScriptValue(static_cast<double>(m_frame))};
+    });
 }
 
 void Simulator::deliver(const RecordedEvent& event) {

@@ -25,14 +25,14 @@ public:
     // on standard error when the run could not start or a step failed.
     int run();
 
-    // Ends the run after the current frame with this exit code (scripts call it).
+    // Ends the run after the current frame with this exit code (scripts call host.quit).
     void quit(int code);
     long frame() const { return m_frame; }
 
-    static Simulator* current();
-
 private:
     bool start(std::string& error);
+    // Registers host.quit(code) and host.frame() for scripts that automate a run.
+    void installHostTable();
     void feedInput();
     void feedWindowEvents();
     void deliver(const RecordedEvent& event);

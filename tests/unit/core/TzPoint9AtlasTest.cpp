@@ -186,3 +186,28 @@ TEST(TzPoint9AtlasDescription, ParsesInsetsCentreModesAndComments) {
 }
 
 }  // namespace
+
+namespace {
+
+// The demo's skins must stay usable as the generator changes them.
+TEST_F(TzPoint9AtlasTest, DemoSkinsLoad) {
+    const std::string kernal = testing_support::sourcePath("examples/demo/kernal/");
+    const char* skins[][2] = {{"ButtonNormal.png", "Button.txt"}, {"ButtonSelect.png", "Button.txt"},
+                              {"Form.png", "Form.txt"},           {"FormSelect.png", "Form.txt"},
+                              {"Tip.png", "Tip.txt"},             {"frame.png", "frame.txt"}};
+    begin(200, 60);
+    float x = 0;
+    for (const auto& skin : skins) {
+        SCOPED_TRACE(skin[0]);
+        TzPoint9Atlas atlas;
+        ASSERT_TRUE(atlas.initWithFile((kernal + skin[0]).c_str(), (kernal + skin[1]).c_str()));
+        atlas.setRect(engine::Rect(x, 50, 30, 40));
+        atlas.draw();
+        x += 32;
+        engine::TextureCache::shared().removeTextureForKey(kernal + skin[0]);
+    }
+    const engine::Image image = endAndRead();
+    if (getenv("TZ_DUMP_DEMO_SKINS")) image.savePng(testing_support::scratchDir("skins") + "/skins.png");
+}
+
+}  // namespace

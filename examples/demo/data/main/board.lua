@@ -1,0 +1,56 @@
+-- The sample game's start: an army-chess board of 12 x 5 posts with face-down pieces on
+-- both halves, built from plain toolkit nodes on the root scene's layers.
+
+local COLUMNS, ROWS = 12, 5
+local CELL, GAP = 52, 6
+local RED, BLUE = Color4B(196, 48, 40, 255), Color4B(40, 72, 196, 255)
+
+local function box(parent, x, y, w, h, color, tag)
+    local node = TzNode:node()
+    setSize(node, w, h)
+    setPos(node, x, y)
+    node:setBackgroundColor(color)
+    parent:addChild(node, 0, tag or 0)
+    return node
+end
+
+local function buildBoard()
+    local bottom, middle = gGBL(), gGML()
+    box(bottom, 0, 0, gWndWidth(), gWndHeight(), Color4B(28, 84, 56, 255), 100)
+    box(bottom, 0, gWndHeight() - 40, gWndWidth(), 40, Color4B(18, 40, 28, 255), 101)
+
+    local width = COLUMNS * CELL + (COLUMNS - 1) * GAP
+    local height = ROWS * CELL + (ROWS - 1) * GAP
+    local left, top = (gWndWidth() - width) / 2, (gWndHeight() - 40 - height) / 2
+    local board = box(middle, left - 12, top - 12, width + 24, height + 24,
+        Color4B(222, 196, 140, 255), 200)
+
+    local pieces = 0
+    for column = 0, COLUMNS - 1 do
+        for row = 0, ROWS - 1 do
+            local x, y = 12 + column * (CELL + GAP), 12 + row * (CELL + GAP)
+            local post = box(board, x, y, CELL, CELL, Color4B(200, 170, 110, 255),
+                1000 + column * ROWS + row)
+            -- The two camps in the middle of each half start empty.
+            local camp = (row == 1 or row == 3) and (column == 1 or column == 3 or
+                column == 8 or column == 10) or (row == 2 and (column == 2 or column == 9))
+            if column ~= 5 and column ~= 6 and not camp then
+                local piece = box(post, 4, 4, CELL - 8, CELL - 8, column < 6 and RED or BLUE, 1)
+                pieces = pieces + 1
+            end
+        end
+    end
+    return board, pieces
+end
+
+function gSetAndroid()
+    local board, pieces = buildBoard()
+    luaLog(_LTParser("demo.title"))
+    luaLog(string.format(_LTParser("demo.ready"), pieces))
+    -- One piece slides forward to show the frame loop and actions at work.
+    local mover = uiByStrAPare("200_1020_1", gGML())
+    if mover then
+        local p = getPos(mover)
+        moveTo(mover, p.x + CELL + GAP, p.y, 1.0)
+    end
+end

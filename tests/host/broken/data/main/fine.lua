@@ -1,0 +1,4 @@
+function gSetAndroid()
+    luaLog("gSetAndroid ran")
+    host.quit(7)
+end

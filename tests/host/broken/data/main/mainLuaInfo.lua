@@ -1,0 +1,2 @@
+broken.lua
+fine.lua

@@ -1,0 +1,148 @@
+-- The script API table: every class with its script base and its function names, every
+-- constant and every global function. Each new class's functions are added here as the
+-- class lands.
+
+-- Class, script base ("" = none of ours), functions (overloads share one name).
+local classes = {
+    {"TzNode", "Layer", {"node", "setBackgroundColor", "getBackgroundColor",
+        "setIsTouchEnabled", "getIsTouchenabled", "setTag", "getTag", "setIsVisible",
+        "getIsVisible", "setAnchorPoint", "getAnchorPoint", "setPosition", "getPosition",
+        "setContentSize", "getContentSize", "addChild", "removeFromParentAndCleanup",
+        "removeChild", "removeChildByTag", "removeAllChildrenWithCleanup", "getChildren",
+        "getChildByTag"}},
+    {"VNSlider", "", {}},
+    {"TzScrollBox", "TzNode", {}},
+    {"TzActivityIndicator", "TzNode", {}},
+    {"TzAnimationNode", "TzNode", {}},
+    {"TzNavigationController", "Ref", {}},
+    {"TzBaseScene", "Scene", {"getRunningScene", "scene", "getUINode", "getNavigationController"}},
+    {"TzButton", "TzNode", {}},
+    {"TzDragNode", "TzNode", {}},
+    {"TzEdit", "TzNode", {}},
+    {"TzImage", "TzNode", {}},
+    {"TzLabel", "TzNode", {}},
+    {"TzListBox", "TzScrollBox", {}},
+    {"TzMultiPage", "TzNode", {}},
+    {"TzPageHint", "TzNode", {}},
+    {"TzPageScrollBox", "TzScrollBox", {}},
+    {"TzRoleNode", "TzNode", {}},
+    {"TzTable", "TzNode", {}},
+    {"TzTableCell", "TzDragNode", {}},
+    {"TzTableBox", "TzPageScrollBox", {}},
+    {"TzTextAtlas", "", {}},
+    {"TzTextParserDelegate", "", {}},
+    {"TzTextBoxDelegate", "", {}},
+    {"TzTextBox", "TzScrollBox", {}},
+    {"TzText", "TzNode", {}},
+    {"TzWindow", "TzNode", {}},
+    {"TzWindowController", "Ref", {}},
+    {"LuaData", "Ref", {"getSingleton", "purgeSingleton", "loadLua", "loadLuaWithIniFile",
+        "addPreLoadLua", "luaSetSelectorOnRecvData", "setDataTransStream", "getDataTransStream"}},
+    {"LuaReCall", "Ref", {"getSingleton", "purgeSingleton", "setnID", "getnID", "setuID",
+        "getuID", "setText", "getText", "getszText", "reCall"}},
+    {"DataReader", "Ref", {}},
+    {"DataWriter", "", {}},
+    {"BusinessMsg", "TzMessageCenterDelegate", {}},
+    {"menuList", "TzWindow", {}},
+    {"ChesData", "", {}},
+    {"UserResult", "", {}},
+    {"DataKeeper", "DataReader", {}},
+    {"chess", "TzNode", {}},
+    {"TypeCast", "Ref", {}},
+    {"SingleFrameAni", "TzImage", {}},
+    {"GameStartShow", "TzWindow", {}},
+    {"TwoConfirmationWnd", "TzWindow", {}},
+    {"NunNode", "TzNode", {}},
+    {"TipWindow", "TzWindow", {}},
+    {"ActionNode", "TzAnimationNode", {}},
+    {"urlParser", "", {}},
+    {"TextEx", "TzText", {}},
+    {"Base64Ex", "", {}},
+    {"TzSciSSorNode", "TzNode", {}},
+    {"TimeNode", "TzNode", {}},
+    {"actionLabel", "TzLabel", {}},
+    {"TzMaskNode", "TzNode", {}},
+    {"TzScrollBar", "TzNode", {}},
+    {"TzAudioProcssor", "Ref", {}},
+    {"DownLoadInfo", "", {}},
+    {"TzHttpProcessor", "Ref", {}},
+    {"unZipInfo", "", {}},
+    {"TzUnZipProcessor", "Ref", {}},
+    -- The engine's own types and the root scene.
+    {"Point", "", {"new", "new_local"}},
+    {"Size", "", {"new", "new_local"}},
+    {"Rect", "", {"new", "new_local"}},
+    {"Color4B", "", {"new", "new_local"}},
+    {"Array", "Ref", {"count", "objectAtIndex"}},
+    {"TzString", "", {"new", "new_local", "getData", "length", "isEmpty"}},
+    {"GameScene", "TzBaseScene", {}},
+}
+
+local constants = {
+    VNReturnKeyDefault = 0, VNReturnKeyGo = 1, VNReturnKeyGoogle = 2, VNReturnKeyJoin = 3,
+    VNReturnKeyNext = 4, VNReturnKeyRoute = 5, VNReturnKeySearch = 6, VNReturnKeySend = 7,
+    VNReturnKeyYahoo = 8, VNReturnKeyDone = 9, VNReturnKeyEmergencyCall = 10,
+    VNKeyboardTypeDefault = 0, VNKeyboardTypeASCIICapable = 1,
+    VNKeyboardTypeNumbersAndPunctuation = 2, VNKeyboardTypeURL = 3, VNKeyboardTypeNumberPad = 4,
+    VNKeyboardTypePhonePad = 5, VNKeyboardTypeNamePhonePad = 6, VNKeyboardTypeEmailAddress = 7,
+    EnumBtnTypeNormalImg = 0, EnumBtnType9Atlas = 1,
+    EnumFrameTypeRound = 0, EnumFrameTypeLine = 1, EnumFrameTypeListNormal = 2,
+    EnumFrameTypeListSelect = 3, EnumFrameTypeNone = 4,
+    EnumMultiPageTypeLarge = 0, EnumMultiPageTypeSmall = 1,
+    NavigateStyleRightToLeft = 0, NavigateStyleLeftToRight = 1, NavigateStyleBottomToTop = 2,
+    NavigateStyleTopToBottom = 3,
+    EnumPgaeHintTypeHorizontal = 0, EnumPageHintTypeVertical = 1,
+    LuaControllerEventPushEnded = 0, LuaControllerEventPopBegan = 1,
+    LuaControllerEventAddEnded = 2, LuaControllerEventRemoveBegan = 3,
+    LuaControllerEventBackToSelf = 4,
+    LuaData_NULL = 0,
+    cfwndWithTwoBtn = 0, cfwndAutoClose = 1,
+    timeTypeSecOnly = 0, timeTypeSecAMin = 1, typeSecMinAHour = 2,
+    TzSBHorizontal = 0, TzSBVertical = 1,
+    httpGetError = 1, httpGetBegin = 2, httpGetIng = 3, httpGetCompleted = 4, httpGetSpeed = 5,
+    unZipError = 1, unZipBegin = 2, unZipIng = 3, unZipCompleted = 4,
+}
+
+local globals = {"_LTParser", "colorWhite", "colorBlack", "colorRed", "colorGreen",
+    "colorSkyBlue", "colorOrange", "colorYellow", "colorPurple", "colorBlue", "colorDeepBlue",
+    "colorLightYellow", "colorGray", "colorTransparent", "getDefaultFontName", "getFontSize",
+    "gWndWidth", "gWndHeight", "gGBL", "gGML", "gGTL", "gGS", "setPos", "setSize", "setAP",
+    "getNSzie", "getPos", "uiByStrAPare", "centerToNode", "gX", "gY", "luaLog", "showMsg",
+    "isANULLXml", "getRealText", "isEqualStr", "getAniNode", "createTextBoxWithParser",
+    "moveTo", "isFileExists", "requestFromWeb", "luaAnd", "luaOr", "deleteFile", "openUrl"}
+
+local function functionNames(class)
+    local names = {}
+    for name, value in pairs(class) do
+        if type(value) == "function" and not name:find("^[_.]") then names[#names + 1] = name end
+    end
+    table.sort(names)
+    return table.concat(names, " ")
+end
+
+test("every class has its script base and exactly its functions", function()
+    for _, entry in ipairs(classes) do
+        local name, base, expected = entry[1], entry[2], entry[3]
+        local class = _G[name]
+        check(type(class) == "table", "class " .. name .. " is registered")
+        if base ~= "" then
+            check(getmetatable(class) == _G[base] or getmetatable(class) == debug.getregistry()[base],
+                name .. " derives from " .. base)
+        end
+        local sorted = {unpack(expected)}
+        table.sort(sorted)
+        check_eq(functionNames(class), table.concat(sorted, " "), name)
+    end
+end)
+
+test("every constant has its value", function()
+    for name, value in pairs(constants) do
+        check_eq(_G[name], value, name)
+    end
+end)
+
+test("every global function is registered", function()
+    for _, name in ipairs(globals) do
+        check(type(_G[name]) == "function", name)
+    end
+end)
