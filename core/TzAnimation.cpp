@@ -40,13 +40,6 @@ void TzAnimation::onEnter() {
     scheduleUpdate();
 }
 
-void TzAnimation::onExit() { engine::Node::onExit(); }
-
-void TzAnimation::cleanup() {
-    unscheduleUpdate();
-    engine::Node::cleanup();
-}
-
 void TzAnimation::setSelectorOnComplete(engine::Ref* target, engine::SEL_CallFuncN method) {
     m_completeTarget = target;
     m_completeMethod = target ? method : nullptr;
@@ -141,8 +134,8 @@ void TzAnimation::drawEx(const engine::Size& areaPixels, bool drawTextures) {
         renderer->drawRect(getFrameRect(), m_colour, 1);
         return;
     }
-    renderer->drawTexture(frame->getTexture(), destination, frame->getRegion(), m_colour,
-                          m_flipX, false);
+    renderer->drawTexture(frame->getTexture(), destination, frame->getRegion(), m_colour, m_flipX,
+                          false);
 }
 
 }  // namespace TzEngine

@@ -43,8 +43,6 @@ public:
 
     // Start-up and clean-up (see above).
     void onEnter() override;
-    void onExit() override;
-    void cleanup() override;
     void update(float dt) override;
 
     // The untrimmed picture of the current frame placed at the position: points, owner space.

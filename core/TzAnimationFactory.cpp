@@ -25,14 +25,13 @@ bool readJson(const std::string& relativePath, Json::Value& out) {
     const char* path = TzPath::getResourceFile(nullptr, relativePath.c_str());
     ENGINE_FAIL_COND_V(!path, false, "animation data %s not found", relativePath.c_str());
     std::string text;
-    ENGINE_FAIL_COND_V(!engine::FileUtils::readTextFile(path, text), false, "cannot read %s",
-                       path);
+    ENGINE_FAIL_COND_V(!engine::FileUtils::readTextFile(path, text), false, "cannot read %s", path);
     Json::CharReaderBuilder builder;
     builder["collectComments"] = false;
     std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     std::string errors;
-    ENGINE_FAIL_COND_V(!reader->parse(text.data(), text.data() + text.size(), &out, &errors),
-                       false, "%s is not valid JSON: %s", path, errors.c_str());
+    ENGINE_FAIL_COND_V(!reader->parse(text.data(), text.data() + text.size(), &out, &errors), false,
+                       "%s is not valid JSON: %s", path, errors.c_str());
     ENGINE_FAIL_COND_V(!out.isObject(), false, "%s: the top level must be an object", path);
     return true;
 }
@@ -62,7 +61,9 @@ TzAnimationFactory* TzAnimationFactory::getSingleton() {
     return g_factory.get();
 }
 
-void TzAnimationFactory::purgeSingleton() { g_factory.reset(); }
+void TzAnimationFactory::purgeSingleton() {
+    g_factory.reset();
+}
 
 TzAnimationFactory::~TzAnimationFactory() {
     for (auto& entry : m_frames) entry.second->release();
@@ -99,8 +100,7 @@ const TzAnimationFactory::Sheet* TzAnimationFactory::sheet(const std::string& re
     const bool hash = frames.isObject();
     const std::vector<std::string> names =
         hash ? frames.getMemberNames() : std::vector<std::string>(frames.size());
-    for (Json::ArrayIndex i = 0; i < (hash ? Json::ArrayIndex(names.size()) : frames.size());
-         ++i) {
+    for (Json::ArrayIndex i = 0; i < (hash ? Json::ArrayIndex(names.size()) : frames.size()); ++i) {
         const Json::Value& entry = hash ? frames[names[i]] : frames[i];
         const std::string name = hash ? names[i] : entry["filename"].asString();
         const Json::Value& f = entry["frame"];
@@ -113,10 +113,11 @@ const TzAnimationFactory::Sheet* TzAnimationFactory::sheet(const std::string& re
                            "sprite sheet %s: frame %s is rotated; export without rotation",
                            relativePath.c_str(), name.c_str());
         SheetFrame sf;
-        sf.region = engine::Rect(f["x"].asFloat(), f["y"].asFloat(), f["w"].asFloat(),
-                                 f["h"].asFloat());
+        sf.region =
+            engine::Rect(f["x"].asFloat(), f["y"].asFloat(), f["w"].asFloat(), f["h"].asFloat());
         const Json::Value& placed = entry["spriteSourceSize"];
-        if (placed.isObject()) sf.offset = engine::Point(placed["x"].asFloat(), placed["y"].asFloat());
+        if (placed.isObject())
+            sf.offset = engine::Point(placed["x"].asFloat(), placed["y"].asFloat());
         const Json::Value& source = entry["sourceSize"];
         sf.sourceSize = source.isObject()
                             ? engine::Size(source["w"].asFloat(), source["h"].asFloat())
@@ -153,8 +154,8 @@ TzAnimation* TzAnimationFactory::generateAnimationFormPlist(int groupId, int ind
     if (!data) return nullptr;
     const Json::Value& root = data->root;
     const Json::Value& entry = root["animations"][std::to_string(index)];
-    ENGINE_FAIL_COND_V(!entry.isObject(), nullptr, "animation group %d has no index %d",
-                       groupId, index);
+    ENGINE_FAIL_COND_V(!entry.isObject(), nullptr, "animation group %d has no index %d", groupId,
+                       index);
     // An entry's own keys win over the group's defaults.
     auto setting = [&](const char* key) -> const Json::Value& {
         return entry.isMember(key) ? entry[key] : root[key];
@@ -164,8 +165,8 @@ TzAnimation* TzAnimationFactory::generateAnimationFormPlist(int groupId, int ind
     ENGINE_FAIL_COND_V(sheetPath.empty(), nullptr, "animation %d/%d names no sheet", groupId,
                        index);
     const Json::Value& names = entry["frames"];
-    ENGINE_FAIL_COND_V(!names.isArray() || names.empty(), nullptr,
-                       "animation %d/%d has no frames", groupId, index);
+    ENGINE_FAIL_COND_V(!names.isArray() || names.empty(), nullptr, "animation %d/%d has no frames",
+                       groupId, index);
     std::vector<TzAnimationFrame*> frames;
     for (const Json::Value& name : names) {
         TzAnimationFrame* f = frame(sheetPath, name.asString());
@@ -180,10 +181,11 @@ TzAnimation* TzAnimationFactory::generateAnimationFormPlist(int groupId, int ind
     readPair(setting("altAnchor"), alternativeAnchor.x, alternativeAnchor.y);
 
     const Json::Value& speed = setting("speed");
-    TzAnimation* animation = TzAnimation::create(
-        frames, anchor == 1 ? alternativeAnchor : defaultAnchor,
-        speed.isNumeric() ? speed.asFloat() : kDefaultSpeed);
-    if (animation && setting("repeat").isInt()) animation->setRepeatCount(setting("repeat").asInt());
+    TzAnimation* animation =
+        TzAnimation::create(frames, anchor == 1 ? alternativeAnchor : defaultAnchor,
+                            speed.isNumeric() ? speed.asFloat() : kDefaultSpeed);
+    if (animation && setting("repeat").isInt())
+        animation->setRepeatCount(setting("repeat").asInt());
     return animation;
 }
 

@@ -12,8 +12,8 @@ TzAnimationFrame* TzAnimationFrame::create(engine::Texture2D* texture, const eng
     engine::assignRetained(frame->m_texture, texture);
     frame->m_region = region;
     frame->m_offset = offset;
-    frame->m_sourceSize = (sourceSize.width > 0 && sourceSize.height > 0) ? sourceSize
-                                                                          : region.size;
+    frame->m_sourceSize =
+        (sourceSize.width > 0 && sourceSize.height > 0) ? sourceSize : region.size;
     frame->autorelease();
     return frame;
 }

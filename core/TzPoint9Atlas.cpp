@@ -62,10 +62,14 @@ bool TzPoint9Atlas::parseDescription(const std::string& text, Description& out) 
         } else if (key == "center" || key == "centre") {
             std::string mode;
             words >> mode;
-            if (mode == "stretch") result.center = kCenterStretch;
-            else if (mode == "tile") result.center = kCenterTile;
-            else if (mode == "none") result.center = kCenterNone;
-            else mode.clear();
+            if (mode == "stretch")
+                result.center = kCenterStretch;
+            else if (mode == "tile")
+                result.center = kCenterTile;
+            else if (mode == "none")
+                result.center = kCenterNone;
+            else
+                mode.clear();
             ENGINE_FAIL_COND_V(mode.empty() || (words >> extra), false,
                                "nine-patch description line %d: centre mode must be stretch, "
                                "tile or none",
@@ -134,9 +138,9 @@ void TzPoint9Atlas::layout() {
             const bool centre = row == 1 && col == 1;
             if (centre && d.center == kCenterNone) continue;
             if (!centre || d.center == kCenterStretch) {
-                m_pieces.push_back({engine::Rect(dstX[col], dstTop[row] - dstH[row], dstW[col],
-                                                 dstH[row]),
-                                    source});
+                m_pieces.push_back(
+                    {engine::Rect(dstX[col], dstTop[row] - dstH[row], dstW[col], dstH[row]),
+                     source});
                 continue;
             }
             // Tiled centre: whole copies from the top-left, the last ones cropped (the
@@ -145,9 +149,8 @@ void TzPoint9Atlas::layout() {
                 const float h = std::min(srcH[row], dstH[row] - y);
                 for (float x = 0; x < dstW[col]; x += srcW[col]) {
                     const float w = std::min(srcW[col], dstW[col] - x);
-                    m_pieces.push_back(
-                        {engine::Rect(dstX[col] + x, dstTop[row] - y - h, w, h),
-                         engine::Rect(source.origin.x, source.origin.y, w, h)});
+                    m_pieces.push_back({engine::Rect(dstX[col] + x, dstTop[row] - y - h, w, h),
+                                        engine::Rect(source.origin.x, source.origin.y, w, h)});
                 }
             }
         }

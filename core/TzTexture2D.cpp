@@ -50,8 +50,12 @@ bool TzTexture2D::initWithString(const char* text, const char* fontName, float f
     return true;
 }
 
-int TzTexture2D::getPixelsWide() const { return m_texture ? m_texture->pixelsWide() : 0; }
-int TzTexture2D::getPixelsHigh() const { return m_texture ? m_texture->pixelsHigh() : 0; }
+int TzTexture2D::getPixelsWide() const {
+    return m_texture ? m_texture->pixelsWide() : 0;
+}
+int TzTexture2D::getPixelsHigh() const {
+    return m_texture ? m_texture->pixelsHigh() : 0;
+}
 
 engine::Size TzTexture2D::getContentSize() const {
     const float scale = TzDraw::contentScale();

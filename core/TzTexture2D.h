@@ -22,10 +22,10 @@ namespace TzEngine {
 
 // One record per character of the rendered text (per UTF-8 code point), in text order.
 struct stStringTextureNode {
-    float x = 0;       // left edge of the character's cell, texture pixels
-    float y = 0;       // top edge of its line, texture pixels, downward
-    float width = 0;   // cell width, which is also the advance
-    float height = 0;  // line height
+    float x = 0;             // left edge of the character's cell, texture pixels
+    float y = 0;             // top edge of its line, texture pixels, downward
+    float width = 0;         // cell width, which is also the advance
+    float height = 0;        // line height
     bool isNewLine = false;  // a line break: no visible glyph, zero width
 };
 

@@ -7,13 +7,17 @@
 
 namespace TzEngine {
 
-TzTile::TzTile(engine::Texture2D* texture) { setTexture(texture); }
+TzTile::TzTile(engine::Texture2D* texture) {
+    setTexture(texture);
+}
 
 TzTile::~TzTile() {
     if (m_texture) m_texture->release();
 }
 
-void TzTile::setTexture(engine::Texture2D* texture) { engine::assignRetained(m_texture, texture); }
+void TzTile::setTexture(engine::Texture2D* texture) {
+    engine::assignRetained(m_texture, texture);
+}
 
 engine::Rect TzTile::sourceRect() const {
     if (m_textureRect.size.width > 0 && m_textureRect.size.height > 0) return m_textureRect;
@@ -22,8 +26,7 @@ engine::Rect TzTile::sourceRect() const {
 }
 
 engine::Rect TzTile::getFrameRect() const {
-    const engine::Size size =
-        (m_size.width > 0 && m_size.height > 0) ? m_size : sourceRect().size;
+    const engine::Size size = (m_size.width > 0 && m_size.height > 0) ? m_size : sourceRect().size;
     return engine::Rect(m_position, size);
 }
 

@@ -1,11 +1,18 @@
 #!/usr/bin/env python3
-"""Generates the sample game's pictures (examples/demo/img/). Plain Python, no imaging library."""
+"""Generates the sample game's art: its pictures (examples/demo/img/), the toolkit skins
+(examples/demo/kernal/) and the frame animations the toolkit asks for
+(examples/demo/data/ani/: the waiting spinner 9009/9009 and 9009/9010, the fight effect
+9000/9000). Plain Python, no imaging library. Formats: docs/formats.md."""
+import json
 import math
 import os
 import struct
 import zlib
 
-OUT = os.path.join(os.path.dirname(__file__), "..", "examples", "demo", "img")
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "examples", "demo")
+KERNAL = os.path.join(ROOT, "kernal")
+IMG = os.path.join(ROOT, "img")
+ANI = os.path.join(ROOT, "data", "ani")
 
 
 def write_png(path, width, height, pixel):
@@ -14,29 +21,193 @@ def write_png(path, width, height, pixel):
         rows.append(0)
         for x in range(width):
             rows.extend(pixel(x, y))
+
     def chunk(kind, data):
         body = kind + data
         return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+
     png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
     png += chunk(b"IDAT", zlib.compress(bytes(rows), 9)) + chunk(b"IEND", b"")
     with open(path, "wb") as f:
         f.write(png)
 
 
+def write_text(path, text):
+    with open(path, "w") as f:
+        f.write(text)
+
+
+def rounded_inside(x, y, w, h, r):
+    dx = max(r - x - 0.5, 0, x + 0.5 - (w - r))
+    dy = max(r - y - 0.5, 0, y + 0.5 - (h - r))
+    return dx * dx + dy * dy <= r * r
+
+
+def panel(w, h, r, border, top, bottom, edge):
+    """A rounded plate with a vertical gradient and a border of `border` pixels."""
+    def pixel(x, y):
+        if not rounded_inside(x, y, w, h, r):
+            return (0, 0, 0, 0)
+        if not rounded_inside(x - border, y - border, w - 2 * border, h - 2 * border,
+                              max(r - border, 0)) or x < border or y < border \
+                or x >= w - border or y >= h - border:
+            return edge + (255,)
+        t = y / (h - 1)
+        return tuple(int(a + (b - a) * t) for a, b in zip(top, bottom)) + (255,)
+    return pixel
+
+
+def nine_patch(name, w, h, r, border, insets, looks, center="stretch"):
+    for file_name, (top, bottom, edge) in looks.items():
+        write_png(os.path.join(KERNAL, file_name), w, h, panel(w, h, r, border, top, bottom, edge))
+    write_text(os.path.join(KERNAL, name),
+               "# nine-patch description (docs/formats.md)\n"
+               "insets %d %d %d %d\ncenter %s\n" % (insets + (center,)))
+
+
+def dot(size, colour, ring=None):
+    def pixel(x, y):
+        d = math.hypot(x + 0.5 - size / 2, y + 0.5 - size / 2)
+        if d > size / 2:
+            return (0, 0, 0, 0)
+        if ring and d > size / 2 - 1.5:
+            return ring + (255,)
+        return colour + (255,)
+    return pixel
+
+
+def close_mark(size, plate):
+    def pixel(x, y):
+        d = math.hypot(x + 0.5 - size / 2, y + 0.5 - size / 2)
+        if d > size / 2:
+            return (0, 0, 0, 0)
+        u, v = x + 0.5 - size / 2, y + 0.5 - size / 2
+        if abs(abs(u) - abs(v)) < 1.6 and abs(u) < size / 4:
+            return (255, 255, 255, 255)
+        return plate + (255,)
+    return pixel
+
+
+def solid(colour):
+    return lambda x, y: colour + (255,)
+
+
+def make_kernal():
+    os.makedirs(KERNAL, exist_ok=True)
+    nine_patch("Button.txt", 48, 32, 8, 2, (10, 10, 10, 10), {
+        "ButtonNormal.png": ((120, 170, 230), (40, 80, 160), (20, 40, 90)),
+        "ButtonSelect.png": ((70, 110, 170), (20, 50, 110), (230, 200, 90)),
+    })
+    nine_patch("Form.txt", 64, 64, 12, 3, (16, 16, 16, 16), {
+        "Form.png": ((90, 70, 50), (50, 36, 26), (200, 160, 90)),
+        "FormSelect.png": ((120, 95, 65), (70, 50, 35), (250, 210, 120)),
+    })
+    nine_patch("Tip.txt", 40, 40, 10, 2, (12, 12, 12, 12), {
+        "Tip.png": ((30, 30, 30), (10, 10, 10), (200, 200, 200)),
+    })
+    nine_patch("frame.txt", 32, 32, 6, 2, (8, 8, 8, 8), {
+        "frame.png": ((60, 60, 70), (40, 40, 50), (160, 160, 180)),
+    }, center="none")
+    write_png(os.path.join(KERNAL, "close-normal.png"), 32, 32, close_mark(32, (180, 40, 40)))
+    write_png(os.path.join(KERNAL, "close-selected.png"), 32, 32, close_mark(32, (110, 20, 20)))
+    write_png(os.path.join(KERNAL, "page-current.png"), 12, 12, dot(12, (250, 250, 250)))
+    write_png(os.path.join(KERNAL, "page-other.png"), 12, 12, dot(12, (110, 110, 110)))
+    write_png(os.path.join(KERNAL, "multi-page-large-current.png"), 16, 16, dot(16, (250, 210, 90), (120, 90, 30)))
+    write_png(os.path.join(KERNAL, "multi-page-large-other.png"), 16, 16, dot(16, (120, 120, 120), (60, 60, 60)))
+    write_png(os.path.join(KERNAL, "multi-page-small-current.png"), 8, 8, dot(8, (250, 210, 90)))
+    write_png(os.path.join(KERNAL, "multi-page-small-other.png"), 8, 8, dot(8, (120, 120, 120)))
+    # Scroll indicators: 10 pixels thick, 4-pixel caps, a short middle that is stretched.
+    bar = (200, 200, 200)
+    write_png(os.path.join(KERNAL, "v-slider-up.png"), 10, 4,
+              lambda x, y: bar + (255,) if rounded_inside(x, y, 10, 8, 4) else (0, 0, 0, 0))
+    write_png(os.path.join(KERNAL, "v-slider-mid.png"), 10, 2, solid(bar))
+    write_png(os.path.join(KERNAL, "v-slider-down.png"), 10, 4,
+              lambda x, y: bar + (255,) if rounded_inside(x, y + 4, 10, 8, 4) else (0, 0, 0, 0))
+    write_png(os.path.join(KERNAL, "h-slider-up.png"), 4, 10,
+              lambda x, y: bar + (255,) if rounded_inside(x, y, 8, 10, 4) else (0, 0, 0, 0))
+    write_png(os.path.join(KERNAL, "h-slider-mid.png"), 2, 10, solid(bar))
+    write_png(os.path.join(KERNAL, "h-slider-down.png"), 4, 10,
+              lambda x, y: bar + (255,) if rounded_inside(x + 4, y, 8, 10, 4) else (0, 0, 0, 0))
+
+
+def sheet(image_name, frame_size, count, draw):
+    """One row of `count` frames of frame_size x frame_size; returns the sheet's JSON."""
+    w, h = frame_size * count, frame_size
+    write_png(os.path.join(ANI, image_name), w, h,
+              lambda x, y: draw(x // frame_size, x % frame_size, y))
+    frames = {}
+    for i in range(count):
+        frames["%s_%02d.png" % (image_name[:-4], i)] = {
+            "frame": {"x": i * frame_size, "y": 0, "w": frame_size, "h": frame_size},
+            "rotated": False, "trimmed": False,
+            "spriteSourceSize": {"x": 0, "y": 0, "w": frame_size, "h": frame_size},
+            "sourceSize": {"w": frame_size, "h": frame_size}}
+    return {"frames": frames, "meta": {"image": image_name, "size": {"w": w, "h": h},
+                                       "format": "RGBA8888", "scale": "1"}}
+
+
+def spinner(frame, x, y, size=48, count=8):
+    # Eight dots on a circle, the lit one moving round.
+    c = size / 2
+    for k in range(count):
+        a = 2 * math.pi * k / count
+        px, py = c + math.cos(a) * 16, c + math.sin(a) * 16
+        if math.hypot(x + 0.5 - px, y + 0.5 - py) < 4:
+            lit = (k - frame) % count
+            v = 255 - lit * 25
+            return (v, v, v, 255)
+    return (0, 0, 0, 0)
+
+
+def ring(frame, x, y, size=64):
+    d = math.hypot(x + 0.5 - size / 2, y + 0.5 - size / 2)
+    if 26 < d < 31:
+        return (60, 120, 200, 120 + 40 * (frame % 2))
+    return (0, 0, 0, 0)
+
+
+def burst(frame, x, y, size=64):
+    d = math.hypot(x + 0.5 - size / 2, y + 0.5 - size / 2)
+    r = 6 + frame * 5
+    if r - 4 < d < r:
+        fade = max(255 - frame * 30, 60)
+        return (255, 200 - frame * 20, 40, fade)
+    return (0, 0, 0, 0)
+
+
+def make_animations():
+    os.makedirs(ANI, exist_ok=True)
+    with open(os.path.join(ANI, "wait.json"), "w") as f:
+        json.dump(sheet("wait.png", 48, 8, spinner), f, indent=1)
+    with open(os.path.join(ANI, "waitring.json"), "w") as f:
+        json.dump(sheet("waitring.png", 64, 2, ring), f, indent=1)
+    with open(os.path.join(ANI, "fight.json"), "w") as f:
+        json.dump(sheet("fight.png", 64, 8, burst), f, indent=1)
+    with open(os.path.join(ANI, "9009.json"), "w") as f:
+        json.dump({"sheet": "data/ani/wait.json", "speed": 12, "anchor": [24, 24],
+                   "animations": {
+                       "9009": {"frames": ["wait_%02d.png" % i for i in range(8)]},
+                       "9010": {"frames": ["waitring_00.png", "waitring_01.png"],
+                                "sheet": "data/ani/waitring.json", "anchor": [32, 32],
+                                "speed": 4}}}, f, indent=1)
+    with open(os.path.join(ANI, "9000.json"), "w") as f:
+        json.dump({"sheet": "data/ani/fight.json", "speed": 20, "anchor": [32, 32],
+                   "altAnchor": [32, 64],
+                   "animations": {"9000": {"frames": ["fight_%02d.png" % i for i in range(8)]}}},
+                  f, indent=1)
+
+
 def logo(x, y, w=240, h=120, r=24):
     # A rounded plate with a vertical gradient and a red disc: the demo's emblem.
-    dx = max(r - x, 0, x - (w - 1 - r))
-    dy = max(r - y, 0, y - (h - 1 - r))
-    if dx * dx + dy * dy > r * r:
+    if not rounded_inside(x, y, w, h, r):
         return (0, 0, 0, 0)
-    t = y / (h - 1)
-    base = (int(240 - 60 * t), int(210 - 50 * t), int(150 - 40 * t), 255)
     if math.hypot(x - w / 2, y - h / 2) < 36:
         return (200, 30, 30, 255)
-    return base
+    t = y / (h - 1)
+    return (int(240 - 60 * t), int(210 - 50 * t), int(150 - 40 * t), 255)
 
 
-def piece(x, y, size=44, colour=(200, 40, 40)):
+def piece(colour, x, y, size=44):
     d = math.hypot(x - size / 2 + 0.5, y - size / 2 + 0.5)
     if d > size / 2:
         return (0, 0, 0, 0)
@@ -45,7 +216,13 @@ def piece(x, y, size=44, colour=(200, 40, 40)):
     return (245, 230, 200, 255)
 
 
-os.makedirs(OUT, exist_ok=True)
-write_png(os.path.join(OUT, "logo.png"), 240, 120, logo)
-write_png(os.path.join(OUT, "piece_red.png"), 44, 44, lambda x, y: piece(x, y, colour=(200, 40, 40)))
-write_png(os.path.join(OUT, "piece_blue.png"), 44, 44, lambda x, y: piece(x, y, colour=(40, 70, 200)))
+def make_pictures():
+    os.makedirs(IMG, exist_ok=True)
+    write_png(os.path.join(IMG, "logo.png"), 240, 120, logo)
+    write_png(os.path.join(IMG, "piece_red.png"), 44, 44, lambda x, y: piece((200, 40, 40), x, y))
+    write_png(os.path.join(IMG, "piece_blue.png"), 44, 44, lambda x, y: piece((40, 70, 200), x, y))
+
+
+make_pictures()
+make_kernal()
+make_animations()

@@ -221,11 +221,14 @@ void Node::onExit() {
 }
 
 void Node::cleanup() {
+    // A node kept alive only by its timers or actions would be freed halfway through.
+    retain();
     stopAllActions();
     unscheduleAllSelectors();
     const std::vector<Node*> children = retainedChildren();
     for (Node* child : children) child->cleanup();
     releaseAll(children);
+    release();
 }
 
 // --- transforms ---

@@ -18,10 +18,10 @@ namespace {
 
 using engine::Color4B;
 using engine::Rect;
-using TzEngine::TzAnimation;
-using TzEngine::TzAnimationFactory;
 using tz_draw_test::pixelUp;
 using tz_draw_test::rgba;
+using TzEngine::TzAnimation;
+using TzEngine::TzAnimationFactory;
 
 const Color4B kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255},
     kYellow{255, 255, 0, 255}, kMagenta{255, 0, 255, 255}, kBlack{0, 0, 0, 255};
@@ -68,7 +68,7 @@ const char* kGroup1 = R"({
 class TzAnimationTest : public tz_draw_test::DrawingTest {
 protected:
     void SetUp() override {
-        DrawingTest::SetUp();
+        DrawingFixture::SetUp();
         if (IsSkipped()) return;
         engine::Image sheet(32, 16);
         for (int y = 0; y < 16; ++y)
@@ -96,7 +96,7 @@ protected:
         TzAnimationFactory::purgeSingleton();
         TzEngine::TzPath::purgeSingleton();
         engine::TextureCache::shared().removeTextureForKey(cachedSheetKey());
-        DrawingTest::TearDown();
+        DrawingFixture::TearDown();
     }
 
     static TzAnimation* make(int group, int index, int anchor = 0) {
@@ -160,9 +160,9 @@ TEST_F(TzAnimationTest, FactoryReadsGroupListsSheetsAndAnchors) {
         const char* name;
         int group, index;
     } failures[] = {
-        {"no group file", 3, 1},          {"group file not JSON", 2, 1},
-        {"no such index", 1, 99},         {"frame not in the sheet", 1, 4},
-        {"sheet file missing", 1, 6},     {"sheet image missing", 1, 8},
+        {"no group file", 3, 1},      {"group file not JSON", 2, 1},
+        {"no such index", 1, 99},     {"frame not in the sheet", 1, 4},
+        {"sheet file missing", 1, 6}, {"sheet image missing", 1, 8},
         {"empty frame list", 1, 9},
     };
     for (const Case& c : failures) {
@@ -332,11 +332,17 @@ TEST_F(TzAnimationTest, DrawsTheCurrentFrameAtItsAnchorTrimmedTintedAndMirrored)
     EXPECT_EQ(rgba(pixelUp(image, 52, 25)), rgba(kBlack));
     EXPECT_EQ(left->getFrameRect(), Rect(42, 20, 8, 16));
 
-    // A frame wholly outside the owner's area is skipped.
+    // A frame wholly outside the owner's area is skipped; without textures only the
+    // outline of the frame rectangle is drawn.
     begin(80, 40);
     a->setPosition(70, 2);
     a->drawEx(engine::Size(40, 40));
-    EXPECT_EQ(rgba(pixelUp(endAndRead(), 70, 10)), rgba(kBlack));
+    trimmed->drawEx(engine::Size(), false);
+    const engine::Image second = endAndRead();
+    EXPECT_EQ(rgba(pixelUp(second, 70, 10)), rgba(kBlack));
+    EXPECT_EQ(rgba(pixelUp(second, 26, 8)), rgba(kMagenta));  // the tint, at the left edge
+    EXPECT_EQ(rgba(pixelUp(second, 30, 15)), rgba(kMagenta));  // top edge
+    EXPECT_EQ(rgba(pixelUp(second, 30, 8)), rgba(kBlack));
 }
 
 TEST_F(TzAnimationTest, ForceRemoveUnusedAnimationDropsOnlyFramesNoAnimationHolds) {

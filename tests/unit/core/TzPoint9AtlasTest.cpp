@@ -12,9 +12,9 @@
 namespace {
 
 using engine::Color4B;
-using TzEngine::TzPoint9Atlas;
 using tz_draw_test::pixelUp;
 using tz_draw_test::rgba;
+using TzEngine::TzPoint9Atlas;
 
 const Color4B kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255},
     kYellow{255, 255, 0, 255}, kCyan{0, 255, 255, 255}, kMagenta{255, 0, 255, 255},
@@ -29,9 +29,8 @@ engine::Image skinImage() {
     for (int y = 0; y < 12; ++y)
         for (int x = 0; x < 12; ++x) {
             const int col = x < 4 ? 0 : x < 8 ? 1 : 2, row = y < 4 ? 0 : y < 8 ? 1 : 2;
-            const Color4B grid[3][3] = {{kRed, kCyan, kGreen},
-                                        {kOrange, kBlack, kPurple},
-                                        {kBlue, kMagenta, kYellow}};
+            const Color4B grid[3][3] = {
+                {kRed, kCyan, kGreen}, {kOrange, kBlack, kPurple}, {kBlue, kMagenta, kYellow}};
             Color4B c = grid[row][col];
             if (row == 1 && col == 1) c = (y < 6) ? (x < 6 ? kQ1 : kQ2) : (x < 6 ? kQ3 : kQ4);
             tz_draw_test::setPixel(image, x, y, c);
@@ -42,14 +41,14 @@ engine::Image skinImage() {
 class TzPoint9AtlasTest : public tz_draw_test::DrawingTest {
 protected:
     void SetUp() override {
-        DrawingTest::SetUp();
+        DrawingFixture::SetUp();
         if (IsSkipped()) return;
         imagePath = folder / "skin.png";
         ASSERT_TRUE(skinImage().savePng(imagePath));
     }
     void TearDown() override {
         engine::TextureCache::shared().removeTextureForKey(imagePath);
-        DrawingTest::TearDown();
+        DrawingFixture::TearDown();
     }
     // A frame on the skin with the given description; nearest sampling for exact pixels.
     bool make(TzPoint9Atlas& atlas, const std::string& description) {
@@ -192,9 +191,12 @@ namespace {
 // The demo's skins must stay usable as the generator changes them.
 TEST_F(TzPoint9AtlasTest, DemoSkinsLoad) {
     const std::string kernal = testing_support::sourcePath("examples/demo/kernal/");
-    const char* skins[][2] = {{"ButtonNormal.png", "Button.txt"}, {"ButtonSelect.png", "Button.txt"},
-                              {"Form.png", "Form.txt"},           {"FormSelect.png", "Form.txt"},
-                              {"Tip.png", "Tip.txt"},             {"frame.png", "frame.txt"}};
+    const char* skins[][2] = {{"ButtonNormal.png", "Button.txt"},
+                              {"ButtonSelect.png", "Button.txt"},
+                              {"Form.png", "Form.txt"},
+                              {"FormSelect.png", "Form.txt"},
+                              {"Tip.png", "Tip.txt"},
+                              {"frame.png", "frame.txt"}};
     begin(200, 60);
     float x = 0;
     for (const auto& skin : skins) {
@@ -207,7 +209,8 @@ TEST_F(TzPoint9AtlasTest, DemoSkinsLoad) {
         engine::TextureCache::shared().removeTextureForKey(kernal + skin[0]);
     }
     const engine::Image image = endAndRead();
-    if (getenv("TZ_DUMP_DEMO_SKINS")) image.savePng(testing_support::scratchDir("skins") + "/skins.png");
+    if (getenv("TZ_DUMP_DEMO_SKINS"))
+        image.savePng(testing_support::scratchDir("skins") + "/skins.png");
 }
 
 }  // namespace

@@ -39,8 +39,8 @@ TEST_F(TzTileTest, TransformFlipsInsideTheFrameAtAnyContentScale) {
         {TzEngine::kTzTileNormal, 1, kRed, kGreen, kBlue, kYellow},
         {TzEngine::kTzTileFlipVertical, 1, kBlue, kYellow, kRed, kGreen},
         {TzEngine::kTzTileFlipHorizontal, 1, kGreen, kRed, kYellow, kBlue},
-        {TzEngine::kTzTileFlipVertical | TzEngine::kTzTileFlipHorizontal, 1, kYellow, kBlue,
-         kGreen, kRed},
+        {TzEngine::kTzTileFlipVertical | TzEngine::kTzTileFlipHorizontal, 1, kYellow, kBlue, kGreen,
+         kRed},
         // Geometry is in pixels, so a scale of 2 lands on the same pixels.
         {TzEngine::kTzTileNormal, 2, kRed, kGreen, kBlue, kYellow},
         {TzEngine::kTzTileFlipHorizontal, 2, kGreen, kRed, kYellow, kBlue},

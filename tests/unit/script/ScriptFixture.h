@@ -8,6 +8,7 @@ extern "C" {
 #include <lua.h>
 }
 
+#include "engine/base/Ref.h"
 #include "engine/lua/ScriptEngine.h"
 #include "script/LanguageTextParser.h"
 #include "script/LuaData.h"
@@ -25,6 +26,7 @@ protected:
         TzEngine::LuaReCall::purgeSingleton();
         TzEngine::LanguageTextParser::purgeSingleton();
         engine::ScriptEngineManager::shared().removeScriptEngine();
+        engine::AutoreleasePool::shared().drain();
     }
     // A handle to a new script function with the given body.
     int handler(const std::string& body) {

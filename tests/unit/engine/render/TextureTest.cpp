@@ -15,7 +15,7 @@ class TextureTest : public render_test::RenderFixture {
 protected:
     void TearDown() override {
         engine::TextureCache::shared().removeAllTextures();
-        RenderFixture::TearDown();
+        DrawingFixture::TearDown();
     }
 
     // Draws the whole texture at one point per texel and reads it back.
