@@ -1,12 +1,24 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds and runs every test. Usage: scripts/test.sh [build-dir]
+# Installs what is missing, builds and runs every test, then runs them again in a build
+# with the address and undefined-behaviour sanitizers.
+# Usage: scripts/test.sh [build-dir]   (TZ_SKIP_SANITIZE=1 skips the second run)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
+jobs=$(nproc)
 
 bash scripts/install-deps.sh
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build "$build" --parallel "$(nproc)"
-# Headless: no display is used even when one exists.
+# Headless: no display or sound device is used even when one exists.
 export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-dummy} SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
-ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)"
+
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build "$build" --parallel "$jobs"
+ctest --test-dir "$build" --output-on-failure --parallel "$jobs"
+
+if [ "${TZ_SKIP_SANITIZE:-0}" != 1 ]; then
+    cmake -S . -B "$build-sanitize" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTZ_SANITIZE=ON \
+        -DTZ_BUILD_BENCH=OFF
+    cmake --build "$build-sanitize" --parallel "$jobs"
+    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+        ctest --test-dir "$build-sanitize" --output-on-failure --parallel "$jobs"
+fi

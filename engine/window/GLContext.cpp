@@ -23,4 +23,6 @@ bool GLContext::hasDisplay() {
     return sdl::displayAvailable();
 }
 
+bool GLContext::hasCurrentContext() { return egl::hasCurrentContext(); }
+
 }  // namespace engine

@@ -32,6 +32,9 @@ public:
                                                    int pixelHeight, std::string* error);
     // True when a window can be opened (a display is reachable).
     static bool hasDisplay();
+    // True when the calling thread already has a GL context current (on a phone, the one
+    // the platform made for its drawing surface).
+    static bool hasCurrentContext();
 
     virtual ~GLContext() = default;
 

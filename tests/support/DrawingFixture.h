@@ -10,6 +10,7 @@
 #include "engine/base/Ref.h"
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "tests/support/HeadlessGL.h"
 
@@ -22,8 +23,10 @@ protected:
         renderer = ensureHeadlessGL();
         if (!renderer) GTEST_SKIP() << "no headless GL on this machine";
     }
+    // Leaves no scene, no pending objects and no cached texture behind.
     void TearDown() override {
         engine::Director::shared().reset();
+        engine::TextureCache::shared().removeAllTextures();
         engine::AutoreleasePool::shared().drain();
     }
 

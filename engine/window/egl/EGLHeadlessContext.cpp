@@ -159,4 +159,6 @@ void EGLHeadlessContext::swapBuffers() {
     glFinish();
 }
 
+bool hasCurrentContext() { return eglGetCurrentContext() != EGL_NO_CONTEXT; }
+
 }  // namespace engine::egl

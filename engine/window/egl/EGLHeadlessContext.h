@@ -15,6 +15,9 @@
 
 namespace engine::egl {
 
+// True when the calling thread has an EGL context current (the phone's own, or ours).
+bool hasCurrentContext();
+
 class EGLHeadlessContext final : public GLContext {
 public:
     // Null (and `error` set) when EGL, the surfaceless platform or GLES2 is missing.

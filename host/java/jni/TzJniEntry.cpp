@@ -6,8 +6,6 @@
 // one of the surface's size itself, so the same start-up path runs.
 #include <jni.h>
 
-#include <EGL/egl.h>
-
 #include <memory>
 #include <string>
 
@@ -22,7 +20,7 @@ std::unique_ptr<engine::GLContext> s_headlessContext;
 std::unique_ptr<engine::Renderer> s_renderer;
 
 bool ensureDrawingContext(int width, int height) {
-    if (eglGetCurrentContext() == EGL_NO_CONTEXT) {
+    if (!engine::GLContext::hasCurrentContext()) {
         std::string error;
         s_headlessContext = engine::GLContext::createHeadless(width, height, &error);
         ENGINE_FAIL_COND_V(!s_headlessContext || !s_headlessContext->makeCurrent(), false,

@@ -95,7 +95,6 @@ protected:
     void TearDown() override {
         TzAnimationFactory::purgeSingleton();
         TzEngine::TzPath::purgeSingleton();
-        engine::TextureCache::shared().removeTextureForKey(cachedSheetKey());
         DrawingFixture::TearDown();
     }
 
