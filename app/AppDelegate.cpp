@@ -1,6 +1,7 @@
 #include "app/AppDelegate.h"
 
 #include "app/GameScene.h"
+#include "TzAnimationFactory.h"
 #include "TzPath.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
@@ -21,6 +22,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     return true;
 }
 
-void AppDelegate::applicationDidEnterBackground() {}
+void AppDelegate::applicationDidEnterBackground() {
+    TzEngine::TzAnimationFactory::forceRemoveUnusedAnimation();
+}
 
 void AppDelegate::applicationWillEnterForeground() {}

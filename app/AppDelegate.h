@@ -19,8 +19,8 @@ public:
     // set (TzPath::setFullName(false)) and runs GameScene::node() as the first scene.
     // True; false only when the root scene cannot be built (logged).
     virtual bool applicationDidFinishLaunching();
-    // Drops unused frame animations and stops the background music.
+    // Drops the cached animation frames no animation uses.
     virtual void applicationDidEnterBackground();
-    // Replays the last background music.
+    // Called when the application comes back to the foreground.
     virtual void applicationWillEnterForeground();
 };
