@@ -5,12 +5,12 @@ local COLUMNS, ROWS = 12, 5
 local CELL, GAP = 52, 6
 local RED, BLUE = Color4B(196, 48, 40, 255), Color4B(40, 72, 196, 255)
 
-local function box(parent, x, y, w, h, color, tag)
+local function box(parent, x, y, w, h, color, tag, z)
     local node = TzNode:node()
     setSize(node, w, h)
     setPos(node, x, y)
     node:setBackgroundColor(color)
-    parent:addChild(node, 0, tag or 0)
+    parent:addChild(node, z or 0, tag or 0)
     return node
 end
 
@@ -29,13 +29,15 @@ local function buildBoard()
     for column = 0, COLUMNS - 1 do
         for row = 0, ROWS - 1 do
             local x, y = 12 + column * (CELL + GAP), 12 + row * (CELL + GAP)
-            local post = box(board, x, y, CELL, CELL, Color4B(200, 170, 110, 255),
-                1000 + column * ROWS + row)
+            local tag = column * ROWS + row
+            box(board, x, y, CELL, CELL, Color4B(200, 170, 110, 255), 1000 + tag)
             -- The two camps in the middle of each half start empty.
             local camp = (row == 1 or row == 3) and (column == 1 or column == 3 or
                 column == 8 or column == 10) or (row == 2 and (column == 2 or column == 9))
             if column ~= 5 and column ~= 6 and not camp then
-                local piece = box(post, 4, 4, CELL - 8, CELL - 8, column < 6 and RED or BLUE, 1)
+                -- Pieces lie above every post, so one can travel across the board.
+                box(board, x + 4, y + 4, CELL - 8, CELL - 8, column < 6 and RED or BLUE,
+                    2000 + tag, 1)
                 pieces = pieces + 1
             end
         end
@@ -48,7 +50,7 @@ function gSetAndroid()
     luaLog(_LTParser("demo.title"))
     luaLog(string.format(_LTParser("demo.ready"), pieces))
     -- One piece slides forward to show the frame loop and actions at work.
-    local mover = uiByStrAPare("200_1020_1", gGML())
+    local mover = uiByStrAPare("200_2020", gGML())
     if mover then
         local p = getPos(mover)
         moveTo(mover, p.x + CELL + GAP, p.y, 1.0)
