@@ -19,6 +19,9 @@ if [ "${TZ_SKIP_SANITIZE:-0}" != 1 ]; then
     cmake -S . -B "$build-sanitize" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTZ_SANITIZE=ON \
         -DTZ_BUILD_BENCH=OFF
     cmake --build "$build-sanitize" --parallel "$jobs"
+    # LeakSanitizer's exit-time scan now and then dies on the GL driver's threads ("Tracer
+    # caught signal 11"); a case that fails once is run once more. Real faults fail twice.
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-        ctest --test-dir "$build-sanitize" --output-on-failure --parallel "$jobs"
+        ctest --test-dir "$build-sanitize" --output-on-failure --parallel "$jobs" \
+        --repeat until-pass:2
 fi
