@@ -19,9 +19,8 @@ if [ "${TZ_SKIP_SANITIZE:-0}" != 1 ]; then
     cmake -S . -B "$build-sanitize" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTZ_SANITIZE=ON \
         -DTZ_BUILD_BENCH=OFF
     cmake --build "$build-sanitize" --parallel "$jobs"
-    # LeakSanitizer's exit-time scan now and then dies on the GL driver's threads ("Tracer
-    # caught signal 11"); a case that fails once is run once more. Real faults fail twice.
-    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-        ctest --test-dir "$build-sanitize" --output-on-failure --parallel "$jobs" \
-        --repeat until-pass:2
+    # Without intercept_tls_get_addr=0 the leak checker's exit-time scan can crash on the
+    # dynamic TLS of the GL driver's threads ("Tracer caught signal 11"); leaks are still found.
+    ASAN_OPTIONS=intercept_tls_get_addr=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+        ctest --test-dir "$build-sanitize" --output-on-failure --parallel "$jobs"
 fi
