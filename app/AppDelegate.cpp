@@ -3,6 +3,7 @@
 #include "app/GameScene.h"
 #include "TzAnimationFactory.h"
 #include "TzPath.h"
+#include "audio/TzAudioProcssor.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/View.h"
@@ -24,6 +25,9 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
 void AppDelegate::applicationDidEnterBackground() {
     TzEngine::TzAnimationFactory::forceRemoveUnusedAnimation();
+    TzEngine::TzAudioProcssor::getSingleton()->stopBackgroundMusic(true);
 }
 
-void AppDelegate::applicationWillEnterForeground() {}
+void AppDelegate::applicationWillEnterForeground() {
+    TzEngine::TzAudioProcssor::getSingleton()->playLastBackgroudMusc();
+}

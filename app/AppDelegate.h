@@ -19,8 +19,8 @@ public:
     // set (TzPath::setFullName(false)) and runs GameScene::node() as the first scene.
     // True; false only when the root scene cannot be built (logged).
     virtual bool applicationDidFinishLaunching();
-    // Drops the cached animation frames no animation uses.
+    // Drops the cached animation frames no animation uses and stops the background music.
     virtual void applicationDidEnterBackground();
-    // Called when the application comes back to the foreground.
+    // Replays the last background music.
     virtual void applicationWillEnterForeground();
 };

@@ -1,6 +1,8 @@
 #include "app/GameScene.h"
 
+#include "TzActivityIndicator.h"
 #include "TzNode.h"
+#include "audio/TzAudioProcssor.h"
 #include "engine/lua/ScriptEngine.h"
 #include "engine/scene/Director.h"
 #include "script/LuaData.h"
@@ -16,9 +18,12 @@ GameScene* GameScene::node() {
     return scene;
 }
 
+GameScene::~GameScene() { TzEngine::TzAudioProcssor::purgeSingleton(); }
+
 bool GameScene::init() {
     TzBaseScene::init();
     setTag(kGameSceneTag);
+    TzEngine::TzActivityIndicator::getSingleton()->init();
 
     TzEngine::TzNode* ui = getUINode();
     if (!ui) return true;

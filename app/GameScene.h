@@ -21,7 +21,8 @@ public:
     static GameScene* node();
 
     GameScene() = default;
-    ~GameScene() override = default;
+    // Purges the audio manager.
+    ~GameScene() override;
 
     // Initialises the base scene (its result is ignored, as the layers only need the UI
     // node), tags the scene, adds the three layers sized to the director's window size.

@@ -3,9 +3,13 @@
 #include <cstring>
 #include <vector>
 
+#include "TzAnimation.h"
+#include "TzAnimationFactory.h"
+#include "TzAnimationNode.h"
 #include "TzFile.h"
 #include "TzNode.h"
 #include "app/GameScene.h"
+#include "app/JavaBridge.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Config.h"
 #include "engine/base/Log.h"
@@ -95,14 +99,22 @@ void moveTo(TzNode* node, int x, int y, float duration) {
     if (node) node->runAction(engine::MoveTo::create(duration, engine::Point(float(x), float(y))));
 }
 
-// The animation node and the text box arrive with their widgets; until then there is
-// nothing to make.
-TzAnimationNode* getAniNode(int, int, float, bool) { return nullptr; }
+TzAnimationNode* getAniNode(int group, int index, float value, bool flag) {
+    TzAnimation* animation =
+        TzAnimationFactory::getSingleton()->generateAnimationFormPlist(group, index, 0);
+    if (!animation) return nullptr;
+    if (value != 0) animation->setSpeed(value);
+    if (flag) animation->setFlipX(true);
+    return TzAnimationNode::nodeWithAnimation(animation);
+}
+
+// The text box arrives with its widget; until then there is nothing to make.
 TzTextBox* createTextBoxWithParser(int, int, const char*) { return nullptr; }
 TzTextBox* createTextBoxWithParser(int, int, const char*, int) { return nullptr; }
 void requestFromWeb(const char*) {}
-void openUrl(const char*) {}
 void showMsg(const char*) {}
+
+void openUrl(const char* url) { AndroidOpenUrl(url); }
 
 bool isFileExists(const char* path) { return path && TzFile::isFileExists(path); }
 

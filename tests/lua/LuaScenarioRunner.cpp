@@ -29,6 +29,7 @@ extern "C" {
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
 #include "engine/lua/ScriptEngine.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "tests/support/HeadlessGL.h"
 #include "tests/support/TestPaths.h"
@@ -115,5 +116,6 @@ int main(int argc, char** argv) {
     std::printf("%d passed, %d failed\n", passed, failed);
 
     director.reset();
+    engine::TextureCache::shared().removeAllTextures();
     return failed == 0 && passed > 0 ? 0 : 1;
 }

@@ -1,0 +1,29 @@
+#include "TzMessageCenter.h"
+
+#include "TzDataTransStream.h"
+#include "engine/base/Log.h"
+
+namespace TzEngine {
+
+namespace {
+TzMessageCenter* s_instance = nullptr;
+}
+
+TzMessageCenter* TzMessageCenter::getSingleton() {
+    if (!s_instance) s_instance = new TzMessageCenter();
+    return s_instance;
+}
+
+void TzMessageCenter::purgeSingleton() {
+    delete s_instance;
+    s_instance = nullptr;
+}
+
+bool TzMessageCenter::deliverPacket(const void* data, int length) {
+    ENGINE_FAIL_COND_V(!m_pDelegate, false, "TzMessageCenter: no delegate, %d-byte packet dropped",
+                       length);
+    m_pDelegate->onReceveMsg(TzDataTransStream::create(data, length));
+    return true;
+}
+
+}  // namespace TzEngine

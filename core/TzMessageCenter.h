@@ -1,0 +1,38 @@
+// TzMessageCenter: hands each packet the connection receives to its one delegate, on the
+// main thread.
+//
+// The connection thread never calls in here: it posts the received bytes to the engine's
+// main-thread queue, and the director's drain at the start of a frame calls deliverPacket.
+// Packets arrive in the order the server sent them.
+#pragma once
+
+#include "TzMessageCenterDelegate.h"
+
+namespace TzEngine {
+
+class TzMessageCenter {
+public:
+    // Created on first use; purgeSingleton() destroys it (the delegate is not touched).
+    // Main thread only.
+    static TzMessageCenter* getSingleton();
+    static void purgeSingleton();
+
+    // The one receiver of packets; not owned, null removes it. The delegate must stay alive
+    // while it is set.
+    void setDelegate(TzMessageCenterDelegate* delegate) { m_pDelegate = delegate; }
+    TzMessageCenterDelegate* getDelegate() const { return m_pDelegate; }
+
+    // Wraps `length` bytes in an auto-released TzDataTransStream and calls the delegate's
+    // onReceveMsg with it. Without a delegate the packet is dropped with a log line.
+    // Returns whether a delegate took it. Main thread only.
+    bool deliverPacket(const void* data, int length);
+
+    TzMessageCenter(const TzMessageCenter&) = delete;
+    TzMessageCenter& operator=(const TzMessageCenter&) = delete;
+
+private:
+    TzMessageCenter() = default;
+    TzMessageCenterDelegate* m_pDelegate = nullptr;
+};
+
+}  // namespace TzEngine

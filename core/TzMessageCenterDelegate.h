@@ -1,0 +1,27 @@
+// Receiver of the server's packets, as the message center hands them on. A plain interface
+// (the message dispatcher is a reference-counted engine object that also implements it).
+#pragma once
+
+#include "TzString.h"
+
+namespace TzEngine {
+
+class TzDataTransStream;
+
+class TzMessageCenterDelegate {
+public:
+    virtual ~TzMessageCenterDelegate() = default;
+
+    // One received packet, on the main thread: the frame's bytes from the message id on.
+    // The stream is auto-released; retain it to keep it past the frame. Does nothing by
+    // default.
+    virtual void onReceveMsg(TzDataTransStream* stream) { (void)stream; }
+    // A whole text message (NUL-terminated). The message center never calls it itself; the
+    // default does nothing and returns an empty text.
+    virtual TzString onReceveMsg(const char* text) {
+        (void)text;
+        return TzString();
+    }
+};
+
+}  // namespace TzEngine

@@ -1,0 +1,254 @@
+#include "net/DataReader.h"
+
+#include <cmath>
+#include <cstring>
+#include <exception>
+
+#include <json/reader.h>
+
+#include "engine/base/Log.h"
+#include "engine/lua/ScriptEngine.h"
+#include "net/JsonSyntax.h"
+#include "script/GlobalFunctions.h"
+#include "script/LanguageTextParser.h"
+
+namespace TzEngine {
+namespace {
+
+uint32_t g_serverTime = 0;
+DataReader::UserMessageSink g_userMessageSink = nullptr;
+
+void showUserMessage(const char* text) {
+    if (g_userMessageSink)
+        g_userMessageSink(text);
+    else
+        showMsg(text);
+}
+
+const Json::Value* member(const Json::Value& object, const char* key) {
+    if (!object.isObject()) return nullptr;
+    return object.find(key, key + std::strlen(key));
+}
+
+}  // namespace
+
+DataReader::DataReader() = default;
+
+DataReader::DataReader(const DataReader& other)
+    : engine::Ref(),
+      m_cmdId(other.m_cmdId),
+      m_root(other.m_root),
+      m_bReturnMsg(other.m_bReturnMsg),
+      m_jsonStr(other.m_jsonStr),
+      m_msgHead(other.m_msgHead) {}
+
+DataReader::~DataReader() = default;
+
+DataReader DataReader::createDR() { return DataReader(); }
+
+uint32_t DataReader::getSrvTime() { return g_serverTime; }
+
+void DataReader::setUserMessageSink(UserMessageSink sink) { g_userMessageSink = sink; }
+
+DataReader::NumberClass DataReader::numberClass(const Json::Value& value) {
+    switch (value.type()) {
+        case Json::realValue:
+            return NumberClass::Real;
+        case Json::intValue: {
+            Json::Int64 v = value.asInt64();
+            if (v >= INT32_MIN && v <= INT32_MAX) return NumberClass::Int;
+            if (v > INT32_MAX && v <= static_cast<Json::Int64>(UINT32_MAX)) return NumberClass::UInt;
+            return NumberClass::Real;
+        }
+        case Json::uintValue: {
+            Json::UInt64 v = value.asUInt64();
+            if (v <= static_cast<Json::UInt64>(INT32_MAX)) return NumberClass::Int;
+            if (v <= UINT32_MAX) return NumberClass::UInt;
+            return NumberClass::Real;
+        }
+        default:
+            return NumberClass::None;
+    }
+}
+
+bool DataReader::parseInto(const char* text, size_t length) {
+    Json::Value parsed;
+    bool ok = JsonSyntax::isValid(text, length);
+    if (ok) {
+        // The syntax check bounds the depth, so JsonCpp has no reason left to throw; the
+        // catch keeps a library surprise (or an allocation failure) a plain false.
+        try {
+            Json::Reader reader;
+            ok = reader.parse(text, text + length, parsed, true);
+        } catch (const std::exception& e) {
+            engine::log("DataReader: JSON parse failed: %s", e.what());
+            ok = false;
+        }
+    }
+    replaceRoot(ok ? std::move(parsed) : Json::Value());
+    return ok;
+}
+
+void DataReader::replaceRoot(Json::Value&& value) {
+    m_keylistCache.clear();
+    m_root = std::move(value);
+}
+
+void DataReader::setValue(const Json::Value& value) { replaceRoot(Json::Value(value)); }
+
+bool DataReader::readJsonEx(const char* text, int length) {
+    if (!text || length < 0) return false;
+    return parseInto(text, static_cast<size_t>(length));
+}
+
+bool DataReader::readJson(const char* text) {
+    if (!text) return false;
+    m_bReturnMsg = false;
+    if (!parseInto(text, std::strlen(text))) return false;
+    if (!m_root.isObject()) return false;
+
+    bool result = false;
+    const Json::Value* srId = member(m_root, "srId");
+    if (srId && srId->isString()) {
+        m_cmdId = TzString(srId->asString());
+        result = true;
+    }
+
+    const Json::Value* status = member(m_root, "statusCode");
+    if (status && numberClass(*status) == NumberClass::Int) {
+        m_bReturnMsg = true;
+        if (status->asInt() != 0) {
+            handleFailedReply();
+            return false;
+        }
+    }
+
+    const Json::Value* date = member(m_root, "date");
+    if (date && numberClass(*date) == NumberClass::Real) {
+        double seconds = std::trunc(date->asDouble() / 1000.0);
+        // Out-of-range dates wrap like an integer conversion would instead of being UB.
+        if (std::isfinite(seconds) && std::fabs(seconds) < 9.2e18)
+            g_serverTime = static_cast<uint32_t>(static_cast<int64_t>(seconds));
+        else
+            g_serverTime = 0;
+        if (engine::ScriptEngine* scripts = engine::ScriptEngineManager::shared().getScriptEngine())
+            scripts->executeGlobalFunction("srvReturnCall");
+    }
+    return result;
+}
+
+void DataReader::handleFailedReply() const {
+    const Json::Value* message = member(m_root, "statusMessage");
+    if (!message || !message->isString()) return;
+    std::string text = message->asString();
+    size_t open = text.find('[');
+    size_t close = text.find(']');
+    if (open != std::string::npos && close != std::string::npos && close > open) {
+        std::string key = "tip" + text.substr(open + 1, close - open - 1);
+        showUserMessage(_LTParser(key.c_str()));
+    } else {
+        showUserMessage(text.c_str());
+    }
+}
+
+bool DataReader::isMember(const char* key) const { return key && member(m_root, key) != nullptr; }
+
+const Json::Value& DataReader::getGroupKeylistValue(const char* keylist, bool& isNull) {
+    if (!keylist) return m_root;
+    auto cached = m_keylistCache.find(keylist);
+    if (cached != m_keylistCache.end()) {
+        isNull = false;
+        return *cached->second;
+    }
+    TzStringMap parts = TzString(keylist).split("_", false);
+    if (parts.empty()) {
+        isNull = true;
+        return m_root;
+    }
+    const Json::Value* node = &m_root;
+    for (const auto& part : parts) {
+        node = member(*node, part.second.getData());
+        if (!node) {
+            isNull = true;
+            return m_root;
+        }
+    }
+    m_keylistCache.emplace(keylist, node);
+    isNull = false;
+    return *node;
+}
+
+const Json::Value* DataReader::lookup(const char* keylist, const char* key, int index) {
+    if (!keylist || !key) return nullptr;
+    bool isNull = false;
+    const Json::Value& group = getGroupKeylistValue(keylist, isNull);
+    if (index == kGroupIndex) {
+        if (const Json::Value* value = member(group, key)) return value;
+    }
+    if (group.isArray() && index >= 0 && static_cast<Json::ArrayIndex>(index) < group.size())
+        return member(group[static_cast<Json::ArrayIndex>(index)], key);
+    return nullptr;
+}
+
+const char* DataReader::textResult(const char* keylist, const char* key, int index) {
+    const Json::Value* value = lookup(keylist, key, index);
+    m_textResult = (value && value->isString()) ? value->asString() : std::string();
+    return m_textResult.c_str();
+}
+
+const char* DataReader::getGroupCString(const char* keylist, const char* key, int index) {
+    return textResult(keylist, key, index);
+}
+
+const char* DataReader::getGroupString(const char* keylist, const char* key, int index) {
+    return textResult(keylist, key, index);
+}
+
+int DataReader::getGroupInt(const char* keylist, const char* key, int index) {
+    const Json::Value* value = lookup(keylist, key, index);
+    return value && numberClass(*value) == NumberClass::Int ? value->asInt() : 0;
+}
+
+unsigned int DataReader::getGroupUInt(const char* keylist, const char* key, int index) {
+    const Json::Value* value = lookup(keylist, key, index);
+    return value && numberClass(*value) == NumberClass::UInt ? value->asUInt() : 0u;
+}
+
+double DataReader::getGroupDouble(const char* keylist, const char* key, int index) {
+    const Json::Value* value = lookup(keylist, key, index);
+    return value && numberClass(*value) == NumberClass::Real ? value->asDouble() : 0.0;
+}
+
+bool DataReader::getGroupBool(const char* keylist, const char* key, int index) {
+    const Json::Value* value = lookup(keylist, key, index);
+    return value && value->isBool() && value->asBool();
+}
+
+bool DataReader::isGroupNull(const char* keylist) {
+    bool isNull = false;
+    getGroupKeylistValue(keylist, isNull);
+    return isNull;
+}
+
+int DataReader::getArraySize(const char* keylist) {
+    if (!keylist) return 0;
+    bool isNull = false;
+    const Json::Value& group = getGroupKeylistValue(keylist, isNull);
+    return group.isArray() ? static_cast<int>(group.size()) : 0;
+}
+
+DataReader* DataReader::getDataReader(const char* keylist, const char* key, int index) {
+    if (!keylist || !key) return nullptr;
+    bool isNull = false;
+    const Json::Value& group = getGroupKeylistValue(keylist, isNull);
+    if (!group.isArray() || index < 0 || static_cast<Json::ArrayIndex>(index) >= group.size())
+        return nullptr;
+    const Json::Value* value = member(group[static_cast<Json::ArrayIndex>(index)], key);
+    if (!value || !value->isObject()) return nullptr;
+    auto* reader = new DataReader();
+    reader->setValue(*value);
+    reader->autorelease();
+    return reader;
+}
+
+}  // namespace TzEngine

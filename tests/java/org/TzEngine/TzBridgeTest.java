@@ -1,0 +1,127 @@
+package org.TzEngine;
+
+import java.lang.reflect.Method;
+
+/**
+ * The native Java bridge against the shell's classes in a real JVM. Exit code 0 on success.
+ *
+ *   TzBridgeTest present   the shell's classes are on the class path (run with the system
+ *                          properties the shell reads: appName "tzgame-test", channel
+ *                          "official,store7", channelId 1207, emulator true)
+ *   TzBridgeTest stubs     classes of those names whose methods are missing or have other
+ *                          signatures (and an isEmulator that throws)
+ *   TzBridgeTest absent    none of the classes exist
+ *
+ * The shell's classes are reached by reflection only, so this class loads in every mode. A
+ * Java exception left pending by the bridge would be thrown here when a native returns.
+ */
+public class TzBridgeTest {
+    static {
+        System.load(System.getProperty("org.TzEngine.library"));
+    }
+
+    static native void nativeCaptureLog();
+    static native String nativeTakeLog();
+    static native void nativeResetCaches();
+    static native String nativeAppName();
+    static native String nativeFenBao(int n);
+    static native int nativeFenBaoId();
+    static native boolean nativeIsEmulator();
+    static native void nativeOpenUrl(String url);
+
+    private static int failures = 0;
+
+    private static void check(boolean ok, String what) {
+        System.out.println((ok ? "ok   " : "FAIL ") + what);
+        if (!ok) failures++;
+    }
+
+    private static int count(String log, String line) {
+        int n = 0;
+        for (String l : log.split("\n", -1)) {
+            if (l.equals(line)) n++;
+        }
+        return n;
+    }
+
+    private static Object webTools(String method, Class<?>[] types, Object... args) throws Exception {
+        Method m = Class.forName("org.TzEngine.TzWebTools").getMethod(method, types);
+        return m.invoke(null, args);
+    }
+
+    private static void present() throws Exception {
+        String log;
+        check(nativeAppName().equals("tzgame-test"), "app name from getAppName");
+        check(nativeAppName().equals("tzgame-test"), "app name again, from the cache");
+        log = nativeTakeLog();
+        check(count(log, "jni:getAppName functionexists! ") == 1, "getAppName asked once: " + log);
+
+        check(nativeFenBao(1).equals("store7"), "channel field 1");
+        check(nativeFenBao(0).equals("official"), "channel field 0, asked again");
+        check(nativeFenBao(9).isEmpty(), "no channel field 9");
+        log = nativeTakeLog();
+        check(count(log, "jni:getFeoBao functionexists! ") == 3, "getFeoBao never cached: " + log);
+        check(count(log, "feobao return:store7") == 1 && count(log, "feobao return:official") == 1
+                && count(log, "feobao return:") == 1, "feobao return lines: " + log);
+
+        check(nativeFenBaoId() == 1207, "channel id");
+        check(nativeFenBaoId() == 1207, "channel id from the cache");
+        log = nativeTakeLog();
+        check(count(log, "jni:getFeoBaoID functionexists! ") == 1, "getFeoBaoID asked once: " + log);
+
+        check(nativeIsEmulator(), "emulator");
+        nativeOpenUrl("http://example.com/page?a=1&b=%E4%B8%AD");
+        check("http://example.com/page?a=1&b=%E4%B8%AD".equals(
+                webTools("lastOpenedUrl", new Class<?>[0])), "openUrl got the address");
+        nativeOpenUrl(null);
+        check("http://example.com/page?a=1&b=%E4%B8%AD".equals(
+                webTools("lastOpenedUrl", new Class<?>[0])), "null url opens nothing");
+        log = nativeTakeLog();
+        check(!log.contains("jni:"), "isEmulator and openUrl log nothing: " + log);
+
+        webTools("nativeTestr", new Class<?>[] {String.class}, "probe title");
+        log = nativeTakeLog();
+        check(count(log, "MessageBox: probe title: Sfs") == 1, "nativeTestr message box: " + log);
+    }
+
+    private static void missing() {
+        String log;
+        check(nativeAppName().isEmpty(), "no app name");
+        check(nativeAppName().isEmpty(), "no app name again");
+        log = nativeTakeLog();
+        check(count(log, "jni:getAppName function do not exists! ") == 2,
+                "getAppName tried on every call: " + log);
+
+        check(nativeFenBao(0).isEmpty(), "no channel text");
+        log = nativeTakeLog();
+        check(count(log, "jni:getFeoBao function do not exists! ") == 1 && !log.contains("feobao return"),
+                "getFeoBao missing: " + log);
+
+        check(nativeFenBaoId() == 0, "channel id 0");
+        check(nativeFenBaoId() == 0, "channel id 0 again");
+        log = nativeTakeLog();
+        check(count(log, "jni:getFeoBaoID function do not exists! ") == 1, "getFeoBaoID asked once: " + log);
+
+        check(!nativeIsEmulator(), "not an emulator");
+        nativeOpenUrl("http://example.com/");
+        nativeOpenUrl(null);
+        log = nativeTakeLog();
+        check(!log.contains("jni:"), "isEmulator and openUrl log nothing: " + log);
+
+        // Whatever happened above left the environment usable.
+        nativeResetCaches();
+        check(nativeFenBaoId() == 0, "bridge still answers after a reset");
+    }
+
+    public static void main(String[] args) throws Exception {
+        String mode = args.length > 0 ? args[0] : "present";
+        nativeCaptureLog();
+        if (mode.equals("present")) {
+            present();
+        } else {
+            missing();
+        }
+        System.out.println(failures == 0 ? "TzBridgeTest " + mode + " passed" : failures + " checks failed");
+        System.exit(failures == 0 ? 0 : 1);
+    }
+}

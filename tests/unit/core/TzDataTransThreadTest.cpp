@@ -1,0 +1,289 @@
+#include "core/TzDataTransThread.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/TzDataTransStream.h"
+#include "core/TzMessageCenter.h"
+#include "engine/base/MainQueue.h"
+#include "engine/base/Ref.h"
+#include "net/PacketCodec.h"
+#include "tests/support/LoopbackServer.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+using tz_net_test::LoopbackServer;
+using TzEngine::TzDataTransThread;
+using TzEngine::TzMessageCenter;
+
+// Everything that reaches the main thread, in arrival order.
+struct Events {
+    std::vector<std::string> order;  // "packet" or "interrupt"
+    std::vector<Bytes> packets;
+    int interrupts = 0;
+    bool allOnTestThread = true;
+    std::thread::id testThread = std::this_thread::get_id();
+};
+
+class RecordingDelegate : public TzEngine::TzMessageCenterDelegate {
+public:
+    explicit RecordingDelegate(Events& events) : m_events(events) {}
+    using TzEngine::TzMessageCenterDelegate::onReceveMsg;
+    void onReceveMsg(TzEngine::TzDataTransStream* stream) override {
+        int length = 0;
+        const char* bytes = stream->getRemainderText(&length);
+        m_events.packets.emplace_back(bytes, bytes + length);
+        m_events.order.push_back("packet");
+        if (std::this_thread::get_id() != m_events.testThread) m_events.allOnTestThread = false;
+    }
+
+private:
+    Events& m_events;
+};
+
+class InterruptTarget : public engine::Ref {
+public:
+    explicit InterruptTarget(Events& events) : m_events(events) {}
+    void onInterrupt() {
+        ++m_events.interrupts;
+        m_events.order.push_back("interrupt");
+        if (std::this_thread::get_id() != m_events.testThread) m_events.allOnTestThread = false;
+    }
+
+private:
+    Events& m_events;
+};
+
+Bytes bytesOf(const std::string& text) {
+    return Bytes(text.begin(), text.end());
+}
+
+class TzDataTransThreadTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(server.listening());
+        engine::MainQueue::shared().drain();
+        TzDataTransThread::setWakeUp([this] {
+            std::lock_guard<std::mutex> lock(mutex);
+            ++posts;
+            posted.notify_all();
+        });
+        TzMessageCenter::getSingleton()->setDelegate(&delegate);
+        connection = TzDataTransThread::getSingleton();
+        connection->setParams("127.0.0.1", server.port());
+        connection->setSelectorOnInterrupt(&target,
+                                           callfunc_selector(InterruptTarget::onInterrupt));
+    }
+    void TearDown() override {
+        TzDataTransThread::purgeSingleton();
+        TzDataTransThread::setWakeUp({});
+        engine::MainQueue::shared().drain();
+        TzMessageCenter::purgeSingleton();
+        engine::AutoreleasePool::shared().drain();
+    }
+
+    // Waits (bounded) until the connection has posted `count` tasks in all.
+    bool waitForPosts(int count) {
+        std::unique_lock<std::mutex> lock(mutex);
+        return posted.wait_for(lock, std::chrono::seconds(5), [&] { return posts >= count; });
+    }
+    void drain() { engine::MainQueue::shared().drain(); }
+
+    LoopbackServer server;
+    Events events;
+    RecordingDelegate delegate{events};
+    InterruptTarget target{events};
+    TzDataTransThread* connection = nullptr;
+
+    std::mutex mutex;
+    std::condition_variable posted;
+    int posts = 0;
+};
+
+TEST_F(TzDataTransThreadTest, SendsBytesUnchangedAndInOrder) {
+    EXPECT_FALSE(connection->sendMsg("x", 1)) << "not running yet";
+    ASSERT_TRUE(connection->run());
+    EXPECT_TRUE(connection->isRunning());
+
+    Bytes first;
+    for (int i = 0; i < 300; ++i) first.push_back(static_cast<uint8_t>(i));  // NULs included
+    Bytes big(100000);
+    for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<uint8_t>(i * 7);
+    // Handed in before the connect has surely completed: they wait for it.
+    EXPECT_TRUE(connection->sendMsg(first.data(), static_cast<int>(first.size())));
+    EXPECT_TRUE(connection->sendMsg("xyz", 3));
+    EXPECT_TRUE(connection->sendMsg(big.data(), static_cast<int>(big.size())));
+    EXPECT_FALSE(connection->sendMsg(nullptr, 4));
+    EXPECT_FALSE(connection->sendMsg("abc", 0));
+
+    ASSERT_TRUE(server.accept());
+    Bytes expected = first;
+    expected.insert(expected.end(), {'x', 'y', 'z'});
+    expected.insert(expected.end(), big.begin(), big.end());
+    Bytes received;
+    ASSERT_TRUE(server.read(expected.size(), received));
+    EXPECT_EQ(received, expected);
+}
+
+TEST_F(TzDataTransThreadTest, FramesReachTheDelegateOnlyWhenTheMainQueueDrains) {
+    ASSERT_TRUE(connection->run());
+    ASSERT_TRUE(server.accept());
+
+    const Bytes a = {0, 0, 3, 0xE9, 0, 0, 0, 0, '{', 0, '}'};
+    const Bytes b = {0, 0, 0, 7, 0, 0, 0, 1, '[', '1', ',', '2', ']'};
+    const Bytes c = bytesOf("cc");
+    Bytes wire = LoopbackServer::frame(a);
+    Bytes empty = LoopbackServer::frame({});
+    Bytes frameB = LoopbackServer::frame(b);
+    wire.insert(wire.end(), empty.begin(), empty.end());
+    wire.insert(wire.end(), frameB.begin(), frameB.begin() + 6);
+    ASSERT_TRUE(server.write(wire));
+    ASSERT_TRUE(waitForPosts(1));
+    // The rest of b only now, so b is split across reads.
+    Bytes rest(frameB.begin() + 6, frameB.end());
+    Bytes frameC = LoopbackServer::frame(c);
+    rest.insert(rest.end(), frameC.begin(), frameC.end());
+    ASSERT_TRUE(server.write(rest));
+    ASSERT_TRUE(waitForPosts(3));
+
+    EXPECT_TRUE(events.packets.empty()) << "nothing is delivered from the worker thread";
+    drain();
+    ASSERT_EQ(events.packets.size(), 3u) << "the zero-length frame carries no packet";
+    EXPECT_EQ(events.packets[0], a);
+    EXPECT_EQ(events.packets[1], b);
+    EXPECT_EQ(events.packets[2], c);
+    EXPECT_TRUE(events.allOnTestThread);
+    EXPECT_EQ(events.interrupts, 0);
+    EXPECT_TRUE(connection->isRunning());
+}
+
+TEST_F(TzDataTransThreadTest, ServerCloseInterruptsOnceAfterTheLastPacket) {
+    ASSERT_TRUE(connection->run());
+    ASSERT_TRUE(server.accept());
+    ASSERT_TRUE(server.write(LoopbackServer::frame(bytesOf("last"))));
+    server.closeClient();
+    ASSERT_TRUE(waitForPosts(2));
+    EXPECT_FALSE(connection->isRunning());
+    EXPECT_FALSE(connection->sendMsg("x", 1));
+
+    drain();
+    drain();
+    EXPECT_EQ(events.order, (std::vector<std::string>{"packet", "interrupt"}));
+    EXPECT_TRUE(events.allOnTestThread);
+
+    // A connection that ended by itself can be run again.
+    ASSERT_TRUE(connection->run());
+    ASSERT_TRUE(server.accept());
+    ASSERT_TRUE(connection->sendMsg("again", 5));
+    Bytes received;
+    ASSERT_TRUE(server.read(5, received));
+    EXPECT_EQ(received, bytesOf("again"));
+}
+
+TEST_F(TzDataTransThreadTest, LengthAboveTheCapDropsTheConnection) {
+    ASSERT_TRUE(connection->run());
+    ASSERT_TRUE(server.accept());
+    // A frame of exactly the cap still goes through; one byte more ends the connection.
+    Bytes atCap(TzEngine::PacketCodec::kMaxFrameLength, 0x5A);
+    Bytes wire = LoopbackServer::frame(atCap);
+    Bytes over = LoopbackServer::lengthField(TzEngine::PacketCodec::kMaxFrameLength + 1);
+    wire.insert(wire.end(), over.begin(), over.end());
+    wire.insert(wire.end(), {1, 2, 3, 4});
+    ASSERT_TRUE(server.write(wire));
+    ASSERT_TRUE(waitForPosts(2));
+    EXPECT_FALSE(connection->isRunning());
+    EXPECT_TRUE(server.waitClientClosed());
+
+    drain();
+    ASSERT_EQ(events.packets.size(), 1u);
+    EXPECT_EQ(events.packets[0].size(), atCap.size());
+    EXPECT_EQ(events.packets[0], atCap);
+    EXPECT_EQ(events.order.back(), "interrupt");
+    EXPECT_EQ(events.interrupts, 1);
+}
+
+TEST_F(TzDataTransThreadTest, StopJoinsAndDropsWhatWasStillQueued) {
+    connection->stop();  // nothing runs: harmless
+    ASSERT_TRUE(connection->run());
+    ASSERT_TRUE(server.accept());
+    ASSERT_TRUE(server.write(LoopbackServer::frame(bytesOf("late"))));
+    ASSERT_TRUE(waitForPosts(1));
+
+    connection->stop();
+    EXPECT_FALSE(connection->isRunning());
+    EXPECT_TRUE(server.waitClientClosed());
+    drain();
+    EXPECT_TRUE(events.order.empty()) << "a stopped connection delivers nothing, not even "
+                                         "an interrupt";
+    connection->stop();
+    EXPECT_EQ(events.interrupts, 0);
+}
+
+TEST_F(TzDataTransThreadTest, RunWhileRunningKeepsTheOneConnection) {
+    ASSERT_TRUE(connection->run());
+    EXPECT_FALSE(connection->run());
+    ASSERT_TRUE(server.accept());
+    ASSERT_TRUE(connection->sendMsg("one", 3));
+    Bytes received;
+    ASSERT_TRUE(server.read(3, received));
+    EXPECT_FALSE(server.hasPendingClient());
+
+    connection->stop();
+    ASSERT_TRUE(server.waitClientClosed());
+    ASSERT_TRUE(connection->run());
+    ASSERT_TRUE(server.accept());
+    ASSERT_TRUE(connection->sendMsg("two", 3));
+    ASSERT_TRUE(server.read(3, received));
+    EXPECT_EQ(received, bytesOf("two"));
+}
+
+TEST_F(TzDataTransThreadTest, FailedConnectInterrupts) {
+    uint16_t closedPort = 0;
+    {
+        LoopbackServer gone;
+        closedPort = gone.port();
+    }
+    connection->setParams("127.0.0.1", closedPort);
+    ASSERT_TRUE(connection->run());
+    ASSERT_TRUE(waitForPosts(1));
+    EXPECT_FALSE(connection->isRunning());
+    drain();
+    EXPECT_EQ(events.order, (std::vector<std::string>{"interrupt"}));
+
+    connection->setParams(nullptr, 1);
+    EXPECT_FALSE(connection->run()) << "no host";
+}
+
+TEST_F(TzDataTransThreadTest, InterruptWithoutCallbackAndRemovedCallback) {
+    connection->setSelectorOnInterrupt(&target, nullptr);  // removes it
+    ASSERT_TRUE(connection->run());
+    ASSERT_TRUE(server.accept());
+    server.closeClient();
+    ASSERT_TRUE(waitForPosts(1));
+    drain();
+    EXPECT_EQ(events.interrupts, 0);
+}
+
+TEST(TzMessageCenterTest, HandsEachPacketToTheDelegateAsAStream) {
+    Events events;
+    RecordingDelegate delegate(events);
+    TzMessageCenter* center = TzMessageCenter::getSingleton();
+    EXPECT_FALSE(center->deliverPacket("ab", 2)) << "no delegate";
+    center->setDelegate(&delegate);
+    EXPECT_TRUE(center->deliverPacket("a\0b", 3));
+    EXPECT_TRUE(center->deliverPacket(nullptr, 0));
+    ASSERT_EQ(events.packets.size(), 2u);
+    EXPECT_EQ(events.packets[0], (Bytes{'a', 0, 'b'}));
+    EXPECT_TRUE(events.packets[1].empty());
+    TzMessageCenter::purgeSingleton();
+    engine::AutoreleasePool::shared().drain();
+}
+
+}  // namespace

@@ -1,0 +1,222 @@
+#include "TzImage.h"
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "UiTestFixture.h"
+#include "core/TzPath.h"
+#include "engine/input/TouchDispatcher.h"
+#include "engine/render/Image.h"
+#include "engine/render/TextureCache.h"
+#include "tests/support/TestPaths.h"
+
+using engine::Color4B;
+using engine::Point;
+using engine::Rect;
+using engine::Size;
+using TzEngine::TzImage;
+using TzEngine::TzNode;
+
+namespace {
+
+const Color4B kRed(255, 0, 0, 255), kGreen(0, 255, 0, 255), kBlue(0, 0, 255, 255),
+    kWhite(255, 255, 255, 255);
+
+// Claims the touches that begin inside its content rectangle and counts them.
+class TapProbe : public TzNode {
+public:
+    static TapProbe* create(const Rect& frame) {
+        TapProbe* probe = new TapProbe();
+        probe->autorelease();
+        probe->init();
+        probe->setPosition(frame.origin);
+        probe->setContentSize(frame.size);
+        probe->setIsTouchEnabled(true);
+        return probe;
+    }
+    void registerWithTouchDispatcher() override {
+        engine::TouchDispatcher::shared().addStandardDelegate(this, kWidgetTouchPriority);
+    }
+    void touchesBegan(engine::TouchSet* touches) override {
+        engine::Touch* touch = touches->anyObject();
+        const Point local = convertToNodeSpace(touch->getLocation());
+        const Size& size = getContentSize();
+        if (!Rect(0, 0, size.width, size.height).containsPoint(local)) return;
+        ++taps;
+        touches->removeObject(touch);
+    }
+    int taps = 0;
+};
+
+class TzImageTest : public tz_ui_test::UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        if (IsSkipped()) return;
+        TzEngine::TzPath::setUncompressPath(nullptr);
+        TzEngine::TzPath::setDataPath(testing_support::sourcePath("examples/demo").c_str());
+        // 40 x 20 pixels: red | green on the top half, blue | white below.
+        engine::Image quads(40, 20);
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 40; ++x) {
+                const Color4B c = y < 10 ? (x < 20 ? kRed : kGreen) : (x < 20 ? kBlue : kWhite);
+                uint8_t* p = quads.pixelAt(x, y);
+                p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
+            }
+        quadsPath = testing_support::scratchDir("tzimage") + "/quads.png";
+        ASSERT_TRUE(quads.savePng(quadsPath));
+    }
+    void TearDown() override {
+        UiTest::TearDown();
+        engine::TextureCache::shared().removeAllTextures();
+        TzEngine::TzPath::purgeSingleton();
+    }
+
+    // The colour at world point (x, y) of the last drawn frame.
+    Color4B at(int x, int y) {
+        engine::Image image;
+        EXPECT_TRUE(renderer->readPixels(image));
+        const uint8_t* p = image.pixelAt(x, image.height() - 1 - y);
+        return {p[0], p[1], p[2], p[3]};
+    }
+
+    std::string quadsPath;
+};
+
+TEST_F(TzImageTest, FactoriesSizeTheImageToThePictureOrTheRectangle) {
+    const std::string logo = testing_support::sourcePath("examples/demo/img/logo.png");
+    EXPECT_EQ(TzImage::createImage(nullptr), nullptr);
+    EXPECT_EQ(TzImage::createImage("no/such.png"), nullptr);
+    EXPECT_EQ(TzImage::createImage("no/such.png", Rect(0, 0, 5, 5)), nullptr);
+
+    TzImage* whole = TzImage::createImage(logo.c_str());
+    ASSERT_NE(whole, nullptr);
+    EXPECT_EQ(whole->getContentSize(), Size(240, 120));
+    EXPECT_TRUE(whole->isKindOfClass(&TzImage::classTzImage));
+    EXPECT_TRUE(whole->isKindOfClass(&TzNode::classTzNode));
+
+    TzImage* part = TzImage::createImage(logo.c_str(), Rect(10, 20, 30, 40));
+    ASSERT_NE(part, nullptr);
+    EXPECT_EQ(part->getContentSize(), Size(30, 40));
+
+    // The Ex forms go through the resource lookup only.
+    TzImage* found = TzImage::createImageEx("img/logo.png");
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->getContentSize(), Size(240, 120));
+    TzImage* foundPart = TzImage::createImageEx("img/logo.png", Rect(0, 0, 8, 9));
+    ASSERT_NE(foundPart, nullptr);
+    EXPECT_EQ(foundPart->getContentSize(), Size(8, 9));
+    EXPECT_EQ(TzImage::createImageEx(logo.c_str()), nullptr);  // absolute: not a resource
+    EXPECT_EQ(TzImage::createImageEx("img/none.png"), nullptr);
+    EXPECT_EQ(TzImage::createImageEx(quadsPath.c_str(), Rect(0, 0, 1, 1)), nullptr);
+}
+
+TEST_F(TzImageTest, SetImageReplacesThePictureAndAFailureLeavesNone) {
+    TzImage* image = TzImage::createImage(quadsPath.c_str());
+    ASSERT_NE(image, nullptr);
+    image->setTransform(3);
+    ASSERT_TRUE(image->setImage(quadsPath.c_str(), Rect(0, 0, 20, 10)));
+    EXPECT_EQ(image->getContentSize(), Size(20, 10));
+    EXPECT_EQ(image->getTransform(), 0u);  // a new tile starts unflipped
+
+    EXPECT_FALSE(image->setImage("no/such.png"));
+    EXPECT_EQ(image->getContentSize(), Size(20, 10));
+    image->setFlipX(true);
+    image->setTransform(3);
+    EXPECT_EQ(image->getTransform(), 0u);  // no tile, nothing to flip
+
+    EXPECT_TRUE(image->setImage(quadsPath.c_str()));
+    EXPECT_EQ(image->getContentSize(), Size(40, 20));
+}
+
+TEST_F(TzImageTest, FlipSettersReplaceTheWholeTransform) {
+    TzImage* image = TzImage::createImage(quadsPath.c_str());
+    ASSERT_NE(image, nullptr);
+    struct Case {
+        const char* what;
+        void (*apply)(TzImage*);
+        unsigned expected;
+    } cases[] = {
+        {"flip y", [](TzImage* i) { i->setFlipY(true); }, 1},
+        {"then flip x", [](TzImage* i) { i->setFlipX(true); }, 2},
+        {"both", [](TzImage* i) { i->setTransform(3); }, 3},
+        {"unflip y", [](TzImage* i) { i->setFlipY(false); }, 0},
+        {"flip x", [](TzImage* i) { i->setFlipX(true); }, 2},
+        {"unflip x", [](TzImage* i) { i->setFlipX(false); }, 0},
+    };
+    for (const Case& c : cases) {
+        c.apply(image);
+        EXPECT_EQ(image->getTransform(), c.expected) << c.what;
+    }
+}
+
+TEST_F(TzImageTest, DrawsThePartAtItsPlaceWithTheTransform) {
+    TzImage* image = TzImage::createImage(quadsPath.c_str());
+    ASSERT_NE(image, nullptr);
+    image->setPosition(100, 100);
+    ui()->addChild(image);
+
+    struct Case {
+        unsigned transform;
+        Color4B topLeft, topRight, bottomLeft, bottomRight;
+    } cases[] = {
+        {0, kRed, kGreen, kBlue, kWhite},
+        {1, kBlue, kWhite, kRed, kGreen},
+        {2, kGreen, kRed, kWhite, kBlue},
+        {3, kWhite, kBlue, kGreen, kRed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("transform " + std::to_string(c.transform));
+        image->setTransform(c.transform);
+        step();
+        // Node space is y up: the picture's top row is at y 100 + 20.
+        EXPECT_EQ(at(105, 115), c.topLeft);
+        EXPECT_EQ(at(135, 115), c.topRight);
+        EXPECT_EQ(at(105, 105), c.bottomLeft);
+        EXPECT_EQ(at(135, 105), c.bottomRight);
+        EXPECT_EQ(at(145, 110), Color4B(0, 0, 0, 255));  // outside
+    }
+
+    // The right half of the bottom row, in picture coordinates (y down).
+    ASSERT_TRUE(image->setImage(quadsPath.c_str(), Rect(20, 10, 20, 10)));
+    step();
+    EXPECT_EQ(at(105, 105), kWhite);
+    EXPECT_EQ(at(125, 105), Color4B(0, 0, 0, 255));
+}
+
+TEST_F(TzImageTest, TouchEnabledVisibleImageIsModalForWhatLiesBelow) {
+    TapProbe* below = TapProbe::create(Rect(0, 0, 100, 100));
+    ui()->addChild(below);
+    TzImage* backdrop = TzImage::createImage(quadsPath.c_str());
+    ASSERT_NE(backdrop, nullptr);
+    backdrop->setContentSize(Size(800, 480));  // covers the screen's touches
+    ui()->addChild(backdrop);
+    TapProbe* onTop = TapProbe::create(Rect(200, 0, 100, 100));
+    backdrop->addChild(onTop);
+    step();
+
+    tap(Point(50, 50));  // touch disabled: the image lets it through
+    EXPECT_EQ(below->taps, 1);
+
+    backdrop->setIsTouchEnabled(true);
+    step();
+    tap(Point(50, 50));
+    tap(Point(600, 300));  // off every widget: still swallowed, nothing breaks
+    EXPECT_EQ(below->taps, 1);
+    tap(Point(250, 50));  // the image's own child is offered the touch first
+    EXPECT_EQ(onTop->taps, 1);
+
+    // Moves and ends are swallowed too, whatever began them.
+    engine::InputQueue::shared().touchMoved(1, toView(Point(50, 50)));
+    engine::InputQueue::shared().touchEnded(1, toView(Point(50, 50)));
+    step();
+
+    backdrop->setIsVisible(false);
+    step();
+    tap(Point(50, 50));
+    EXPECT_EQ(below->taps, 2);
+}
+
+}  // namespace

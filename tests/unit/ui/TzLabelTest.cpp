@@ -1,0 +1,113 @@
+#include "TzLabel.h"
+
+#include <gtest/gtest.h>
+
+#include "UiTestFixture.h"
+#include "engine/render/Image.h"
+#include "engine/render/Texture2D.h"
+
+using engine::Color4B;
+using engine::Point;
+using engine::Size;
+using TzEngine::TzLabel;
+using TzEngine::TzNode;
+
+namespace {
+
+const char* const kFont = "DejaVu Sans";
+
+class TzLabelTest : public tz_ui_test::UiTest {
+protected:
+    // The brightest pixel of the label's rectangle in the last drawn frame: where the glyphs
+    // are fully covered it is the text colour.
+    Color4B brightestIn(const TzLabel* label) {
+        engine::Image image;
+        EXPECT_TRUE(renderer->readPixels(image));
+        const Point origin = label->getPosition();
+        const Size size = label->getContentSize();
+        Color4B best(0, 0, 0, 0);
+        int bestSum = -1;
+        for (int y = int(origin.y); y < int(origin.y + size.height); ++y)
+            for (int x = int(origin.x); x < int(origin.x + size.width); ++x) {
+                const uint8_t* p = image.pixelAt(x, image.height() - 1 - y);
+                const int sum = p[0] + p[1] + p[2];
+                if (sum > bestSum) bestSum = sum, best = Color4B(p[0], p[1], p[2], p[3]);
+            }
+        return best;
+    }
+};
+
+TEST_F(TzLabelTest, FactoryRendersTheTextAndTakesItsSize) {
+    EXPECT_EQ(TzLabel::labelWithStringFont(nullptr, kFont, 20), nullptr);
+    EXPECT_EQ(TzLabel::labelWithStringFont("x", nullptr, 20), nullptr);
+    EXPECT_EQ(TzLabel::labelWithStringFont("x", kFont, 0), nullptr);  // cannot render
+
+    TzLabel* label = TzLabel::labelWithStringFont("Hello", kFont, 20);
+    ASSERT_NE(label, nullptr);
+    ASSERT_NE(label->getTexture(), nullptr);
+    EXPECT_TRUE(label->isKindOfClass(&TzLabel::classTzLabel));
+    EXPECT_STREQ(label->getText(), "Hello");
+    EXPECT_EQ(label->getContentSize(), label->getTexture()->contentSizeInPixels());
+    EXPECT_GT(label->getContentSize().width, 20);
+    EXPECT_GT(label->getContentSize().height, 10);
+    EXPECT_EQ(label->getColor(), Color4B(255, 255, 255, 255));
+    EXPECT_EQ(label->getDoubleRenderColor(), Color4B(255, 0, 255, 255));
+    EXPECT_FALSE(label->initWithString("again", kFont, 20));
+    EXPECT_STREQ(label->getText(), "Hello");
+
+    // The scale factor turns the texture's pixels into points.
+    engine::Director::shared().setContentScaleFactor(2);
+    TzLabel* hiDpi = TzLabel::labelWithStringFont("Hello", kFont, 20);
+    ASSERT_NE(hiDpi, nullptr);
+    EXPECT_EQ(hiDpi->getContentSize().width, label->getContentSize().width / 2);
+    engine::Director::shared().setContentScaleFactor(1);
+}
+
+TEST_F(TzLabelTest, SetTextRendersOnlyANewText) {
+    TzLabel* label = TzLabel::labelWithStringFont("Hi", kFont, 20);
+    ASSERT_NE(label, nullptr);
+    engine::Texture2D* first = label->getTexture();
+    first->retain();  // so that a new texture cannot take its address
+    const Size shortSize = label->getContentSize();
+
+    label->setText("Hi");
+    label->setText(nullptr);
+    EXPECT_EQ(label->getTexture(), first);
+
+    label->setText("Hi there");
+    EXPECT_NE(label->getTexture(), first);
+    EXPECT_STREQ(label->getText(), "Hi there");
+    EXPECT_GT(label->getContentSize().width, shortSize.width);
+    first->release();
+
+    label->setText("");
+    EXPECT_EQ(label->getTexture(), nullptr);
+    EXPECT_EQ(label->getContentSize(), Size(0, 0));
+}
+
+TEST_F(TzLabelTest, DrawsInTheTextColourWhichNeedsATexture) {
+    TzLabel* label = TzLabel::labelWithStringFont("", kFont, 24);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->getTexture(), nullptr);
+    EXPECT_EQ(label->getContentSize(), Size(0, 0));
+    label->setColor(Color4B(255, 0, 0, 255));  // no texture: ignored
+    EXPECT_EQ(label->getColor(), Color4B(255, 255, 255, 255));
+
+    label->setPosition(100, 100);
+    ui()->addChild(label);
+    label->setText("WWW");
+    step();
+    EXPECT_EQ(brightestIn(label), Color4B(255, 255, 255, 255));
+
+    label->setColor(Color4B(0, 200, 0, 255));
+    EXPECT_EQ(label->getDoubleRenderColor(), Color4B(0, 200, 0, 255));
+    step();
+    EXPECT_EQ(brightestIn(label), Color4B(0, 200, 0, 255));
+
+    // The second colour is only stored.
+    label->setDoubleRenderWithColor(Color4B(255, 0, 255, 255));
+    step();
+    EXPECT_EQ(brightestIn(label), Color4B(0, 200, 0, 255));
+}
+
+}  // namespace

@@ -1,0 +1,151 @@
+#include "TzImage.h"
+
+#include "core/TzDetectLogObject.h"
+#include "core/TzPath.h"
+#include "core/TzTile.h"
+#include "engine/base/Log.h"
+#include "engine/input/TouchDispatcher.h"
+#include "engine/input/TouchSet.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Director.h"
+
+namespace TzEngine {
+
+IMPLEMENT_TZ_CLASS(TzImage, TzNode)
+
+namespace {
+
+engine::Texture2D* loadTexture(const char* path) {
+    if (!path || !*path) return nullptr;
+    return engine::TextureCache::shared().addImage(path);
+}
+
+engine::Rect wholeTextureInPoints(engine::Texture2D* texture) {
+    const float scale = engine::Director::shared().getContentScaleFactor();
+    return engine::Rect(0, 0, texture->pixelsWide() / scale, texture->pixelsHigh() / scale);
+}
+
+}  // namespace
+
+TzImage* TzImage::createImage(const char* path) {
+    if (!path) return nullptr;
+    TzImage* image = new TzImage();
+    image->autorelease();
+    return image->initWithFile(path) ? image : nullptr;
+}
+
+TzImage* TzImage::createImage(const char* path, const engine::Rect& rect) {
+    TzImage* image = new TzImage();
+    image->autorelease();
+    return image->initWithFile(path, rect) ? image : nullptr;
+}
+
+TzImage* TzImage::createImageEx(const char* path) {
+    const char* resolved = TzPath::getResourceFile(nullptr, path);
+    if (!resolved) return nullptr;
+    return createImage(TzString(resolved).getData());
+}
+
+TzImage* TzImage::createImageEx(const char* path, const engine::Rect& rect) {
+    const char* resolved = TzPath::getResourceFile(nullptr, path);
+    if (!resolved) return nullptr;
+    return createImage(TzString(resolved).getData(), rect);
+}
+
+TzImage::TzImage() = default;
+
+TzImage::~TzImage() {
+    dropTile();
+}
+
+bool TzImage::initWithFile(const char* path) {
+    engine::Texture2D* texture = loadTexture(path);
+    ENGINE_FAIL_COND_V(!texture, false, "TzImage: cannot load '%s'", path ? path : "(null)");
+    return initWithFile(path, wholeTextureInPoints(texture));
+}
+
+bool TzImage::initWithFile(const char* path, const engine::Rect& rect) {
+    TZ_TRACE_SCOPE();
+    if (!TzNode::init()) return false;
+    return setImage(path, rect);
+}
+
+bool TzImage::setImage(const char* path) {
+    dropTile();
+    engine::Texture2D* texture = loadTexture(path);
+    ENGINE_FAIL_COND_V(!texture, false, "TzImage: cannot load '%s'", path ? path : "(null)");
+    return setImage(path, wholeTextureInPoints(texture));
+}
+
+bool TzImage::setImage(const char* path, const engine::Rect& rect) {
+    TZ_TRACE_SCOPE();
+    dropTile();
+    engine::Texture2D* texture = loadTexture(path);
+    ENGINE_FAIL_COND_V(!texture, false, "TzImage: cannot load '%s'", path ? path : "(null)");
+    texture->setAntiAlias(true);
+
+    const float scale = engine::Director::shared().getContentScaleFactor();
+    engine::Rect pixels = rect;
+    if (scale != 1) {
+        pixels = engine::Rect(rect.origin.x * scale, rect.origin.y * scale, rect.size.width * scale,
+                              rect.size.height * scale);
+    }
+    m_pTile = new TzTile();
+    m_pTile->setTexture(texture);
+    m_pTile->setTextureRect(pixels);
+    m_pTile->setPosition(engine::Point(0, 0));
+    m_pTile->setSize(pixels.size);
+    setContentSize(rect.size);
+    return true;
+}
+
+void TzImage::setFlipX(bool flip) {
+    if (m_pTile) m_pTile->setTransform(flip ? kTzTileFlipHorizontal : kTzTileNormal);
+}
+
+void TzImage::setFlipY(bool flip) {
+    if (m_pTile) m_pTile->setTransform(flip ? kTzTileFlipVertical : kTzTileNormal);
+}
+
+void TzImage::setTransform(unsigned transform) {
+    if (m_pTile) m_pTile->setTransform(int(transform));
+}
+
+unsigned TzImage::getTransform() const {
+    return m_pTile ? unsigned(m_pTile->getTransform()) : 0;
+}
+
+void TzImage::draw() {
+    TzNode::draw();
+    if (!m_pTile) return;
+    m_pTile->setPosition(engine::Point(0, 0));
+    m_pTile->draw();
+}
+
+void TzImage::registerWithTouchDispatcher() {
+    engine::TouchDispatcher::shared().addStandardDelegate(this, kWidgetTouchPriority);
+}
+
+void TzImage::swallow(engine::TouchSet* touches) {
+    if (touches && getIsVisible()) touches->removeAllObjects();
+}
+
+void TzImage::touchesBegan(engine::TouchSet* touches) {
+    swallow(touches);
+}
+void TzImage::touchesMoved(engine::TouchSet* touches) {
+    swallow(touches);
+}
+void TzImage::touchesEnded(engine::TouchSet* touches) {
+    swallow(touches);
+}
+void TzImage::touchesCancelled(engine::TouchSet* touches) {
+    swallow(touches);
+}
+
+void TzImage::dropTile() {
+    delete m_pTile;
+    m_pTile = nullptr;
+}
+
+}  // namespace TzEngine
