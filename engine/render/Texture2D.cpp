@@ -11,8 +11,9 @@ namespace engine {
 
 namespace {
 std::vector<Texture2D*>& liveTextures() {
-    static std::vector<Texture2D*> textures;
-    return textures;
+    // Never destroyed: singletons that own textures may release them during exit.
+    static auto* textures = new std::vector<Texture2D*>();
+    return *textures;
 }
 
 // A batched quad may still sample this texture; draw it before the texture changes.
