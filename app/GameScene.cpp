@@ -3,6 +3,8 @@
 #include "TzActivityIndicator.h"
 #include "TzNode.h"
 #include "audio/TzAudioProcssor.h"
+#include "net/BusinessMsg.h"
+#include "net/NetException.h"
 #include "engine/lua/ScriptEngine.h"
 #include "engine/scene/Director.h"
 #include "script/LuaData.h"
@@ -18,12 +20,15 @@ GameScene* GameScene::node() {
     return scene;
 }
 
+GameScene::GameScene() { TzEngine::BusinessMsg::getSingleton(); }
+
 GameScene::~GameScene() { TzEngine::TzAudioProcssor::purgeSingleton(); }
 
 bool GameScene::init() {
     TzBaseScene::init();
     setTag(kGameSceneTag);
     TzEngine::TzActivityIndicator::getSingleton()->init();
+    TzEngine::NetException::getSingleton()->init();
 
     TzEngine::TzNode* ui = getUINode();
     if (!ui) return true;

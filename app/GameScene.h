@@ -20,7 +20,8 @@ public:
     // initialisation fails.
     static GameScene* node();
 
-    GameScene() = default;
+    // Creates the message dispatcher, which loads the message map.
+    GameScene();
     // Purges the audio manager.
     ~GameScene() override;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "TzButton.h"
 #include "TzPath.h"
 #include "engine/audio/AudioPlayer.h"
 #include "engine/base/Clock.h"
@@ -102,8 +103,7 @@ void TzAudioProcssor::setBackGroundMusicEnable(bool enable) {
 
 void TzAudioProcssor::setEffectMusicEnable(bool enable) {
     m_bEffectEnable = enable;
-    // The button's click-sound switch (TzButton::setMusicEnable) follows this one once the
-    // button exists.
+    TzButton::setMusicEnable(enable);
 }
 
 void TzAudioProcssor::playDelayEffect(const char* name, float delay, bool loop) {

@@ -15,6 +15,7 @@
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/actions/ActionInterval.h"
+#include "net/TzHttpProcessor.h"
 
 namespace TzEngine {
 
@@ -111,7 +112,7 @@ TzAnimationNode* getAniNode(int group, int index, float value, bool flag) {
 // The text box arrives with its widget; until then there is nothing to make.
 TzTextBox* createTextBoxWithParser(int, int, const char*) { return nullptr; }
 TzTextBox* createTextBoxWithParser(int, int, const char*, int) { return nullptr; }
-void requestFromWeb(const char*) {}
+void requestFromWeb(const char* url) { TzHttpProcessor::getSingleton()->requestFromWeb(url); }
 void showMsg(const char*) {}
 
 void openUrl(const char* url) { AndroidOpenUrl(url); }

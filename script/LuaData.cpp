@@ -8,6 +8,7 @@
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/lua/ScriptEngine.h"
+#include "net/BusinessMsg.h"
 #include "script/LanguageTextParser.h"
 
 namespace TzEngine {
@@ -77,6 +78,7 @@ void LuaData::loadLuaWithIniFile(const char* listPath, const char* prefix) {
     }
     engine::log("sssssssssssssssss true");
     LanguageTextParser::purgeSingleton();
+    BusinessMsg::getSingleton()->loadMsgMap();
 }
 
 void LuaData::addPreLoadLua(const char* name) {

@@ -3,7 +3,7 @@
 // A list file names one script per line, relative to the list's folder prefix; lines
 // shorter than 4 bytes are skipped, as are scripts that do not resolve or cannot be read.
 // After a list ran, the language tables are dropped so the next lookup reads the text
-// files again (an update may have replaced them).
+// files again, and the message map is read again (an update may have replaced them).
 #pragma once
 
 #include <map>

@@ -3,8 +3,9 @@
 namespace engine {
 
 MainQueue& MainQueue::shared() {
-    static MainQueue queue;
-    return queue;
+    // Never destroyed: a worker thread may still post while the process exits.
+    static auto* queue = new MainQueue();
+    return *queue;
 }
 
 void MainQueue::post(std::function<void()> task) {

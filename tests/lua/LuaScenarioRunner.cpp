@@ -17,6 +17,7 @@
 //   host.scratch_dir()   an empty folder for this scenario's files
 #include <cstdio>
 #include <filesystem>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,8 @@ extern "C" {
 #include "engine/lua/ScriptEngine.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
+#include "net/TzHttpProcessor.h"
+#include "net/TzUnZipProcessor.h"
 #include "tests/support/HeadlessGL.h"
 #include "tests/support/TestPaths.h"
 
@@ -45,8 +48,11 @@ int main(int argc, char** argv) {
     const std::string scenario = argv[1];
     const std::string name = std::filesystem::path(scenario).stem().string();
 
+    // Worker threads (downloads, unzip, the connection) log too.
+    std::mutex logMutex;
     std::vector<std::string> log;
-    engine::setLogSink([&log](const std::string& line) {
+    engine::setLogSink([&log, &logMutex](const std::string& line) {
+        std::lock_guard<std::mutex> lock(logMutex);
         log.push_back(line);
         std::fprintf(stderr, "%s\n", line.c_str());
     });
@@ -79,12 +85,14 @@ int main(int argc, char** argv) {
     scripts->registerFunction("host", "frame", [&director](const Values&) {
         return Values{ScriptValue(static_cast<double>(director.getTotalFrames()))};
     });
-    scripts->registerFunction("host", "log", [&log](const Values&) {
+    scripts->registerFunction("host", "log", [&log, &logMutex](const Values&) {
+        std::lock_guard<std::mutex> lock(logMutex);
         std::string all;
         for (const std::string& line : log) all += line + "\n";
         return Values{ScriptValue(all)};
     });
-    scripts->registerFunction("host", "clear_log", [&log](const Values&) {
+    scripts->registerFunction("host", "clear_log", [&log, &logMutex](const Values&) {
+        std::lock_guard<std::mutex> lock(logMutex);
         log.clear();
         return Values{};
     });
@@ -115,7 +123,11 @@ int main(int argc, char** argv) {
     lua_pop(L, 2);
     std::printf("%d passed, %d failed\n", passed, failed);
 
+    // Stop the workers before the log they write into goes away.
+    TzEngine::TzHttpProcessor::purgeSingleton();
+    TzEngine::TzUnZipProcessor::purgeSingleton();
     director.reset();
     engine::TextureCache::shared().removeAllTextures();
+    engine::setLogSink(nullptr);
     return failed == 0 && passed > 0 ? 0 : 1;
 }

@@ -104,6 +104,6 @@ test("functions of widgets still to come do nothing yet", function()
     check_eq(createTextBoxWithParser(100, 50), nil)
     check_eq(createTextBoxWithParser(100, 50, "font", 12), nil)
     showMsg("hello")
-    requestFromWeb("http://127.0.0.1/")
+    requestFromWeb("http://127.0.0.1:1/")  -- refused at once: nothing to report
     openUrl(nil)
 end)

@@ -10,6 +10,7 @@ extern "C" {
 
 #include "engine/base/Ref.h"
 #include "engine/lua/ScriptEngine.h"
+#include "net/BusinessMsg.h"
 #include "script/LanguageTextParser.h"
 #include "script/LuaData.h"
 #include "script/LuaReCall.h"
@@ -25,6 +26,7 @@ protected:
         TzEngine::LuaData::purgeSingleton();
         TzEngine::LuaReCall::purgeSingleton();
         TzEngine::LanguageTextParser::purgeSingleton();
+        TzEngine::BusinessMsg::purgeSingleton();
         engine::ScriptEngineManager::shared().removeScriptEngine();
         engine::AutoreleasePool::shared().drain();
     }

@@ -1,0 +1,328 @@
+#include "TzHttpClient.h"
+
+#include <curl/curl.h>
+
+#include <atomic>
+#include <chrono>
+#include <climits>
+#include <condition_variable>
+#include <cstdio>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <system_error>
+#include <thread>
+
+#include "engine/base/Log.h"
+#include "engine/base/MainQueue.h"
+
+namespace TzEngine {
+
+namespace {
+
+constexpr size_t kMaxReplyBytes = 16u << 20;
+constexpr auto kProgressPeriod = std::chrono::milliseconds(100);
+constexpr auto kSpeedPeriod = std::chrono::seconds(1);
+
+using SteadyClock = std::chrono::steady_clock;
+
+int clampToInt(curl_off_t value) {
+    if (value < 0) return 0;
+    return value > INT_MAX ? INT_MAX : static_cast<int>(value);
+}
+
+void initCurlOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+}  // namespace
+
+// The main-thread side of the worker's posts: the client it belongs to, cleared when the
+// client dies, so a closure still in the queue after that delivers nothing. Read and
+// written on the main thread only.
+struct ClientLink {
+    TzHttpClient* client = nullptr;
+};
+
+struct TzHttpClient::Worker {
+    struct Job {
+        bool isFile = false;
+        std::string url;
+        std::string savePath;
+    };
+
+    // One transfer's state, owned by the worker thread.
+    struct Transfer {
+        Worker* worker = nullptr;
+        const Job* job = nullptr;
+        FILE* out = nullptr;
+        bool writeFailed = false;
+        std::string reply;
+        bool replyTooLong = false;
+        SteadyClock::time_point lastProgress;
+        SteadyClock::time_point lastSpeed;
+        curl_off_t speedBytes = 0;
+        int postedTotal = -1;
+        int postedCurrent = -1;
+        curl_off_t received = 0;
+    };
+
+    explicit Worker(TzHttpClient* owner) : link(std::make_shared<ClientLink>()) {
+        link->client = owner;
+    }
+
+    ~Worker() {
+        link->client = nullptr;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            quit = true;
+            jobs.clear();
+        }
+        abort = true;
+        wake.notify_all();
+        if (thread.joinable()) thread.join();
+    }
+
+    void push(Job job) {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            jobs.push_back(std::move(job));
+            ++pending;
+        }
+        if (!thread.joinable()) thread = std::thread([this] { run(); });
+        wake.notify_all();
+    }
+
+    bool busy() {
+        std::lock_guard<std::mutex> lock(mutex);
+        return pending > 0;
+    }
+
+    // Posts `deliver(delegate, client)` to the main thread for the client still alive then.
+    void post(std::function<void(TzHttpClientDelegate*, TzHttpClient*)> deliver) {
+        std::shared_ptr<ClientLink> target = link;
+        engine::MainQueue::shared().post([target, deliver = std::move(deliver)] {
+            TzHttpClient* client = target->client;
+            if (!client || !client->m_pDelegate) return;
+            deliver(client->m_pDelegate, client);
+        });
+    }
+
+    void run() {
+        initCurlOnce();
+        for (;;) {
+            Job job;
+            {
+                std::unique_lock<std::mutex> lock(mutex);
+                wake.wait(lock, [this] { return quit || !jobs.empty(); });
+                if (quit) return;
+                job = std::move(jobs.front());
+                jobs.pop_front();
+            }
+            if (job.isFile)
+                download(job);
+            else
+                request(job);
+            std::lock_guard<std::mutex> lock(mutex);
+            --pending;
+        }
+    }
+
+    static size_t writeToFile(char* data, size_t size, size_t count, void* user) {
+        auto* transfer = static_cast<Transfer*>(user);
+        const size_t bytes = size * count;
+        if (std::fwrite(data, 1, bytes, transfer->out) != bytes) {
+            transfer->writeFailed = true;
+            return 0;
+        }
+        transfer->received += static_cast<curl_off_t>(bytes);
+        return bytes;
+    }
+
+    static size_t writeToText(char* data, size_t size, size_t count, void* user) {
+        auto* transfer = static_cast<Transfer*>(user);
+        const size_t bytes = size * count;
+        if (transfer->reply.size() + bytes > kMaxReplyBytes) {
+            transfer->replyTooLong = true;
+            return 0;
+        }
+        transfer->reply.append(data, bytes);
+        return bytes;
+    }
+
+    static int onProgress(void* user, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t,
+                          curl_off_t) {
+        auto* transfer = static_cast<Transfer*>(user);
+        Worker* worker = transfer->worker;
+        if (worker->abort) return 1;
+        if (!transfer->job->isFile) return 0;
+
+        const auto now = SteadyClock::now();
+        const int total = clampToInt(dlTotal);
+        const int current = clampToInt(dlNow);
+        const bool changed = total != transfer->postedTotal || current != transfer->postedCurrent;
+        const bool finished = total > 0 && current == total;
+        if (changed && (finished || now - transfer->lastProgress >= kProgressPeriod)) {
+            transfer->lastProgress = now;
+            worker->postProgress(*transfer, total, current);
+        }
+        const auto sinceSpeed = now - transfer->lastSpeed;
+        if (sinceSpeed >= kSpeedPeriod) {
+            const double seconds = std::chrono::duration<double>(sinceSpeed).count();
+            const int speed = clampToInt(
+                static_cast<curl_off_t>((dlNow - transfer->speedBytes) / seconds));
+            transfer->lastSpeed = now;
+            transfer->speedBytes = dlNow;
+            std::string url = transfer->job->url;
+            worker->post([url, speed](TzHttpClientDelegate* d, TzHttpClient* c) {
+                d->onHttpSpeed(c, url.c_str(), speed);
+            });
+        }
+        return 0;
+    }
+
+    void postProgress(Transfer& transfer, int total, int current) {
+        transfer.postedTotal = total;
+        transfer.postedCurrent = current;
+        std::string url = transfer.job->url;
+        post([url, total, current](TzHttpClientDelegate* d, TzHttpClient* c) {
+            d->onHttpGetting(c, url.c_str(), total, current);
+        });
+    }
+
+    // Runs one transfer with the options every request shares; returns curl's result and
+    // fills `detail` on failure.
+    CURLcode perform(Transfer& transfer, curl_write_callback write, std::string& detail) {
+        CURL* curl = curl_easy_init();
+        if (!curl) {
+            detail = "cannot create a transfer";
+            return CURLE_FAILED_INIT;
+        }
+        char errorText[CURL_ERROR_SIZE] = {0};
+        curl_easy_setopt(curl, CURLOPT_URL, transfer.job->url.c_str());
+        curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
+        curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
+        curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
+        curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 15L);
+        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, 30L);
+        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, write);
+        curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
+        curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &Worker::onProgress);
+        curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
+
+        const CURLcode result = curl_easy_perform(curl);
+        if (result != CURLE_OK) detail = errorText[0] ? errorText : curl_easy_strerror(result);
+        curl_easy_cleanup(curl);
+        return result;
+    }
+
+    void download(const Job& job) {
+        const std::string url = job.url;
+        post([url](TzHttpClientDelegate* d, TzHttpClient* c) { d->onHttpGetBegin(c, url.c_str()); });
+
+        const std::string partPath = job.savePath + ".part";
+        std::string detail;
+        bool ok = false;
+        std::error_code ec;
+        const std::filesystem::path parent = std::filesystem::path(job.savePath).parent_path();
+        if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+        Transfer transfer;
+        transfer.worker = this;
+        transfer.job = &job;
+        transfer.lastProgress = transfer.lastSpeed = SteadyClock::now();
+        transfer.out = std::fopen(partPath.c_str(), "wb");
+        if (!transfer.out) {
+            detail = "cannot write " + partPath;
+        } else {
+            const CURLcode result = perform(transfer, &Worker::writeToFile, detail);
+            const bool closed = std::fclose(transfer.out) == 0;
+            if (transfer.writeFailed || !closed)
+                detail = "cannot write " + partPath;
+            else if (result == CURLE_OK)
+                ok = true;
+        }
+        if (ok) {
+            std::filesystem::rename(partPath, job.savePath, ec);
+            if (ec) {
+                ok = false;
+                detail = "cannot move the download to " + job.savePath + ": " + ec.message();
+            }
+        }
+        if (!ok) {
+            std::filesystem::remove(partPath, ec);
+            engine::log("TzHttpClient: download of %s failed: %s", url.c_str(), detail.c_str());
+            post([url](TzHttpClientDelegate* d, TzHttpClient* c) {
+                d->onHttpGetError(c, url.c_str());
+            });
+            return;
+        }
+        // Scripts show a percentage: make sure the last progress they see is the whole file.
+        const int size = clampToInt(transfer.received);
+        if (transfer.postedCurrent != size || transfer.postedTotal != size)
+            postProgress(transfer, size, size);
+        post([url](TzHttpClientDelegate* d, TzHttpClient* c) {
+            d->onHttpGetCompleted(c, url.c_str());
+        });
+    }
+
+    void request(const Job& job) {
+        Transfer transfer;
+        transfer.worker = this;
+        transfer.job = &job;
+        std::string detail;
+        const CURLcode result = perform(transfer, &Worker::writeToText, detail);
+        if (transfer.replyTooLong) detail = "the reply is longer than 16 MiB";
+        if (result != CURLE_OK || transfer.replyTooLong) {
+            engine::log("TzHttpClient: request of %s failed: %s", job.url.c_str(), detail.c_str());
+            post([detail](TzHttpClientDelegate* d, TzHttpClient* c) {
+                d->onHttpRequestError(c, detail.c_str());
+            });
+            return;
+        }
+        auto reply = std::make_shared<TzString>(std::move(transfer.reply));
+        post([reply](TzHttpClientDelegate* d, TzHttpClient* c) {
+            d->onHttpRequestCompleted(c, *reply);
+        });
+    }
+
+    std::shared_ptr<ClientLink> link;
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::deque<Job> jobs;
+    int pending = 0;
+    bool quit = false;
+    std::atomic<bool> abort{false};
+    std::thread thread;
+};
+
+TzHttpClient::TzHttpClient() : m_worker(std::make_unique<Worker>(this)) {}
+
+TzHttpClient::~TzHttpClient() = default;
+
+bool TzHttpClient::getFile(const char* url, const char* savePath) {
+    ENGINE_FAIL_COND_V(!url || !*url, false, "TzHttpClient::getFile: no url");
+    ENGINE_FAIL_COND_V(!savePath || !*savePath, false, "TzHttpClient::getFile: no save path");
+    m_worker->push({true, url, savePath});
+    return true;
+}
+
+bool TzHttpClient::requestSrvMsg(const char* url) {
+    ENGINE_FAIL_COND_V(!url || !*url, false, "TzHttpClient::requestSrvMsg: no url");
+    m_worker->push({false, url, std::string()});
+    return true;
+}
+
+bool TzHttpClient::isBusy() const {
+    return m_worker->busy();
+}
+
+}  // namespace TzEngine

@@ -1,0 +1,64 @@
+// TzHttpClient: file downloads and short text requests over HTTP(S), on a worker thread.
+//
+// Requests run one at a time, in the order they were asked for, on a worker thread the
+// client starts with its first request. The worker touches no engine object: every event
+// is posted to the engine's main-thread queue (engine::MainQueue), so the delegate hears of
+// it during the director's drain at the start of a frame.
+//
+// Transfers go through libcurl with TLS certificate and host verification on (the system's
+// certificate store), HTTP and HTTPS only (redirects too, at most 5 followed), a 15 s connect
+// limit and an abort when less than 1 byte/s arrives for 30 s. An HTTP status of 400 or more
+// is a failure.
+//
+// getFile writes into "<savePath>.part" beside the target (folders are created as needed)
+// and renames it over savePath only once the whole body arrived; a failed download removes
+// the part file and leaves an existing savePath untouched.
+//
+// All member functions are for the main thread.
+#pragma once
+
+#include <memory>
+
+#include "TzHttpClientDelegate.h"
+
+namespace TzEngine {
+
+class TzHttpClient {
+public:
+    TzHttpClient();
+    // Aborts the running transfer (its part file is removed), drops queued ones and joins
+    // the worker. Events of this client still waiting in the main-thread queue are dropped.
+    ~TzHttpClient();
+    TzHttpClient(const TzHttpClient&) = delete;
+    TzHttpClient& operator=(const TzHttpClient&) = delete;
+
+    // The receiver of events; not owned, null removes it (events are then dropped). It must
+    // stay alive while it is set.
+    void setDelegate(TzHttpClientDelegate* delegate) { m_pDelegate = delegate; }
+    TzHttpClientDelegate* getDelegate() const { return m_pDelegate; }
+
+    // Queues a download of url into savePath. Events: onHttpGetBegin, onHttpGetting (at
+    // most about ten a second, and once more with the final size before completing),
+    // onHttpSpeed (once a second while it lasts), then onHttpGetCompleted or
+    // onHttpGetError; all name the url. False (logged, no event) for a null or empty url or
+    // savePath.
+    bool getFile(const char* url, const char* savePath);
+
+    // Queues a GET of url whose body (at most 16 MiB) is handed to onHttpRequestCompleted;
+    // any failure goes to onHttpRequestError with a readable detail. False (logged, no
+    // event) for a null or empty url.
+    bool requestSrvMsg(const char* url);
+
+    // True from a request until the worker has finished every queued request (their
+    // events may still be waiting in the main-thread queue).
+    bool isBusy() const;
+
+private:
+    struct Worker;
+    friend struct Worker;
+
+    std::unique_ptr<Worker> m_worker;
+    TzHttpClientDelegate* m_pDelegate = nullptr;
+};
+
+}  // namespace TzEngine

@@ -1,0 +1,161 @@
+#include "game/TimeNode.h"
+
+#include <cstdio>
+#include <cstdint>
+
+#include "TzLabel.h"
+#include "app/DisplayScale.h"
+#include "core/TzPath.h"
+#include "core/TzTile.h"
+#include "engine/lua/ScriptEngine.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Director.h"
+#include "script/GlobalFunctions.h"
+
+namespace TzEngine {
+
+namespace {
+
+TimeNode* s_pCurrentTimeNode = nullptr;
+
+}  // namespace
+
+TimeNode* TimeNode::createImgTime() {
+    TimeNode* node = new TimeNode();
+    node->autorelease();
+    return node->init() ? node : nullptr;
+}
+
+TimeNode* TimeNode::createTextTime(const char* font, float size, const engine::Color4B* colour) {
+    TimeNode* node = new TimeNode();
+    node->autorelease();
+    if (!node->init()) return nullptr;
+    node->m_bTextMode = true;
+    TzLabel* label = TzLabel::labelWithStringFont("00:00", font ? font : getDefaultFontName(), size);
+    if (!label) return nullptr;
+    label->setColor(colour ? *colour : engine::Color4B(255, 255, 255, 255));
+    node->addChild(label, 0, kLabelTag);
+    node->setContentSize(label->getContentSize());
+    return node;
+}
+
+TimeNode::TimeNode() = default;
+
+TimeNode::~TimeNode() {
+    if (s_pCurrentTimeNode == this) s_pCurrentTimeNode = nullptr;
+    for (auto& glyph : m_glyphs) delete glyph.second;
+}
+
+bool TimeNode::init() {
+    return TzNode::init();
+}
+
+TimeNode* TimeNode::getcurTimeNode() {
+    return s_pCurrentTimeNode;
+}
+
+void TimeNode::setImgInfo(const char* path, int count) {
+    if (!path || count < 1 || !m_glyphs.empty()) return;
+    const char* resolved = TzPath::getResourceFile(nullptr, path);
+    if (!resolved) return;
+    engine::Texture2D* texture = engine::TextureCache::shared().addImage(resolved);
+    if (!texture) return;
+    texture->setAntiAlias(true);
+    const float f = engine::Director::shared().getContentScaleFactor();
+    const int w = int(texture->pixelsWide() / f) / count;
+    const float stripHeight = texture->pixelsHigh() / f;
+    m_nPer = w;
+    static const char kChars[12] = {'1', '2', '3', '4', '5', '6', '7', '8', '9', '0', ':', '/'};
+    for (int i = 0; i < count && i < 12; ++i) {
+        const engine::Rect source(float(i * w), 0, float(w), stripHeight);
+        TzTile* tile = new TzTile();
+        tile->setTexture(texture);
+        tile->setTextureRect(source);
+        tile->setPosition(engine::Point(0, 0));
+        tile->setSize(source.size);
+        m_glyphs[kChars[i]] = tile;
+    }
+    setContentSize(engine::Size(float(m_strText.length() * w), stripHeight));
+}
+
+void TimeNode::setTime(int seconds, int minutes, int hours) {
+    m_uTotal = unsigned(seconds + 60 * minutes + 3600 * hours);
+    m_nStartTime = int(timeWithSec());
+    formatTime();
+}
+
+void TimeNode::setTimeFromat(unsigned char format) {
+    m_ucFormat = format;
+}
+
+void TimeNode::setLuaCallback(const char* name) {
+    if (name) m_strCallback = name;
+}
+
+void TimeNode::formatTime() {
+    const int64_t now = timeWithSec();
+    const int64_t elapsed = now - m_nStartTime;
+    int64_t remaining = 0;
+    if (int64_t(m_uTotal) < elapsed) {
+        m_uTotal = 0;
+    } else {
+        remaining = int64_t(m_uTotal) + m_nStartTime - now;
+    }
+    const int r = int(remaining);
+    char text[64];
+    switch (m_ucFormat) {
+    case 0:
+        std::snprintf(text, sizeof text, "%d", r);
+        break;
+    case 1:
+        std::snprintf(text, sizeof text, m_bTextMode ? "%02d:%02d" : "%03d:%02d", r / 60, r % 60);
+        break;
+    case 2:
+        std::snprintf(text, sizeof text, "%02d:%02d:%02d", r / 3600, (r % 3600) / 60, r % 60);
+        break;
+    default:
+        return;
+    }
+    m_strText = text;
+    if (!m_bTextMode) return;
+    if (TzLabel* label = dynamic_cast<TzLabel*>(getChildByTag(kLabelTag))) {
+        label->setText(text);
+        setContentSize(label->getContentSize());
+    }
+}
+
+void TimeNode::countDown() {
+    unschedule(schedule_selector(TimeNode::countDownTick));
+    schedule(schedule_selector(TimeNode::countDownTick), 1.0f);
+}
+
+void TimeNode::countDownTick(float) {
+    if (m_uTotal != 0) {
+        formatTime();
+        return;
+    }
+    unschedule(schedule_selector(TimeNode::countDownTick));
+    if (m_strCallback.isEmpty()) return;
+    // The callback may drop the last other reference to this node.
+    retain();
+    TimeNode* previous = s_pCurrentTimeNode;
+    s_pCurrentTimeNode = this;
+    if (engine::ScriptEngine* script = engine::ScriptEngineManager::shared().getScriptEngine())
+        script->executeGlobalFunction(m_strCallback.str());
+    s_pCurrentTimeNode = previous;
+    release();
+}
+
+void TimeNode::draw() {
+    TzNode::draw();
+    if (m_bTextMode || m_glyphs.empty()) return;
+    for (int i = 0; i < m_strText.length(); ++i) {
+        auto it = m_glyphs.find(m_strText[i]);
+        if (it == m_glyphs.end()) continue;
+        it->second->setPosition(engine::Point(float(m_nPer * i), 0));
+        it->second->draw();
+    }
+}
+
+}  // namespace TzEngine

@@ -1,0 +1,94 @@
+#include "TzHttpProcessor.h"
+
+#include "engine/lua/ScriptEngine.h"
+#include "script/ScriptConstants.h"
+
+namespace TzEngine {
+
+namespace {
+TzHttpProcessor* g_httpProcessor = nullptr;
+}
+
+TzHttpProcessor* TzHttpProcessor::getSingleton() {
+    if (!g_httpProcessor) g_httpProcessor = new TzHttpProcessor();
+    return g_httpProcessor;
+}
+
+void TzHttpProcessor::purgeSingleton() {
+    if (!g_httpProcessor) return;
+    TzHttpProcessor* processor = g_httpProcessor;
+    g_httpProcessor = nullptr;
+    processor->release();
+}
+
+TzHttpProcessor::~TzHttpProcessor() {
+    // The client must stop delivering to this delegate before the delegate part is gone.
+    m_pClient.reset();
+}
+
+TzHttpClient* TzHttpProcessor::client() {
+    if (!m_pClient) {
+        m_pClient = std::make_unique<TzHttpClient>();
+        m_pClient->setDelegate(this);
+    }
+    return m_pClient.get();
+}
+
+void TzHttpProcessor::requestFromWeb(const char* url) {
+    TzHttpClient* http = client();
+    if (url) http->requestSrvMsg(url);
+}
+
+void TzHttpProcessor::downLoad(const char* url, const char* savePath) {
+    TzHttpClient* http = client();
+    if (url && savePath) http->getFile(url, savePath);
+}
+
+void TzHttpProcessor::setDownRecallFun(const char* name) {
+    if (name) m_recallFun = name;
+}
+
+void TzHttpProcessor::record(int event, const char* file) {
+    m_info.errorType = event;
+    if (file) m_info.usrlFile = file;
+}
+
+void TzHttpProcessor::callScript() {
+    if (m_recallFun.isEmpty()) return;
+    // Copied: the script may replace the name, or purge this processor, during the call.
+    const std::string name = m_recallFun.str();
+    if (engine::ScriptEngine* scripts = engine::ScriptEngineManager::shared().getScriptEngine())
+        scripts->executeGlobalFunction(name);
+}
+
+void TzHttpProcessor::onHttpGetError(TzHttpClient*, const char* file) {
+    record(httpGetError, file);
+    callScript();
+}
+
+void TzHttpProcessor::onHttpGetBegin(TzHttpClient*, const char* file) {
+    record(httpGetBegin, file);
+    callScript();
+}
+
+void TzHttpProcessor::onHttpGetting(TzHttpClient*, const char* file, int total, int current) {
+    record(httpGetIng, file);
+    m_info.total = total;
+    m_info.current = current;
+    callScript();
+}
+
+void TzHttpProcessor::onHttpSpeed(TzHttpClient*, const char* file, int speed) {
+    record(httpGetSpeed, file);
+    m_info.speed = speed;
+    callScript();
+}
+
+void TzHttpProcessor::onHttpGetCompleted(TzHttpClient*, const char* file) {
+    record(httpGetCompleted, file);
+    callScript();
+}
+
+void TzHttpProcessor::onHttpRequestError(TzHttpClient*, const char*) {}
+
+}  // namespace TzEngine

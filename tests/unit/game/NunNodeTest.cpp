@@ -1,0 +1,160 @@
+#include "game/NunNode.h"
+
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "core/TzPath.h"
+#include "engine/base/Clock.h"
+#include "engine/render/Image.h"
+#include "engine/render/TextureCache.h"
+#include "tests/support/TestPaths.h"
+#include "tests/unit/ui/UiTestFixture.h"
+
+using engine::Color4B;
+using engine::Point;
+using TzEngine::NunNode;
+
+namespace {
+
+// Glyph i of a strip is filled with red = 20 * (i + 1).
+Color4B glyphColour(int i) {
+    return Color4B(uint8_t(20 * (i + 1)), 0, 0, 255);
+}
+
+void writeStrip(const std::string& path, int glyphs, int width, int height) {
+    engine::Image strip(glyphs * width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < glyphs * width; ++x) {
+            const Color4B c = glyphColour(x / width);
+            uint8_t* p = strip.pixelAt(x, y);
+            p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
+        }
+    ASSERT_TRUE(strip.savePng(path));
+}
+
+class NunNodeTest : public tz_ui_test::UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        if (IsSkipped()) return;
+        const std::string root = testing_support::scratchDir("nunnode");
+        std::filesystem::create_directories(root + "/img/num");
+        writeStrip(root + "/img/num/num00.png", 12, 10, 8);
+        writeStrip(root + "/img/num/num03.png", 12, 6, 4);
+        writeStrip(root + "/abc.png", 3, 10, 8);
+        TzEngine::TzPath::setUncompressPath(nullptr);
+        TzEngine::TzPath::setDataPath(root.c_str());
+    }
+    void TearDown() override {
+        UiTest::TearDown();
+        engine::TextureCache::shared().removeAllTextures();
+        TzEngine::TzPath::purgeSingleton();
+    }
+    Color4B at(int x, int y) {
+        engine::Image image;
+        EXPECT_TRUE(renderer->readPixels(image));
+        const uint8_t* p = image.pixelAt(x, image.height() - 1 - y);
+        return {p[0], p[1], p[2], p[3]};
+    }
+};
+
+TEST(NunNodeFormat, ThousandsSeparatorsAndTwoDigitsAtLeast) {
+    const struct {
+        unsigned n;
+        const char* shown;
+    } cases[] = {{0, "00"},       {7, "07"},          {42, "42"},           {123, "123"},
+                 {999, "999"},    {1000, "1,000"},    {1234, "1,234"},      {123456, "123,456"},
+                 {1234567, "1,234,567"}, {4294967295u, "4,294,967,295"}};
+    for (const auto& c : cases) EXPECT_STREQ(NunNode::formatNumber(c.n).getData(), c.shown) << c.n;
+}
+
+TEST_F(NunNodeTest, ImageTypesLoadOnceAndSizeTheNode) {
+    NunNode* node = NunNode::create();
+    ASSERT_NE(node, nullptr);
+    node->setImgType(9);
+    EXPECT_EQ(node->glyphCount(), 0u);
+    node->setNum(5);
+    EXPECT_STREQ(node->getTextNum(), "05");
+    EXPECT_EQ(node->getContentSize().width, 800);  // no glyphs: the size is kept
+
+    node->setImgType(0);
+    EXPECT_EQ(node->getImgType(), 0);
+    EXPECT_EQ(node->glyphCount(), 12u);
+    EXPECT_EQ(node->getPer(), 10);
+    node->setImgType(3);  // accepted, but the glyphs stay those of num00
+    EXPECT_EQ(node->getImgType(), 3);
+    EXPECT_EQ(node->getPer(), 10);
+    node->setImgType(1);
+    EXPECT_EQ(node->getImgType(), 3);
+
+    node->setNum(1234);
+    EXPECT_STREQ(node->getTextNum(), "1,234");
+    EXPECT_EQ(node->getContentSize().width, 50);
+    EXPECT_EQ(node->getContentSize().height, 8);
+
+    NunNode* missing = NunNode::create();
+    missing->setImgPath("img/num/none.png");
+    missing->setImgPath(nullptr);
+    EXPECT_EQ(missing->glyphCount(), 0u);
+}
+
+TEST_F(NunNodeTest, DrawsOneGlyphPerCharacterAtTheAdvance) {
+    NunNode* node = NunNode::create();
+    node->setImgType(0);
+    node->setTextNum("1x0/");
+    node->setPosition(100, 100);
+    ui()->addChild(node);
+    step();
+    EXPECT_EQ(at(105, 104), glyphColour(0));    // "1"
+    EXPECT_EQ(at(115, 104), Color4B(0, 0, 0, 255));  // "x": no glyph, left empty
+    EXPECT_EQ(at(125, 104), glyphColour(9));    // "0"
+    EXPECT_EQ(at(135, 104), glyphColour(11));   // "/"
+
+    node->setPer(12);
+    step();
+    EXPECT_EQ(at(129, 104), glyphColour(9));
+    EXPECT_EQ(at(141, 104), glyphColour(11));
+}
+
+TEST_F(NunNodeTest, CustomStripFromADictionary) {
+    NunNode* node = NunNode::create();
+    node->bulid();
+    node->setDictionary("AB+");
+    node->bulid();
+    EXPECT_EQ(node->glyphCount(), 0u);
+    node->setImgPathEx("abc.png");
+    node->setDictionary(nullptr);
+    node->bulid();
+    EXPECT_EQ(node->glyphCount(), 3u);
+    EXPECT_EQ(node->getPer(), 10);
+    node->setTextNum("B+A");
+    EXPECT_EQ(node->getContentSize().width, 30);
+    node->setPosition(0, 0);
+    ui()->addChild(node);
+    step();
+    EXPECT_EQ(at(5, 4), glyphColour(1));
+    EXPECT_EQ(at(15, 4), glyphColour(2));
+    EXPECT_EQ(at(25, 4), glyphColour(0));
+}
+
+TEST_F(NunNodeTest, CountsDownOncePerSecondAndStopsAtZero) {
+    NunNode* node = NunNode::create();
+    ui()->addChild(node);
+    node->setNum(3);
+    node->countDown();
+    const char* expected[] = {"02", "01", "00"};
+    for (const char* shown : expected) {
+        step(29);
+        EXPECT_STRNE(node->getTextNum(), shown);
+        step(1);
+        EXPECT_STREQ(node->getTextNum(), shown);
+    }
+    EXPECT_EQ(node->getNum(), 0u);
+    step(90);
+    EXPECT_EQ(node->getNum(), 0u);
+    EXPECT_STREQ(node->getTextNum(), "00");
+}
+
+}  // namespace

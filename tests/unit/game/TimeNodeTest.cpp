@@ -1,0 +1,140 @@
+#include "game/TimeNode.h"
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "TzLabel.h"
+#include "core/TzPath.h"
+#include "engine/base/Clock.h"
+#include "engine/render/Image.h"
+#include "engine/render/TextureCache.h"
+#include "tests/support/TestPaths.h"
+#include "tests/unit/ui/UiTestFixture.h"
+
+using engine::Color4B;
+using TzEngine::TimeNode;
+
+namespace {
+
+class TimeNodeTest : public tz_ui_test::UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        if (IsSkipped()) return;
+        // Half a second past a whole second, so frame rounding never crosses a boundary.
+        engine::Clock::setManualMicros(int64_t(1700000000) * 1000000 + 500000);
+        const std::string root = testing_support::scratchDir("timenode");
+        engine::Image strip(12 * 8, 10);
+        for (int y = 0; y < 10; ++y)
+            for (int x = 0; x < 96; ++x) {
+                uint8_t* p = strip.pixelAt(x, y);
+                p[0] = uint8_t(20 * (x / 8 + 1)), p[1] = 0, p[2] = 0, p[3] = 255;
+            }
+        ASSERT_TRUE(strip.savePng(root + "/digits.png"));
+        TzEngine::TzPath::setUncompressPath(nullptr);
+        TzEngine::TzPath::setDataPath(root.c_str());
+    }
+    void TearDown() override {
+        UiTest::TearDown();
+        engine::TextureCache::shared().removeAllTextures();
+        TzEngine::TzPath::purgeSingleton();
+    }
+};
+
+TEST_F(TimeNodeTest, FormatsInBothModes) {
+    const struct {
+        bool textMode;
+        unsigned char format;
+        int s, m, h;
+        const char* shown;
+    } cases[] = {
+        {true, 0, 90, 0, 0, "90"},        {true, 1, 30, 1, 0, "01:30"},
+        {false, 1, 90, 0, 0, "001:30"},   {true, 2, 5, 2, 1, "01:02:05"},
+        {false, 2, 3725, 0, 0, "01:02:05"}, {false, 0, 0, 0, 0, "0"},
+    };
+    for (const auto& c : cases) {
+        TimeNode* node = c.textMode ? TimeNode::createTextTime() : TimeNode::createImgTime();
+        ASSERT_NE(node, nullptr);
+        EXPECT_EQ(node->getIsTextMode(), c.textMode);
+        node->setTimeFromat(c.format);
+        node->setTime(c.s, c.m, c.h);
+        EXPECT_STREQ(node->getText(), c.shown);
+        if (c.textMode) {
+            auto* label = dynamic_cast<TzEngine::TzLabel*>(node->getChildByTag(TimeNode::kLabelTag));
+            ASSERT_NE(label, nullptr);
+            EXPECT_STREQ(label->getText(), c.shown);
+            EXPECT_EQ(node->getContentSize().width, label->getContentSize().width);
+        }
+    }
+    TimeNode* node = TimeNode::createImgTime();
+    node->setTime(10, 0, 0);
+    node->setTimeFromat(7);
+    node->setTime(20, 0, 0);
+    EXPECT_STREQ(node->getText(), "10");
+}
+
+TEST_F(TimeNodeTest, TextModeStartsWithALabel) {
+    const Color4B red(255, 0, 0, 255);
+    TimeNode* node = TimeNode::createTextTime(nullptr, 20, &red);
+    ASSERT_NE(node, nullptr);
+    auto* label = dynamic_cast<TzEngine::TzLabel*>(node->getChildByTag(TimeNode::kLabelTag));
+    ASSERT_NE(label, nullptr);
+    EXPECT_STREQ(label->getText(), "00:00");
+    EXPECT_EQ(label->getColor(), red);
+    EXPECT_GT(node->getContentSize().width, 0);
+    EXPECT_LT(node->getContentSize().width, 800);
+}
+
+TEST_F(TimeNodeTest, ImageModeDrawsTheStrip) {
+    TimeNode* node = TimeNode::createImgTime();
+    node->setImgInfo("missing.png", 12);
+    EXPECT_EQ(node->glyphCount(), 0u);
+    node->setTimeFromat(1);
+    node->setTime(5, 2, 0);  // "002:05"
+    node->setImgInfo("digits.png", 12);
+    EXPECT_EQ(node->glyphCount(), 12u);
+    EXPECT_EQ(node->getContentSize().width, 48);
+    EXPECT_EQ(node->getContentSize().height, 10);
+    node->setPosition(100, 100);
+    ui()->addChild(node);
+    step();
+    engine::Image image;
+    ASSERT_TRUE(renderer->readPixels(image));
+    auto redAt = [&](int x) { return int(image.pixelAt(x, image.height() - 1 - 105)[0]); };
+    EXPECT_EQ(redAt(104), 20 * 10);  // "0"
+    EXPECT_EQ(redAt(112), 20 * 10);  // "0"
+    EXPECT_EQ(redAt(120), 20 * 2);   // "2"
+    EXPECT_EQ(redAt(128), 20 * 11);  // ":"
+    EXPECT_EQ(redAt(136), 20 * 10);  // "0"
+    EXPECT_EQ(redAt(144), 20 * 5);   // "5"
+    EXPECT_EQ(redAt(152), 0);
+}
+
+TEST_F(TimeNodeTest, CountsDownAgainstTheClockAndExpires) {
+    TimeNode* node = TimeNode::createImgTime();
+    ui()->addChild(node);
+    node->setTime(2, 0, 0);
+    node->countDown();
+    EXPECT_STREQ(node->getText(), "2");
+    step(30);
+    EXPECT_STREQ(node->getText(), "1");
+    step(30);
+    EXPECT_STREQ(node->getText(), "0");
+    EXPECT_EQ(node->getTotal(), 2u);
+    step(30);  // past the end: the formatting finds the time passed
+    EXPECT_EQ(node->getTotal(), 0u);
+    EXPECT_STREQ(node->getText(), "0");
+    step(30);  // tick without a callback name: stops
+    EXPECT_EQ(TimeNode::getcurTimeNode(), nullptr);
+
+    // Time passing while nobody ticks is caught up by the next formatting.
+    node->setTimeFromat(1);
+    node->setTime(0, 10, 0);
+    engine::Clock::advance(125);
+    node->countDown();
+    step(30);
+    EXPECT_STREQ(node->getText(), "007:54");
+}
+
+}  // namespace
