@@ -23,31 +23,7 @@ using TzEngine::TzNode;
 
 namespace {
 
-// Claims the touches that begin inside its content rectangle and counts them.
-class TapProbe : public TzNode {
-public:
-    static TapProbe* create(const Rect& frame) {
-        TapProbe* probe = new TapProbe();
-        probe->autorelease();
-        probe->init();
-        probe->setPosition(frame.origin);
-        probe->setContentSize(frame.size);
-        probe->setIsTouchEnabled(true);
-        return probe;
-    }
-    void registerWithTouchDispatcher() override {
-        engine::TouchDispatcher::shared().addStandardDelegate(this, kWidgetTouchPriority);
-    }
-    void touchesBegan(engine::TouchSet* touches) override {
-        engine::Touch* touch = touches->anyObject();
-        const Point local = convertToNodeSpace(touch->getLocation());
-        const Size& size = getContentSize();
-        if (!Rect(0, 0, size.width, size.height).containsPoint(local)) return;
-        ++taps;
-        touches->removeObject(touch);
-    }
-    int taps = 0;
-};
+using tz_ui_test::TapProbe;
 
 class TzActivityIndicatorTest : public tz_ui_test::UiTest {
 protected:

@@ -9,11 +9,39 @@
 #include "TzBaseScene.h"
 #include "TzNode.h"
 #include "engine/input/InputQueue.h"
+#include "engine/input/TouchDispatcher.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/View.h"
 #include "tests/support/HeadlessGL.h"
 
 namespace tz_ui_test {
+
+// Claims the touches that begin inside its content rectangle and counts them.
+class TapProbe : public TzEngine::TzNode {
+public:
+    static TapProbe* create(const engine::Rect& frame) {
+        TapProbe* probe = new TapProbe();
+        probe->autorelease();
+        probe->init();
+        probe->setPosition(frame.origin);
+        probe->setContentSize(frame.size);
+        probe->setIsTouchEnabled(true);
+        return probe;
+    }
+    void registerWithTouchDispatcher() override {
+        engine::TouchDispatcher::shared().addStandardDelegate(this, kWidgetTouchPriority);
+    }
+    void touchesBegan(engine::TouchSet* touches) override {
+        engine::Touch* touch = touches->anyObject();
+        const engine::Point local = convertToNodeSpace(touch->getLocation());
+        const engine::Size& size = getContentSize();
+        if (!engine::Rect(0, 0, size.width, size.height).containsPoint(local)) return;
+        ++taps;
+        touches->removeObject(touch);
+    }
+    int taps = 0;
+};
+
 
 class UiTest : public ::testing::Test {
 protected:
