@@ -5,16 +5,13 @@
 #include <atomic>
 #include <chrono>
 #include <climits>
-#include <condition_variable>
 #include <cstdio>
-#include <deque>
 #include <filesystem>
 #include <functional>
-#include <mutex>
 #include <string>
 #include <system_error>
-#include <thread>
 
+#include "TzJobThread.h"
 #include "engine/base/Log.h"
 #include "engine/base/MainQueue.h"
 
@@ -76,30 +73,20 @@ struct TzHttpClient::Worker {
 
     ~Worker() {
         link->client = nullptr;
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            quit = true;
-            jobs.clear();
-        }
-        abort = true;
-        wake.notify_all();
-        if (thread.joinable()) thread.join();
+        abort = true;  // the running transfer gives up; `jobs` then joins the thread
     }
 
     void push(Job job) {
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            jobs.push_back(std::move(job));
-            ++pending;
-        }
-        if (!thread.joinable()) thread = std::thread([this] { run(); });
-        wake.notify_all();
+        jobs.push([this, job = std::move(job)] {
+            initCurlOnce();
+            if (job.isFile)
+                download(job);
+            else
+                request(job);
+        });
     }
 
-    bool busy() {
-        std::lock_guard<std::mutex> lock(mutex);
-        return pending > 0;
-    }
+    bool busy() const { return jobs.busy(); }
 
     // Posts `deliver(delegate, client)` to the main thread for the client still alive then.
     void post(std::function<void(TzHttpClientDelegate*, TzHttpClient*)> deliver) {
@@ -109,26 +96,6 @@ struct TzHttpClient::Worker {
             if (!client || !client->m_pDelegate) return;
             deliver(client->m_pDelegate, client);
         });
-    }
-
-    void run() {
-        initCurlOnce();
-        for (;;) {
-            Job job;
-            {
-                std::unique_lock<std::mutex> lock(mutex);
-                wake.wait(lock, [this] { return quit || !jobs.empty(); });
-                if (quit) return;
-                job = std::move(jobs.front());
-                jobs.pop_front();
-            }
-            if (job.isFile)
-                download(job);
-            else
-                request(job);
-            std::lock_guard<std::mutex> lock(mutex);
-            --pending;
-        }
     }
 
     static size_t writeToFile(char* data, size_t size, size_t count, void* user) {
@@ -295,13 +262,8 @@ struct TzHttpClient::Worker {
     }
 
     std::shared_ptr<ClientLink> link;
-    std::mutex mutex;
-    std::condition_variable wake;
-    std::deque<Job> jobs;
-    int pending = 0;
-    bool quit = false;
     std::atomic<bool> abort{false};
-    std::thread thread;
+    TzJobThread jobs;  // last: joined before the members its jobs use go away
 };
 
 TzHttpClient::TzHttpClient() : m_worker(std::make_unique<Worker>(this)) {}

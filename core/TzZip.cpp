@@ -4,19 +4,15 @@
 #include <zip.h>
 
 #include <algorithm>
-#include <atomic>
-#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
-#include <deque>
 #include <filesystem>
 #include <functional>
-#include <mutex>
 #include <string>
 #include <system_error>
-#include <thread>
 #include <vector>
 
+#include "TzJobThread.h"
 #include "TzPath.h"
 #include "engine/base/Log.h"
 #include "engine/base/MainQueue.h"
@@ -89,36 +85,14 @@ struct TzZip::Worker {
 
     explicit Worker(TzZip* owner) : link(std::make_shared<ZipLink>()) { link->zip = owner; }
 
-    ~Worker() {
-        link->zip = nullptr;
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            quit = true;
-            jobs.clear();
-        }
-        wake.notify_all();
-        if (thread.joinable()) thread.join();
-    }
+    ~Worker() { link->zip = nullptr; }
 
     void push(Job job) {
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            jobs.push_back(std::move(job));
-            ++pending;
-        }
-        if (!thread.joinable()) thread = std::thread([this] { run(); });
-        wake.notify_all();
+        jobs.push([this, job = std::move(job)] { unpack(job); });
     }
 
-    bool busy() {
-        std::lock_guard<std::mutex> lock(mutex);
-        return pending > 0;
-    }
-
-    bool stopping() {
-        std::lock_guard<std::mutex> lock(mutex);
-        return quit;
-    }
+    bool busy() const { return jobs.busy(); }
+    bool stopping() const { return jobs.stopping(); }
 
     void post(std::function<void(TzZipDelegate*, TzZip*)> deliver) {
         std::shared_ptr<ZipLink> target = link;
@@ -127,22 +101,6 @@ struct TzZip::Worker {
             if (!zip || !zip->m_pDelegate) return;
             deliver(zip->m_pDelegate, zip);
         });
-    }
-
-    void run() {
-        for (;;) {
-            Job job;
-            {
-                std::unique_lock<std::mutex> lock(mutex);
-                wake.wait(lock, [this] { return quit || !jobs.empty(); });
-                if (quit) return;
-                job = std::move(jobs.front());
-                jobs.pop_front();
-            }
-            unpack(job);
-            std::lock_guard<std::mutex> lock(mutex);
-            --pending;
-        }
     }
 
     void unpack(const Job& job) {
@@ -324,13 +282,8 @@ struct TzZip::Worker {
     }
 
     std::shared_ptr<ZipLink> link;
-    std::mutex mutex;
-    std::condition_variable wake;
-    std::deque<Job> jobs;
-    int pending = 0;
-    bool quit = false;
-    std::thread thread;
     int lastPercent = -1;  // worker only; reset per archive
+    TzJobThread jobs;      // last: joined before the members its jobs use go away
 };
 
 TzZip::TzZip() : m_worker(std::make_unique<Worker>(this)) {}
