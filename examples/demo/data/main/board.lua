@@ -45,14 +45,44 @@ local function buildBoard()
     return board, pieces
 end
 
+-- The red piece of each row, front to back, that the Move button sends into the middle.
+local nextRow = 0
+
+local function moveNextPiece()
+    if nextRow >= ROWS then return end
+    local piece = uiByStrAPare("200_" .. (2000 + 4 * ROWS + nextRow), gGML())
+    nextRow = nextRow + 1
+    if piece then
+        local p = getPos(piece)
+        moveTo(piece, p.x + CELL + GAP, p.y, 0.5)
+        luaLog("demo: piece " .. nextRow .. " moves")
+    end
+end
+
+local function buildTitleBar()
+    local top = gGTL()
+    local title = TzLabel:labelWithStringFont(_LTParser("demo.title"), getDefaultFontName(),
+        getFontSize(14))
+    if title then
+        title:setColor(Color4B(240, 230, 200, 255))
+        setPos(title, 16, gWndHeight() - 32)
+        top:addChild(title)
+    end
+    local move = TzButton:button(EnumBtnType9Atlas)
+    if move then
+        move:setContentSize(Size(120, 32))
+        move:setTitle(_LTParser("demo.move"), getDefaultFontName(), getFontSize(12))
+        setPos(move, gWndWidth() - 136, gWndHeight() - 36)
+        move:luaSetSelectorOnClicked(moveNextPiece)
+        top:addChild(move, 0, 300)
+    end
+end
+
 function gSetAndroid()
     local board, pieces = buildBoard()
+    buildTitleBar()
     luaLog(_LTParser("demo.title"))
     luaLog(string.format(_LTParser("demo.ready"), pieces))
-    -- One piece slides forward to show the frame loop and actions at work.
-    local mover = uiByStrAPare("200_2020", gGML())
-    if mover then
-        local p = getPos(mover)
-        moveTo(mover, p.x + CELL + GAP, p.y, 1.0)
-    end
+    -- One piece slides forward at once to show the frame loop and actions at work.
+    moveNextPiece()
 end
