@@ -9,12 +9,14 @@
 #include "TzFile.h"
 #include "TzNode.h"
 #include "app/GameScene.h"
+#include "app/DisplayScale.h"
 #include "app/JavaBridge.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Config.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/actions/ActionInterval.h"
+#include "game/actionLabel.h"
 #include "net/TzHttpProcessor.h"
 
 namespace TzEngine {
@@ -113,7 +115,18 @@ TzAnimationNode* getAniNode(int group, int index, float value, bool flag) {
 TzTextBox* createTextBoxWithParser(int, int, const char*) { return nullptr; }
 TzTextBox* createTextBoxWithParser(int, int, const char*, int) { return nullptr; }
 void requestFromWeb(const char* url) { TzHttpProcessor::getSingleton()->requestFromWeb(url); }
-void showMsg(const char*) {}
+void showMsg(const char* text) {
+    if (!text) return;
+    actionLabel* label = actionLabel::createActionText("", ::getDefaultFontName(), 20);
+    if (!label) return;
+    label->setText(text);
+    label->setColor(engine::Color4B(255, 0, 0, 255));
+    TzNode* layer = gGTL();
+    if (!layer) return;  // the auto-released label is dropped
+    centerToNode(layer, label);
+    layer->addChild(label);
+    label->showActionUp();
+}
 
 void openUrl(const char* url) { AndroidOpenUrl(url); }
 

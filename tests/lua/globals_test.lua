@@ -100,10 +100,22 @@ test("getAniNode wraps a frame animation in an animation node", function()
     fast:removeFromParentAndCleanup(true)
 end)
 
+test("showMsg rises a message on the top layer and then removes it", function()
+    local function count()
+        local children = gGTL():getChildren()
+        return children and children:count() or 0
+    end
+    local before = count()
+    showMsg("hello 100%")
+    showMsg(nil)
+    check_eq(count(), before + 1)
+    host.step(60)  -- 1.0 s rise, 0.7 s wait
+    check_eq(count(), before)
+end)
+
 test("functions of widgets still to come do nothing yet", function()
     check_eq(createTextBoxWithParser(100, 50), nil)
     check_eq(createTextBoxWithParser(100, 50, "font", 12), nil)
-    showMsg("hello")
     requestFromWeb("http://127.0.0.1:1/")  -- refused at once: nothing to report
     openUrl(nil)
 end)

@@ -1,0 +1,29 @@
+// Script-side casts of a toolkit node to the class it really is. There is no check: the
+// script must only cast a node of that class (as the real class's own functions expect).
+#pragma once
+
+#include "TzButton.h"
+#include "TzImage.h"
+#include "TzLabel.h"
+#include "engine/base/Ref.h"
+#include "game/NunNode.h"
+#include "game/SingleFrameAni.h"
+#include "game/TimeNode.h"
+#include "game/TzMaskNode.h"
+
+namespace TzEngine {
+
+class TypeCast : public engine::Ref {
+public:
+    static NunNode* toNunNode(TzNode* node) { return static_cast<NunNode*>(node); }
+    static TzButton* toButton(TzNode* node) { return static_cast<TzButton*>(node); }
+    static TzLabel* toLabel(TzNode* node) { return static_cast<TzLabel*>(node); }
+    static TzImage* toImage(TzNode* node) { return static_cast<TzImage*>(node); }
+    static SingleFrameAni* toSingleFrameAni(TzNode* node) {
+        return static_cast<SingleFrameAni*>(node);
+    }
+    static TimeNode* toTimeNode(TzNode* node) { return static_cast<TimeNode*>(node); }
+    static TzMaskNode* toMaskNode(TzNode* node) { return static_cast<TzMaskNode*>(node); }
+};
+
+}  // namespace TzEngine
