@@ -3,6 +3,7 @@
 #pragma once
 
 #include "TzButton.h"
+#include "TzEdit.h"
 #include "TzImage.h"
 #include "TzLabel.h"
 #include "engine/base/Ref.h"
@@ -19,6 +20,7 @@ public:
     static TzButton* toButton(TzNode* node) { return static_cast<TzButton*>(node); }
     static TzLabel* toLabel(TzNode* node) { return static_cast<TzLabel*>(node); }
     static TzImage* toImage(TzNode* node) { return static_cast<TzImage*>(node); }
+    static TzEdit* toEdit(TzNode* node) { return static_cast<TzEdit*>(node); }
     static SingleFrameAni* toSingleFrameAni(TzNode* node) {
         return static_cast<SingleFrameAni*>(node);
     }

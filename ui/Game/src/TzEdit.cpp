@@ -1,0 +1,420 @@
+#include "TzEdit.h"
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "TzInputFlags.h"
+#include "app/DisplayScale.h"
+#include "core/TzDetectLogObject.h"
+#include "core/TzDraw.h"
+#include "core/TzTexture2D.h"
+#include "engine/base/Log.h"
+#include "engine/input/IMEDispatcher.h"
+#include "engine/input/TouchDispatcher.h"
+#include "engine/input/TouchSet.h"
+#include "engine/lua/ScriptEngine.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture2D.h"
+#include "engine/scene/Actions.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+
+namespace TzEngine {
+
+IMPLEMENT_TZ_CLASS(TzEdit, TzNode)
+
+namespace {
+
+constexpr float kLiftSeconds = 0.1f;
+constexpr float kPressSlop = 10;
+const engine::Color4B kCaretColour(0, 0, 255, 255);
+
+TzEditLiftHelper* s_liftHelper = nullptr;
+
+void releaseScriptHandler(int handler) {
+    if (!handler) return;
+    if (engine::ScriptEngine* scripts = engine::ScriptEngineManager::shared().getScriptEngine())
+        scripts->releaseHandler(handler);
+}
+
+void replaceScriptHandler(int& slot, int handler) {
+    if (slot == handler) return;
+    releaseScriptHandler(slot);
+    slot = handler;
+}
+
+int callScriptHandler(int handler, const std::vector<engine::ScriptValue>& args) {
+    if (!handler) return 0;
+    engine::ScriptEngine* scripts = engine::ScriptEngineManager::shared().getScriptEngine();
+    return scripts ? scripts->executeHandlerWithArgs(handler, args) : 0;
+}
+
+void dropTexture(engine::Texture2D*& texture) {
+    if (texture) texture->release();
+    texture = nullptr;
+}
+
+engine::Size pointsOf(const engine::Texture2D* texture) {
+    const float scale = TzDraw::contentScale();
+    return engine::Size(texture->pixelsWide() / scale, texture->pixelsHigh() / scale);
+}
+
+// Byte length of the longest run of whole characters of `text` no longer than `limit`.
+size_t fitCharacters(const std::string& text, uint32_t limit) {
+    size_t fit = 0;
+    for (size_t at = 0; at < text.size();) {
+        size_t next = at + utf8_look_for_table[static_cast<unsigned char>(text[at])];
+        if (next > text.size()) next = text.size();
+        if (next > limit) break;
+        fit = at = next;
+    }
+    return fit;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+// Lift helper
+
+TzEditLiftHelper* TzEditLiftHelper::getSingleton() {
+    if (!s_liftHelper) s_liftHelper = new TzEditLiftHelper();
+    return s_liftHelper;
+}
+
+void TzEditLiftHelper::purgeSingleton() {
+    delete s_liftHelper;
+    s_liftHelper = nullptr;
+}
+
+void TzEditLiftHelper::loadSourcePoint() {
+    if (m_bSourceLoaded) return;
+    engine::Scene* scene = engine::Director::shared().getRunningScene();
+    if (!scene) return;
+    m_sourcePoint = scene->getPosition();
+    m_bSourceLoaded = true;
+}
+
+void TzEditLiftHelper::backToSourcePos() {
+    engine::Scene* scene = engine::Director::shared().getRunningScene();
+    if (!scene || scene->getPosition() == m_sourcePoint) return;
+    scene->runAction(engine::MoveTo::create(kLiftSeconds, m_sourcePoint));
+}
+
+void TzEditLiftHelper::onEditBeginInput(TzEdit* edit) {
+    loadSourcePoint();
+    engine::Scene* scene = engine::Director::shared().getRunningScene();
+    if (!scene || !edit || edit->getLiftHeight() == 0) return;
+    scene->runAction(engine::MoveTo::create(
+        kLiftSeconds, engine::Point(m_sourcePoint.x, m_sourcePoint.y + edit->getLiftHeight())));
+}
+
+void TzEditLiftHelper::onEditEndInput(TzEdit* edit) {
+    if (m_bSourceLoaded && edit && edit->getLiftHeight() != 0) backToSourcePos();
+}
+
+bool TzEditLiftHelper::onEditInsertText(TzEdit*, const char*, int) {
+    return false;
+}
+
+// ---------------------------------------------------------------------------------------
+// Creation and destruction
+
+TzEdit* TzEdit::edit() {
+    TzEdit* edit = new TzEdit();
+    edit->autorelease();
+    return edit->init() ? edit : nullptr;
+}
+
+TzEdit* TzEdit::editWithFont(const char* fontName, float fontSize) {
+    TzEdit* edit = new TzEdit();
+    edit->autorelease();
+    return edit->initWithFont(fontName, fontSize) ? edit : nullptr;
+}
+
+TzEdit::TzEdit() = default;
+
+TzEdit::~TzEdit() {
+    if (m_bInputing) {
+        s_can_detach_input = true;
+        engine::IMEDispatcher::shared().hideKeyboard();
+    }
+    TzEditLiftHelper::getSingleton()->backToSourcePos();
+    dropTexture(m_pContentTexture);
+    dropTexture(m_pPlaceHolderTexture);
+    dropTexture(m_pStarTexture);
+    releaseScriptHandler(m_beginInputHandler);
+    releaseScriptHandler(m_endInputHandler);
+    releaseScriptHandler(m_insertTextHandler);
+}
+
+bool TzEdit::init() {
+    const float size = uiScale().x * 18 * engine::Director::shared().getContentScaleFactor();
+    return initWithFont("MarkerFelt-Wide", size);
+}
+
+bool TzEdit::initWithFont(const char* fontName, float fontSize) {
+    TZ_TRACE_SCOPE();
+    if (!TzNode::init()) return false;
+    m_fontName = fontName;
+    m_fontSize = static_cast<uint8_t>(static_cast<int>(fontSize));
+    m_pStarTexture = renderText("*");
+    setIsTouchEnabled(true);
+    return true;
+}
+
+engine::Texture2D* TzEdit::renderText(const char* text) const {
+    TzTexture2D* rendered = TzTexture2D::create();
+    if (!rendered->initWithString(text, m_fontName.getData(), m_fontSize) ||
+        !rendered->getTexture()) {
+        engine::log("TzEdit: cannot render '%s'", text ? text : "(null)");
+        return nullptr;
+    }
+    engine::Texture2D* texture = rendered->getTexture();
+    texture->setAntiAlias(true);
+    texture->retain();
+    return texture;
+}
+
+// ---------------------------------------------------------------------------------------
+// Content
+
+void TzEdit::setContentText(const char* text) {
+    if (!text || m_content == text) return;
+    dropTexture(m_pContentTexture);
+    m_pContentTexture = renderText(text);
+    m_content = text;
+    m_charCount = static_cast<uint32_t>(m_content.length());
+}
+
+void TzEdit::setPlaceHolder(const char* text) {
+    if (!text) return;
+    dropTexture(m_pPlaceHolderTexture);
+    m_pPlaceHolderTexture = renderText(text);
+}
+
+void TzEdit::setAutoLift(bool autoLift) {
+    m_pDelegate = autoLift ? TzEditLiftHelper::getSingleton() : nullptr;
+}
+
+void TzEdit::luaSetSelectorOnBeginInput(int handler) {
+    replaceScriptHandler(m_beginInputHandler, handler);
+}
+
+void TzEdit::luaSetSelectorOnEndInput(int handler) {
+    replaceScriptHandler(m_endInputHandler, handler);
+}
+
+void TzEdit::luaSetSelectorOnInsertText(int handler) {
+    replaceScriptHandler(m_insertTextHandler, handler);
+}
+
+void TzEdit::insertText(const char* text, size_t length) {
+    TZ_TRACE_SCOPE();
+    if (!text) return;
+    // The bridge's bytes are not zero-terminated; a zero byte ends the piece as it would
+    // end a C string.
+    std::string piece(text, strnlen(text, length));
+    if (piece.size() > m_maxCharCount) piece.resize(fitCharacters(piece, m_maxCharCount));
+
+    const size_t newline = piece.find('\n');
+    const bool hasNewline = newline != std::string::npos;
+    const uint64_t total = uint64_t(piece.size()) + m_charCount;
+    if (total > m_maxCharCount) {
+        if (hasNewline) detachWithIME();
+        return;
+    }
+    s_can_detach_input = total >= m_minCharCount;
+    // Return is ignored until the minimum is reached; the line feed itself counts.
+    if (hasNewline && total < m_minCharCount) return;
+    if (m_bNumber && (piece.empty() || piece[0] < '0' || piece[0] > '9')) return;
+    if (m_insertTextHandler &&
+        callScriptHandler(m_insertTextHandler, {getTag(), static_cast<double>(length), piece}) == 1)
+        return;
+    if (m_pDelegate && m_pDelegate->onEditInsertText(this, piece.c_str(), int(length))) return;
+
+    if (hasNewline) piece.resize(newline);
+    if (!piece.empty()) setContentText((m_content + piece.c_str()).getData());
+    if (hasNewline) detachWithIME();
+}
+
+void TzEdit::deleteBackward() {
+    if (m_content.isEmpty()) return;
+    const char* bytes = m_content.getData();
+    int start = m_content.length() - 1;
+    while (start > 0 && (static_cast<unsigned char>(bytes[start]) & 0xC0) == 0x80) --start;
+    if (start > 0) {
+        setContentText(TzString(bytes, start).getData());
+    } else {
+        // An empty field has nothing to show: its old texture would misplace the caret.
+        m_content = "";
+        m_charCount = 0;
+        dropTexture(m_pContentTexture);
+    }
+    s_can_detach_input = m_charCount >= m_minCharCount;
+}
+
+// ---------------------------------------------------------------------------------------
+// Input method
+
+bool TzEdit::canAttachWithIME() {
+    if (!s_can_detach_input) return false;
+    if (m_pDelegate) m_pDelegate->onEditBeginInput(this);
+    callScriptHandler(m_beginInputHandler, {getTag()});
+    m_bInputing = true;
+    return true;
+}
+
+bool TzEdit::canDetachWithIME() {
+    if (!s_can_detach_input) return false;
+    m_bInputing = false;
+    if (m_pDelegate) m_pDelegate->onEditEndInput(this);
+    callScriptHandler(m_endInputHandler, {getTag()});
+    return true;
+}
+
+bool TzEdit::attachWithIME() {
+    const bool attached = engine::IMEDelegate::attachWithIME();
+    if (attached && engine::Director::shared().getOpenGLView()) {
+        engine::IMEDispatcher& ime = engine::IMEDispatcher::shared();
+        ime.setKeyboardType(m_keyboardType);
+        ime.setReturnKeyType(m_returnKeyType);
+        ime.showKeyboard();
+    }
+    return attached;
+}
+
+bool TzEdit::detachWithIME() {
+    const bool detached = engine::IMEDelegate::detachWithIME();
+    if (detached && engine::Director::shared().getOpenGLView())
+        engine::IMEDispatcher::shared().hideKeyboard();
+    return detached;
+}
+
+// ---------------------------------------------------------------------------------------
+// Drawing
+
+void TzEdit::draw() {
+    TzNode::draw();
+    const float w = getContentSize().width, h = getContentSize().height;
+    const engine::Rect box(0, 0, w, h);
+    if (m_bottomColor.a != 0) {
+        const engine::Color4B darker(m_bottomColor.r / 2, m_bottomColor.g / 2, m_bottomColor.b / 2,
+                                     255);
+        // The outline is centred on the box's edge, so its outer half stays visible around
+        // the fill (the scissor of visit leaves a one-point margin for it).
+        TzDraw::drawPolygon(engine::Rect(-1, -1, w + 2, h + 2), darker, 2);
+        TzDraw::drawRecttangle(box, m_bottomColor);
+    }
+
+    const engine::Size star = m_pStarTexture ? pointsOf(m_pStarTexture) : engine::Size();
+    if (m_bPassword && m_charCount > 0) {
+        if (m_pStarTexture)
+            for (uint32_t i = 0; i < m_charCount; ++i)
+                TzDraw::drawTextureAtPoint(m_pStarTexture,
+                                           engine::Point(i * star.width, (h - star.height) / 2),
+                                           m_fontColor);
+    } else if (m_charCount > 0 && m_pContentTexture) {
+        const engine::Size size = pointsOf(m_pContentTexture);
+        engine::Point at(0, (h - size.height) / 2);
+        if (size.width > w) at.x = w - size.width;  // keep the end of the text visible
+        // Two passes on purpose: the second darkens the anti-aliased edges of thin fonts.
+        TzDraw::drawTextureAtPoint(m_pContentTexture, at, m_fontColor);
+        TzDraw::drawTextureAtPoint(m_pContentTexture, at, m_fontColor);
+    } else if (m_pPlaceHolderTexture) {
+        const engine::Size size = pointsOf(m_pPlaceHolderTexture);
+        engine::Color4B faded = m_fontColor;
+        faded.a = static_cast<uint8_t>(m_fontColor.a * 0.3f);
+        TzDraw::drawTextureAtPoint(m_pPlaceHolderTexture, engine::Point(5, (h - size.height) / 2),
+                                   faded);
+    }
+
+    if (m_bInputing && m_bFocusVisible) {
+        float x = 1;
+        if (m_bPassword) {
+            x = 1 + star.width * m_charCount;
+        } else if (m_pContentTexture) {
+            const float textWidth = pointsOf(m_pContentTexture).width;
+            x = textWidth > w ? w : 1 + textWidth;
+        }
+        TzDraw::drawLine(engine::Point(x, 1), engine::Point(x, h - 2), kCaretColour, 2);
+    }
+}
+
+void TzEdit::visit() {
+    engine::Renderer* renderer = engine::Renderer::current();
+    if (!renderer) {
+        TzNode::visit();
+        return;
+    }
+    // The renderer takes world points, so the origin and size stay in points here.
+    const bool outerScissor = renderer->isScissorEnabled();
+    const engine::Rect outer = renderer->scissorRect();
+    const engine::Point origin = convertToWorldSpace(engine::Point(0, 0));
+    const engine::Size& size = getContentSize();
+    renderer->setScissor(engine::Rect(origin.x - 1, origin.y - 1, size.width + 2, size.height + 2));
+    TzNode::visit();
+    if (outerScissor)
+        renderer->setScissor(outer);
+    else
+        renderer->clearScissor();
+}
+
+void TzEdit::onEnter() {
+    TzNode::onEnter();
+    schedule(schedule_selector(TzEdit::visibleFocus), kBlinkInterval);
+}
+
+void TzEdit::visibleFocus(float) {
+    m_bFocusVisible = !m_bFocusVisible;
+}
+
+// ---------------------------------------------------------------------------------------
+// Touches
+
+void TzEdit::registerWithTouchDispatcher() {
+    engine::TouchDispatcher::shared().addStandardDelegate(this, kWidgetTouchPriority);
+}
+
+bool TzEdit::inside(engine::TouchSet* touches) const {
+    engine::Touch* touch = touches ? touches->anyObject() : nullptr;
+    if (!touch) return false;
+    const engine::Size& size = getContentSize();
+    return engine::Rect(0, 0, size.width, size.height)
+        .containsPoint(convertToNodeSpace(touch->getLocation()));
+}
+
+void TzEdit::touchesBegan(engine::TouchSet* touches) {
+    m_bPressed = false;
+    if (!getIsVisible()) return;
+    if (engine::Touch* touch = touches ? touches->anyObject() : nullptr) {
+        if (m_bClip && !m_clipRect.containsPoint(touch->getLocation())) return;
+        if (inside(touches)) {
+            if (m_bClip) m_pressOrigin = m_clipRect.origin;
+            m_bPressed = true;
+        }
+    }
+    TzNode::touchesBegan(touches);
+}
+
+void TzEdit::touchesMoved(engine::TouchSet* touches) {
+    if (m_bPressed && m_bClip) {
+        const engine::Point& now = m_clipRect.origin;
+        if (std::abs(now.x - m_pressOrigin.x) > kPressSlop ||
+            std::abs(now.y - m_pressOrigin.y) > kPressSlop)
+            m_bPressed = false;
+    }
+    TzNode::touchesMoved(touches);
+}
+
+void TzEdit::touchesEnded(engine::TouchSet* touches) {
+    if (m_bPressed && inside(touches)) {
+        attachWithIME();
+        touches->removeAllObjects();
+    }
+    TzNode::touchesEnded(touches);
+    m_bPressed = false;
+}
+
+}  // namespace TzEngine

@@ -1,0 +1,73 @@
+#include "TzInputFlags.h"
+
+#include <cstring>
+#include <utility>
+
+#include "core/TzString.h"
+#include "engine/base/Ref.h"
+
+namespace TzEngine {
+
+bool s_can_detach_input = true;
+
+namespace {
+
+// Keeps the result of subUtfString alive until the pool drains.
+class AutoreleasedText : public engine::Ref {
+public:
+    explicit AutoreleasedText(TzString text) : m_text(std::move(text)) {}
+    const char* data() const { return m_text.getData(); }
+
+private:
+    TzString m_text;
+};
+
+// Byte offset of the start of the next character after `offset`, never past the terminator.
+size_t nextCharacter(const char* s, size_t offset) {
+    const size_t step = utf8_look_for_table[static_cast<unsigned char>(s[offset])];
+    size_t next = offset + 1;
+    while (next < offset + step && s[next] != '\0') ++next;
+    return next;
+}
+
+}  // namespace
+
+// Indexed by the lead byte, 32 entries per row.
+const unsigned char utf8_look_for_table[256] = {
+    1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
+    1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
+    1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
+    1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
+    1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
+    1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
+    2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2,
+    3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 4, 4, 4, 4, 4, 4, 4, 4, 5, 5, 5, 5, 6, 6, 1, 1,
+};
+
+int getUtf8Length(const char* s) {
+    if (!s) return 0;
+    int count = 0;
+    for (size_t at = 0; s[at] != '\0'; at = nextCharacter(s, at)) ++count;
+    return count;
+}
+
+const char* subUtfString(const char* s, int start, int end) {
+    if (!s) return nullptr;
+    const int n = getUtf8Length(s);
+    if (start < 0 || start >= n) return nullptr;
+    if (end > n) end = n;
+    size_t at = 0, from = 0;
+    int index = 0;
+    for (; s[at] != '\0' && index < end; at = nextCharacter(s, at), ++index)
+        if (index == start) from = at;
+    const size_t to = index > start ? at : from;
+    AutoreleasedText* text = new AutoreleasedText(TzString(s + from, int(to - from)));
+    text->autorelease();
+    return text->data();
+}
+
+unsigned _calcCharCount(const char* s) {
+    return s ? static_cast<unsigned>(std::strlen(s)) : 0;
+}
+
+}  // namespace TzEngine
