@@ -2,6 +2,7 @@
 // script must only cast a node of that class (as the real class's own functions expect).
 #pragma once
 
+#include "TextEx.h"
 #include "TzButton.h"
 #include "TzEdit.h"
 #include "TzImage.h"
@@ -26,6 +27,7 @@ public:
     }
     static TimeNode* toTimeNode(TzNode* node) { return static_cast<TimeNode*>(node); }
     static TzMaskNode* toMaskNode(TzNode* node) { return static_cast<TzMaskNode*>(node); }
+    static TextEx* toTextEx(TzNode* node) { return static_cast<TextEx*>(node); }
 };
 
 }  // namespace TzEngine

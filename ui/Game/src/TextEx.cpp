@@ -1,0 +1,48 @@
+#include "TextEx.h"
+
+#include "TextPaser.h"
+#include "core/TzDetectLogObject.h"
+#include "engine/scene/Actions.h"
+#include "engine/scene/Scheduler.h"
+
+namespace TzEngine {
+
+TextEx* TextEx::createTextEx(unsigned width, int fontSize, const char* fontName) {
+    TextEx* text = new TextEx();
+    text->autorelease();
+    // A factory-made control gets the orphan check back that the constructor cancelled.
+    text->getScheduler()->scheduleSelector(schedule_selector(TzNode::doCleanupIfNotBeAdded), text,
+                                           0, false);
+    text->initWithWidthFont(width, fontName, float(fontSize));
+    return text;
+}
+
+TextEx::TextEx() {
+    // Scripts construct and delete controls directly (new / delete / collected new_local):
+    // no scheduler may keep a pointer to one it cannot know is gone.
+    undoCleanupIfNotBeAdded();
+}
+TextEx::~TextEx() = default;
+
+void TextEx::setText(const char* markup) {
+    TZ_TRACE_SCOPE();
+    clear();
+    TextPaser::getSingleton()->parser(this, markup);
+}
+
+void TextEx::moveTo(float x, float y, float duration) {
+    runAction(engine::Sequence::createWithTwoActions(
+        engine::MoveTo::create(duration, engine::Point(x, y)),
+        engine::CallFunc::create(this, callfunc_selector(TextEx::removeAfterMove))));
+}
+
+void TextEx::removeAfterMove() {
+    if (!getParent()) return;
+    // The parent may hold the last reference, and the action that calls this is still
+    // running: keep the control alive until the frame's pool drains.
+    retain();
+    autorelease();
+    removeFromParentAndCleanup(true);
+}
+
+}  // namespace TzEngine

@@ -1,0 +1,420 @@
+// TzText, in sections:
+//   1. factories and initialisation
+//   2. content: text runs, inline nodes, wrapping and line records
+//   3. removing lines, clearing, height
+//   4. drawing and the caret
+//   5. input method and taps (the typing side)
+#include "TzText.h"
+
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "TzAnimationNode.h"
+#include "TzButton.h"
+#include "TzImage.h"
+#include "TzInputFlags.h"
+#include "TzTextAtlas.h"
+#include "TzTextParserDelegate.h"
+#include "core/TzAnimation.h"
+#include "core/TzAnimationFactory.h"
+#include "core/TzDetectLogObject.h"
+#include "core/TzDraw.h"
+#include "core/TzPath.h"
+#include "engine/base/Array.h"
+#include "engine/input/IMEDispatcher.h"
+#include "engine/input/Touch.h"
+#include "engine/input/TouchSet.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Director.h"
+
+
+namespace TzEngine {
+
+IMPLEMENT_TZ_CLASS(TzText, TzNode)
+
+namespace {
+
+const engine::Color4B kWhite(255, 255, 255, 255);
+const engine::Color4B kCaretColour(0, 0, 255, 255);
+constexpr float kCaretWidth = 2;
+constexpr float kDefaultCaretHeight = 13;
+// A box that scrolls further than this while the finger is down cancels the tap.
+constexpr float kTapSlop = 10;
+
+float scaleFactor() {
+    return TzDraw::contentScale();
+}
+
+}  // namespace
+
+// --- 1. factories and initialisation ---
+
+TzText* TzText::text() {
+    TzText* text = new TzText();
+    text->autorelease();
+    return text->init() ? text : nullptr;
+}
+
+TzText* TzText::textWithWidth(unsigned width) {
+    TzText* text = new TzText();
+    text->autorelease();
+    return text->initWithWidth(width) ? text : nullptr;
+}
+
+TzText* TzText::textWithWidthFont(unsigned width, const char* fontName, float fontSize) {
+    TzText* text = new TzText();
+    text->autorelease();
+    return text->initWithWidthFont(width, fontName, fontSize) ? text : nullptr;
+}
+
+TzText::TzText() : m_atlases(engine::Array::create()) {
+    m_atlases->retain();
+    m_lines.emplace_back();
+}
+
+TzText::~TzText() {
+    m_atlases->release();
+}
+
+bool TzText::init() {
+    setBackgroundColor(engine::Color4B(255, 0, 255, 255));
+    return initWithWidth(unsigned(engine::Director::shared().getWinSize().width));
+}
+
+bool TzText::initWithWidth(unsigned width) {
+    return initWithWidthFont(width, kDefaultFontName, kDefaultFontSize);
+}
+
+bool TzText::initWithWidthFont(unsigned width, const char* fontName, float fontSize) {
+    TZ_TRACE_SCOPE();
+    if (!TzNode::init()) return false;
+    m_fontName = fontName;
+    m_fontSize = fontSize;
+    m_width = width;
+    m_cursor = engine::Point(0, 0);
+    setContentSize(engine::Size(float(width), fontSize));
+    return true;
+}
+
+// --- 2. content ---
+
+bool TzText::adjustmentFocusWithWidth(float width) {
+    if (m_cursor.x + width <= float(m_width) * scaleFactor()) return false;
+    m_cursor.x = 0;
+    m_cursor.y -= float(m_lineHeight);
+    m_lines.back().height += int(m_lineHeight);
+    return true;
+}
+
+void TzText::lineBreak() {
+    m_cursor.x = 0;
+    m_cursor.y -= float(m_lineHeight);
+    m_lines.back().height += int(m_lineHeight);
+    m_lines.emplace_back();
+}
+
+void TzText::raiseLineHeight(float pixelHeight, int extra) {
+    if (pixelHeight > float(m_lineHeight)) m_lineHeight = unsigned(int(pixelHeight) + extra);
+}
+
+void TzText::addNormalText(const char* text, const engine::Color4B& colour) {
+    TZ_TRACE_SCOPE();
+    TzTextAtlas* atlas = new TzTextAtlas();
+    atlas->undoCleanupIfNotBeAdded();
+    if (!atlas->initWithString(text, m_fontName.getData(), m_fontSize)) {
+        atlas->release();
+        return;
+    }
+    const engine::Size tex = atlas->atlasSize();
+    for (const stStringTextureNode& g : atlas->getGlyphs()) {
+        if (g.isNewLine) {
+            lineBreak();
+            continue;
+        }
+        adjustmentFocusWithWidth(g.width);
+        const float x = m_cursor.x, y = m_cursor.y;
+        const float uLeft = g.x / tex.width, uRight = uLeft + g.width / tex.width;
+        const float vTop = g.y / tex.height, vBottom = vTop + g.height / tex.height;
+        TzTextQuad quad;
+        quad.tl = {x, y, 0, colour, uLeft, vTop};
+        quad.bl = {x, y - g.height, 0, colour, uLeft, vBottom};
+        quad.tr = {x + g.width, y, 0, colour, uRight, vTop};
+        quad.br = {x + g.width, y - g.height, 0, colour, uRight, vBottom};
+        atlas->addQuad(quad);
+        m_cursor.x += g.width;
+        raiseLineHeight(g.height, 2);
+    }
+    m_atlases->addObject(atlas);
+    atlas->release();
+    m_lines.back().nodes.push_back(atlas);
+}
+
+void TzText::placeNode(TzNode* node, float pixelWidth, float pixelHeight, int heightExtra) {
+    node->setAnchorPoint(engine::Point(0, 1));
+    addChild(node);
+    adjustmentFocusWithWidth(pixelWidth);
+    const float scale = scaleFactor();
+    node->setPosition(engine::Point(m_cursor.x / scale, m_cursor.y / scale));
+    m_cursor.x += pixelWidth;
+    raiseLineHeight(pixelHeight, heightExtra);
+    m_lines.back().nodes.push_back(node);
+}
+
+void TzText::addTextButton(const char* text, const engine::Color4B& colour, const void* data,
+                           unsigned size) {
+    TZ_TRACE_SCOPE();
+    if (!text || !*text) return;
+    TzButton* button = TzButton::button(EnumBtnTypeNormalImg);
+    if (!button) return;
+    button->setTitle(text, m_fontName.getData(), m_fontSize, colour);
+    button->setUnderlineVisibled(true);
+    button->setScriptContent(data, size);
+    button->setSelectorOnButtonClicked(this, callfuncN_selector(TzText::onButtonClicked));
+    button->setTouchRectScale(1.2f, 1.0f);
+    const float scale = scaleFactor();
+    const engine::Size size_ = button->getContentSize();
+    placeNode(button, size_.width * scale, size_.height * scale, 2);
+}
+
+void TzText::addImageButton(const char* path, const engine::Rect& rect, const void* data,
+                            unsigned size) {
+    TZ_TRACE_SCOPE();
+    if (!path) return;
+    const char* resolved = TzPath::getResourceFile(nullptr, path);
+    if (!resolved) return;
+    TzButton* button = TzButton::button(EnumBtnTypeNormalImg);
+    if (!button) return;
+    button->setBackgroundImage(resolved, rect);
+    button->setUnderlineVisibled(true);
+    button->setScriptContent(data, size);
+    button->setSelectorOnButtonClicked(this, callfuncN_selector(TzText::onButtonClicked));
+    const float scale = scaleFactor();
+    const engine::Size size_ = button->getContentSize();
+    placeNode(button, size_.width * scale, size_.height * scale, 0);
+}
+
+namespace {
+
+// The resolved path and its texture, or false when either is missing.
+bool loadWholeImage(const char* path, engine::Rect& whole) {
+    if (!path) return false;
+    const char* resolved = TzPath::getResourceFile(nullptr, path);
+    if (!resolved) return false;
+    engine::Texture2D* texture = engine::TextureCache::shared().addImage(resolved);
+    if (!texture) return false;
+    whole = engine::Rect(0, 0, float(texture->pixelsWide()), float(texture->pixelsHigh()));
+    return true;
+}
+
+}  // namespace
+
+void TzText::addImageButton(const char* path, const void* data, unsigned size) {
+    engine::Rect whole;
+    if (loadWholeImage(path, whole)) addImageButton(path, whole, data, size);
+}
+
+void TzText::addNormalImage(const char* path) {
+    engine::Rect whole;
+    if (loadWholeImage(path, whole)) addNormalImage(path, whole);
+}
+
+void TzText::addNormalImage(const char* path, const engine::Rect& rect) {
+    TZ_TRACE_SCOPE();
+    if (!path) return;
+    const char* resolved = TzPath::getResourceFile(nullptr, path);
+    if (!resolved) return;
+    TzImage* image = new TzImage();
+    if (!image->initWithFile(resolved, rect)) {
+        image->release();
+        return;
+    }
+    // The image's size is the rectangle's, but the line height takes the rectangle's
+    // height unscaled, as the layout always has.
+    placeNode(image, rect.size.width * scaleFactor(), rect.size.height, 2);
+    image->release();
+}
+
+void TzText::addAnimation(int group, int index) {
+    TZ_TRACE_SCOPE();
+    TzAnimation* animation =
+        TzAnimationFactory::getSingleton()->generateAnimationFormPlist(group, index, 1);
+    if (!animation) return;
+    animation->setSpeed(7);
+    TzAnimationNode* node = TzAnimationNode::nodeWithAnimation(animation);
+    if (!node) return;
+    const float scale = scaleFactor();
+    const engine::Size size = node->getContentSize();
+    placeNode(node, size.width * scale, size.height * scale, 2);
+}
+
+// --- 3. removing lines, clearing, height ---
+
+void TzText::removeLineNode(engine::Node* node) {
+    if (m_atlases->containsObject(node)) {
+        m_atlases->removeObject(node);
+        return;
+    }
+    engine::Layer::removeChild(node, true);
+}
+
+void TzText::removeTopLine() {
+    TZ_TRACE_SCOPE();
+    const TzTextLine first = m_lines.front();
+    for (engine::Node* node : first.nodes) removeLineNode(node);
+    m_removedHeight += first.height;
+    const engine::Point at = getPosition();
+    const float scale = scaleFactor();
+    setPosition(engine::Point(at.x, at.y + float(first.height) / scale));
+    m_lines.pop_front();
+    if (m_lines.empty()) m_lines.emplace_back();
+}
+
+void TzText::clear() {
+    TZ_TRACE_SCOPE();
+    m_lines.clear();
+    m_lines.emplace_back();
+    m_atlases->removeAllObjects();
+    removeAllChildrenWithCleanup(true);
+    m_cursor = engine::Point(0, 0);
+    m_lineHeight = 0;
+    m_charCount = 0;
+}
+
+unsigned TzText::getTextHeight() const {
+    const int h = int(std::fabs(m_cursor.y)) - m_removedHeight + int(m_lineHeight);
+    if (h <= 0) return 0;
+    const float scale = scaleFactor();
+    if (scale == 1) return unsigned(h);
+    return unsigned(float(h) / scale);
+}
+
+// --- 4. drawing and the caret ---
+
+void TzText::draw() {
+    TzNode::draw();
+    // Two passes over the same quads: the glyphs' soft edges are drawn twice so thin text
+    // keeps the weight it has always had on the device.
+    for (engine::Ref* object : *m_atlases) static_cast<TzTextAtlas*>(object)->draw();
+    for (engine::Ref* object : *m_atlases) static_cast<TzTextAtlas*>(object)->draw();
+
+    if (getIsTouchenabled() && m_bInputing && m_bFocusVisible) {
+        const float h = m_lineHeight ? float(m_lineHeight) : kDefaultCaretHeight;
+        engine::Point from = m_cursor;
+        engine::Point to(m_cursor.x, m_cursor.y - h);
+        const float scale = scaleFactor();
+        if (scale != 1) {
+            from = engine::Point(from.x / scale, from.y / scale);
+            to = engine::Point(to.x / scale, to.y / scale);
+        }
+        TzDraw::drawLine(from, to, kCaretColour, kCaretWidth);
+    }
+}
+
+void TzText::visibleFocus(float) {
+    m_bFocusVisible = !m_bFocusVisible;
+}
+
+void TzText::setIsTouchEnabled(bool enabled) {
+    TzNode::setIsTouchEnabled(enabled);
+    unschedule(schedule_selector(TzText::visibleFocus));
+    if (enabled) schedule(schedule_selector(TzText::visibleFocus), kCaretBlinkInterval);
+}
+
+// --- 5. input method and taps ---
+
+bool TzText::canAttachWithIME() {
+    if (!s_can_detach_input) return false;
+    m_bInputing = true;
+    return true;
+}
+
+bool TzText::canDetachWithIME() {
+    if (!s_can_detach_input) return false;
+    m_bInputing = false;
+    return true;
+}
+
+bool TzText::attachWithIME() {
+    const bool attached = engine::IMEDelegate::attachWithIME();
+    if (attached && engine::Director::shared().getOpenGLView()) {
+        engine::IMEDispatcher& ime = engine::IMEDispatcher::shared();
+        ime.setKeyboardType(m_keyboardType);
+        ime.setReturnKeyType(m_returnKeyType);
+        ime.showKeyboard();
+    }
+    return attached;
+}
+
+bool TzText::detachWithIME() {
+    const bool detached = engine::IMEDelegate::detachWithIME();
+    if (detached && engine::Director::shared().getOpenGLView())
+        engine::IMEDispatcher::shared().hideKeyboard();
+    return detached;
+}
+
+void TzText::insertText(const char* text, size_t length) {
+    TZ_TRACE_SCOPE();
+    if (!text) return;
+    // A script may pass a length beyond its text: never read past the terminator.
+    const std::string piece(text, strnlen(text, length));
+    const unsigned n = unsigned(piece.size());
+    if (m_charCount + n > m_maxCharCount) return;
+    m_charCount += n;
+    s_can_detach_input = true;
+    addNormalText(piece.c_str(), kWhite);
+}
+
+void TzText::deleteBackward() {
+    // Deleting rebuilds the owning box's plain text; a control without a box has nothing
+    // to rebuild from.
+}
+
+const char* TzText::getContentText() {
+    return "";
+}
+
+bool TzText::clipContains(const engine::Point& world) const {
+    return m_clipRect.containsPoint(world);
+}
+
+void TzText::touchesBegan(engine::TouchSet* touches) {
+    m_bPressed = false;
+    if (!getIsVisible() || !touches) return;
+    if (engine::Touch* touch = touches->anyObject()) {
+        const engine::Point world = touch->getLocation();
+        if (m_bClip) {
+            m_pressOrigin = m_clipRect.origin;
+            if (clipContains(world)) m_bPressed = true;
+        }
+    }
+    TzNode::touchesBegan(touches);
+}
+
+void TzText::touchesMoved(engine::TouchSet* touches) {
+    if (m_bPressed && m_bClip) {
+        if (std::fabs(m_clipRect.origin.x - m_pressOrigin.x) > kTapSlop ||
+            std::fabs(m_clipRect.origin.y - m_pressOrigin.y) > kTapSlop)
+            m_bPressed = false;
+    }
+    TzNode::touchesMoved(touches);
+}
+
+void TzText::touchesEnded(engine::TouchSet* touches) {
+    if (m_bPressed && touches && m_bClip && !m_bInputing) {
+        engine::Touch* touch = touches->anyObject();
+        if (touch && clipContains(touch->getLocation())) {
+            attachWithIME();
+            touches->removeAllObjects();
+        }
+    }
+    TzNode::touchesEnded(touches);
+    m_bPressed = false;
+}
+
+// An inline button reports to the parser delegate of the control's text box; the text box
+// widget, which lends the delegate, does not exist yet, so a click goes nowhere.
+void TzText::onButtonClicked(engine::Node*) {}
+
+}  // namespace TzEngine
