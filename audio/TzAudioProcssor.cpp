@@ -4,6 +4,7 @@
 #include <string>
 
 #include "TzButton.h"
+#include "TzNavigationController.h"
 #include "TzPath.h"
 #include "engine/audio/AudioPlayer.h"
 #include "engine/base/Clock.h"
@@ -104,6 +105,7 @@ void TzAudioProcssor::setBackGroundMusicEnable(bool enable) {
 void TzAudioProcssor::setEffectMusicEnable(bool enable) {
     m_bEffectEnable = enable;
     TzButton::setMusicEnable(enable);
+    TzNavigationController::setMusicEnable(enable);
 }
 
 void TzAudioProcssor::playDelayEffect(const char* name, float delay, bool loop) {

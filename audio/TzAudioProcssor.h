@@ -64,7 +64,7 @@ public:
     // Stores the switch; on: plays the last background music (looping); off: stops the
     // music and frees it.
     void setBackGroundMusicEnable(bool enable);
-    // Stores the switch and hands it to the buttons' click sound.
+    // Stores the switch and hands it to the buttons' click sound and the window sound.
     void setEffectMusicEnable(bool enable);
     bool isBackGroundMusicEnable() const { return m_bMusicEnable; }
     bool isEffectMusicEnable() const { return m_bEffectEnable; }

@@ -54,6 +54,8 @@ def main():
     write_wav("data/audio/death.mp3", tone(440, 0.45, 0.5, decay=5, sweep=-600))
     open_window = tone(660, 0.12, 0.35, decay=20, sweep=2000)
     write_wav("data/audio/openWindow.mp3", open_window)
+    # The navigation controller looks for its push sound among the shared sounds.
+    write_wav("common/Audio/openWindow.mp3", open_window)
     write_wav("data/audio/bgm.wav", tune())
 
 

@@ -18,7 +18,10 @@ TzBaseScene* TzBaseScene::getRunningScene() {
 }
 
 TzBaseScene::~TzBaseScene() {
-    if (m_pNavigationController) m_pNavigationController->release();
+    if (!m_pNavigationController) return;
+    // Running navigation animations may keep the controller past the scene.
+    m_pNavigationController->setScene(nullptr);
+    m_pNavigationController->release();
 }
 
 bool TzBaseScene::init() {

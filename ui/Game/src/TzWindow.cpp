@@ -1,0 +1,313 @@
+#include "TzWindow.h"
+
+#include <climits>
+#include <vector>
+
+#include "TzButton.h"
+#include "TzWindowController.h"
+#include "app/DisplayScale.h"
+#include "core/TzDetectLogObject.h"
+#include "core/TzPath.h"
+#include "core/TzTexture2D.h"
+#include "core/TzTile.h"
+#include "engine/base/Array.h"
+#include "engine/base/Log.h"
+#include "engine/input/TouchDispatcher.h"
+#include "engine/input/TouchSet.h"
+#include "engine/lua/ScriptEngine.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Director.h"
+
+namespace TzEngine {
+
+IMPLEMENT_TZ_CLASS(TzWindow, TzNode)
+
+namespace {
+
+const char* const kCloseNormal = "kernal/close-normal.png";
+const char* const kCloseSelected = "kernal/close-selected.png";
+const engine::Color4B kBackdropColour(0, 0, 0, 180);
+constexpr float kBackdropHalf = 4800;
+
+float contentScale() {
+    return engine::Director::shared().getContentScaleFactor();
+}
+
+void releaseScriptHandler(int& handler) {
+    if (!handler) return;
+    if (engine::ScriptEngine* scripts = engine::ScriptEngineManager::shared().getScriptEngine())
+        scripts->releaseHandler(handler);
+    handler = 0;
+}
+
+void callScriptHandler(int handler, int argument) {
+    if (!handler) return;
+    if (engine::ScriptEngine* scripts = engine::ScriptEngineManager::shared().getScriptEngine())
+        scripts->executeHandler(handler, argument);
+}
+
+}  // namespace
+
+TzWindow* TzWindow::window() {
+    TzWindow* window = new TzWindow();
+    window->autorelease();
+    return window->init() ? window : nullptr;
+}
+
+TzWindow::TzWindow() = default;
+
+TzWindow::~TzWindow() {
+    dropTitle();
+    releaseScriptHandler(m_nCloseHandler);
+    releaseScriptHandler(m_nTouchedHandler);
+    releaseBindWndCtrl();
+}
+
+bool TzWindow::init() {
+    TZ_TRACE_SCOPE();
+    // The backdrop comes before TzNode::init, which fails on a second call: a second init
+    // must not add another one.
+    TzNode* backdrop = m_bInitCalled ? nullptr : TzNode::node();
+    m_bInitCalled = true;
+    if (backdrop) {
+        backdrop->setContentSize(engine::Size(2 * kBackdropHalf, 2 * kBackdropHalf));
+        backdrop->setPosition(engine::Point(-kBackdropHalf, -kBackdropHalf));
+        backdrop->setBackgroundColor(kBackdropColour);
+        addChild(backdrop);
+    }
+    if (!TzNode::init()) return false;
+
+    const char* found = TzPath::getResourceFile(nullptr, kCloseNormal);
+    const TzString normal(found ? found : "");
+    found = TzPath::getResourceFile(nullptr, kCloseSelected);
+    const TzString selected(found ? found : "");
+    if (!normal.isEmpty() && !selected.isEmpty()) {
+        TzButton* close = TzButton::button();
+        if (close) {
+            close->setAnchorPoint(engine::Point(1, 0.5f));
+            close->setBackgroundImage(normal.getData());
+            close->setSelectedImage(selected.getData());
+            close->setSelectorOnButtonClicked(this,
+                                              callfuncN_selector(TzWindow::onCloseButtonClicked));
+            close->setTouchRectScale(1.5f, 1.5f);
+            close->setTag(kCloseButtonTag);
+            addChild(close, INT_MAX);
+            m_pCloseButton = close;
+        }
+    }
+    setIsTouchEnabled(true);
+    setContentSize(getContentSize());
+    return true;
+}
+
+void TzWindow::setContentSize(const engine::Size& size) {
+    TzNode::setContentSize(size);
+    if (m_pCloseButton) {
+        const engine::Point scale = uiScale();
+        m_pCloseButton->setPosition(engine::Point(getContentSize().width - 7 * scale.x,
+                                                  getContentSize().height - 10 * scale.y));
+    }
+    placeTitle();
+}
+
+void TzWindow::placeTitle() {
+    if (!m_pTitleTile || !m_pTitleTile->getTexture()) return;
+    const float s = contentScale();
+    const engine::Point ui = uiScale();
+    const engine::Size texture = m_pTitleTile->getTexture()->contentSizeInPixels();
+    m_pTitleTile->setPosition(engine::Point(73 * s * ui.x - texture.width / 2,
+                                            (28 * s * ui.x - texture.height) / 2 + 10 * s * ui.y));
+}
+
+void TzWindow::makeTitle(engine::Texture2D* texture, const engine::Rect& pixels,
+                         const engine::Color4B& colour) {
+    texture->setAntiAlias(true);
+    m_pTitleTile = new TzTile();
+    m_pTitleTile->setTexture(texture);
+    m_pTitleTile->setTextureRect(pixels);
+    // Drawn at its own size: a tile's size stretches its picture, and a title stretched
+    // over the whole window would not read.
+    m_pTitleTile->setSize(pixels.size);
+    m_pTitleTile->setColor(colour);
+    placeTitle();
+}
+
+void TzWindow::setTitle(const char* text) {
+    setTitle(text, kDefaultTitleFont, contentScale() * 18 * uiScale().x, engine::Color4B::white());
+}
+
+void TzWindow::setTitle(const char* text, const char* font, float size) {
+    setTitle(text, font, size, engine::Color4B::white());
+}
+
+void TzWindow::setTitle(const char* text, const char* font, float size,
+                        const engine::Color4B& colour) {
+    TZ_TRACE_SCOPE();
+    dropTitle();
+    if (!text) return;
+    TzTexture2D* rendered = TzTexture2D::create();
+    if (!rendered->initWithString(text, font, size) || !rendered->getTexture()) {
+        engine::log("TzWindow: cannot render the title '%s'", text);
+        return;
+    }
+    engine::Texture2D* texture = rendered->getTexture();
+    makeTitle(texture, engine::Rect(engine::Point(0, 0), texture->contentSizeInPixels()), colour);
+}
+
+void TzWindow::setTitleWithImage(const char* path) {
+    dropTitle();
+    engine::Texture2D* texture =
+        path && *path ? engine::TextureCache::shared().addImage(path) : nullptr;
+    if (!texture) return;
+    const float s = contentScale();
+    setTitleWithImage(path, engine::Rect(0, 0, texture->pixelsWide() / s, texture->pixelsHigh() / s));
+}
+
+void TzWindow::setTitleWithImage(const char* path, const engine::Rect& rect) {
+    TZ_TRACE_SCOPE();
+    dropTitle();
+    engine::Texture2D* texture =
+        path && *path ? engine::TextureCache::shared().addImage(path) : nullptr;
+    if (!texture) return;
+    engine::Rect pixels = rect;
+    const float s = contentScale();
+    if (s != 1) {
+        pixels = engine::Rect(rect.origin.x * s, rect.origin.y * s, rect.size.width * s,
+                              rect.size.height * s);
+    }
+    makeTitle(texture, pixels, engine::Color4B::white());
+}
+
+void TzWindow::dropTitle() {
+    delete m_pTitleTile;
+    m_pTitleTile = nullptr;
+}
+
+void TzWindow::setCloseButtonVisibled(bool visible) {
+    if (m_pCloseButton) m_pCloseButton->setIsVisible(visible);
+}
+
+void TzWindow::setBackButtonVisibled(bool) {}
+
+void TzWindow::setCloseButtonSelector(engine::Ref* target, engine::SEL_CallFuncN callback) {
+    if (m_pCloseButton) m_pCloseButton->setSelectorOnButtonClicked(target, callback);
+}
+
+void TzWindow::setBackButtonSelector(engine::Ref* target, engine::SEL_CallFuncN callback) {
+    m_backCallback = {target, callback};
+}
+
+void TzWindow::setSelectorOnClose(engine::Ref* target, engine::SEL_CallFuncN callback) {
+    m_closeCallback = {target, callback};
+}
+
+void TzWindow::setSelectorOnTouched(engine::Ref* target, engine::SEL_CallFuncN callback) {
+    m_touchedCallback = {target, callback};
+}
+
+void TzWindow::luaSetSelectorOnClose(int handler) {
+    if (handler == m_nCloseHandler) return;
+    releaseScriptHandler(m_nCloseHandler);
+    m_nCloseHandler = handler;
+}
+
+void TzWindow::luaSetSelectorOnTouched(int handler) {
+    if (handler == m_nTouchedHandler) return;
+    releaseScriptHandler(m_nTouchedHandler);
+    m_nTouchedHandler = handler;
+}
+
+void TzWindow::onCloseButtonClicked(engine::Node*) {
+    if (m_bStartByNavigation) {
+        m_backCallback.call(this);
+    } else if (getParent()) {
+        removeFromParentAndCleanup(true);
+    }
+}
+
+void TzWindow::setBindWndCtrl(TzWindowController* controller) {
+    if (!controller) return;
+    controller->retain();
+    m_pBindWndCtrl = controller;
+}
+
+void TzWindow::releaseBindWndCtrl() {
+    TzWindowController* controller = m_pBindWndCtrl;
+    m_pBindWndCtrl = nullptr;
+    if (controller) controller->release();
+}
+
+void TzWindow::draw() {
+    TzNode::draw();
+    if (m_bFrameVisible && m_pTitleTile) m_pTitleTile->draw();
+}
+
+void TzWindow::removeAllChildrenWithCleanup(bool cleanup) {
+    engine::Array* children = getChildren();
+    if (!children) return;
+    std::vector<engine::Node*> snapshot;
+    for (engine::Ref* child : *children) {
+        if (child == m_pCloseButton) continue;
+        child->retain();
+        snapshot.push_back(static_cast<engine::Node*>(child));
+    }
+    // The engine's removal tells a running child it leaves the stage, cleans it up on
+    // request and clears its parent, child by child; the close button is never touched.
+    for (engine::Node* child : snapshot) engine::Layer::removeChild(child, cleanup);
+    for (engine::Node* child : snapshot) child->release();
+}
+
+void TzWindow::cleanup() {
+    retain();
+    TzNode::cleanup();
+    // Cleaning up stops a running close animation, whose end would have let go of the
+    // controller: drop it here so the two do not keep each other alive.
+    releaseBindWndCtrl();
+    release();
+}
+
+void TzWindow::registerWithTouchDispatcher() {
+    engine::TouchDispatcher::shared().addStandardDelegate(this, kWidgetTouchPriority);
+}
+
+void TzWindow::claimAll(engine::TouchSet* touches) {
+    if (getIsVisible() && touches) touches->removeAllObjects();
+}
+
+void TzWindow::touchesBegan(engine::TouchSet* touches) { claimAll(touches); }
+void TzWindow::touchesMoved(engine::TouchSet* touches) { claimAll(touches); }
+void TzWindow::touchesCancelled(engine::TouchSet* touches) { claimAll(touches); }
+
+void TzWindow::touchesEnded(engine::TouchSet* touches) {
+    if (!getIsTouchEnabled() || !getIsVisible() || !touches) return;
+    // The callbacks may close the window: keep it alive until the frame's pool drains.
+    retain();
+    autorelease();
+    bool endedOutside = false;
+    if (engine::Touch* touch = touches->anyObject()) {
+        const engine::Point local = convertToNodeSpace(touch->getLocation());
+        const engine::Size& size = getContentSize();
+        if (!engine::Rect(0, 0, size.width, size.height).containsPoint(local)) {
+            endedOutside = true;
+        } else if (getParent()) {
+            m_touchedCallback.call(this);
+            callScriptHandler(m_nTouchedHandler, getTag());
+        }
+        touches->removeAllObjects();
+    }
+    if (endedOutside && m_bAutoClose && getParent()) {
+        setIsTouchEnabled(false);
+        removeFromParentAndCleanup(true);
+    }
+}
+
+void TzWindow::onExit() {
+    retain();
+    m_closeCallback.call(this);
+    callScriptHandler(m_nCloseHandler, getTag());
+    TzNode::onExit();
+    release();
+}
+
+}  // namespace TzEngine
