@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/scene/Director.h"
+
 #include "engine/render/Image.h"
 #include "tests/support/DrawingFixture.h"
 #include "tests/unit/ui/UiTestFixture.h"
@@ -29,7 +31,14 @@ std::vector<int> ids(const std::vector<maskInfo>& list) {
     return out;
 }
 
-TEST(TzMaskNodePieces, ConstructionAndInitEachAddAFullPiece) {
+// The piece arithmetic without a view: a new node's size is the director's (empty) window.
+class TzMaskNodePieces : public ::testing::Test {
+protected:
+    void SetUp() override { engine::Director::shared().purgeDirector(); }
+    void TearDown() override { engine::Director::shared().purgeDirector(); }
+};
+
+TEST_F(TzMaskNodePieces, ConstructionAndInitEachAddAFullPiece) {
     TzMaskNode* node = new TzMaskNode();
     EXPECT_EQ(rects(node->getBackgroundRects()), std::vector<Rect>{Rect(0, 0, 0, 0)});
     node->setContentSize(Size(30, 20));
@@ -40,7 +49,7 @@ TEST(TzMaskNodePieces, ConstructionAndInitEachAddAFullPiece) {
     node->release();
 }
 
-TEST(TzMaskNodePieces, OneHoleLeavesTopLeftRightAndBottom) {
+TEST_F(TzMaskNodePieces, OneHoleLeavesTopLeftRightAndBottom) {
     TzMaskNode* node = new TzMaskNode();
     node->setContentSize(Size(100, 100));
     node->addMaskRect(Rect(40, 40, 20, 20), Color4B(255, 0, 0, 255));
@@ -67,7 +76,7 @@ TEST(TzMaskNodePieces, OneHoleLeavesTopLeftRightAndBottom) {
     node->release();
 }
 
-TEST(TzMaskNodePieces, HoleBeforeTheSizeIsAppliedAgainWhenResized) {
+TEST_F(TzMaskNodePieces, HoleBeforeTheSizeIsAppliedAgainWhenResized) {
     TzMaskNode* node = new TzMaskNode();
     node->addMaskRect(Rect(40, 40, 20, 20), Color4B());
     // The 0 x 0 piece does not meet the hole and stays.
