@@ -6,7 +6,9 @@
 #include "TzAnimation.h"
 #include "TzAnimationFactory.h"
 #include "TzAnimationNode.h"
+#include "TextPaser.h"
 #include "TzFile.h"
+#include "TzTextBox.h"
 #include "TzNode.h"
 #include "app/GameScene.h"
 #include "app/DisplayScale.h"
@@ -111,9 +113,22 @@ TzAnimationNode* getAniNode(int group, int index, float value, bool flag) {
     return TzAnimationNode::nodeWithAnimation(animation);
 }
 
-// The text box arrives with its widget; until then there is nothing to make.
-TzTextBox* createTextBoxWithParser(int, int, const char*) { return nullptr; }
-TzTextBox* createTextBoxWithParser(int, int, const char*, int) { return nullptr; }
+namespace {
+TzTextBox* textBoxWithParser(int width, int height, const char* font, float size) {
+    TzTextBox* box = TzTextBox::boxWithWidthHeightFont(
+        unsigned(width), unsigned(height), font ? font : ::getDefaultFontName(), size);
+    if (box) box->setParserDelegate(TextPaser::getSingleton());
+    return box;
+}
+}  // namespace
+
+TzTextBox* createTextBoxWithParser(int width, int height, const char* font, int size) {
+    return textBoxWithParser(width, height, font, float(size));
+}
+
+TzTextBox* createTextBoxWithParser(int width, int height, const char* font) {
+    return textBoxWithParser(width, height, font, ::getFontSize(12));
+}
 void requestFromWeb(const char* url) { TzHttpProcessor::getSingleton()->requestFromWeb(url); }
 void showMsg(const char* text) {
     if (!text) return;

@@ -7,6 +7,7 @@
 #include "TzEdit.h"
 #include "TzImage.h"
 #include "TzLabel.h"
+#include "TzTextBox.h"
 #include "engine/base/Ref.h"
 #include "game/NunNode.h"
 #include "game/SingleFrameAni.h"
@@ -28,6 +29,7 @@ public:
     static TimeNode* toTimeNode(TzNode* node) { return static_cast<TimeNode*>(node); }
     static TzMaskNode* toMaskNode(TzNode* node) { return static_cast<TzMaskNode*>(node); }
     static TextEx* toTextEx(TzNode* node) { return static_cast<TextEx*>(node); }
+    static TzTextBox* toTextBox(TzNode* node) { return static_cast<TzTextBox*>(node); }
 };
 
 }  // namespace TzEngine

@@ -5,6 +5,7 @@
 #include "TextPaser.h"
 
 #include "TzText.h"
+#include "TzTextBox.h"
 #include "core/TzDetectLogObject.h"
 
 
@@ -59,11 +60,16 @@ void TextPaser::parser(TzText* text, const char* markup) {
     }
 }
 
-// Each of these parses into the box's text control; the text box widget does not exist
-// yet, so there is no control to ask it for.
-void TextPaser::setText(TzTextBox*, const char*) {}
-void TextPaser::addText(TzTextBox*, const char*) {}
-void TextPaser::addLine(TzTextBox*, const char*) {}
+// The box has already decided whether to clear: all three append.
+void TextPaser::setText(TzTextBox* box, const char* text) {
+    if (box) parser(box->getTextControl(), text);
+}
+void TextPaser::addText(TzTextBox* box, const char* text) {
+    if (box) parser(box->getTextControl(), text);
+}
+void TextPaser::addLine(TzTextBox* box, const char* text) {
+    if (box) parser(box->getTextControl(), text);
+}
 
 // --- 2. the scan ---
 

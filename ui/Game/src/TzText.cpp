@@ -15,6 +15,7 @@
 #include "TzImage.h"
 #include "TzInputFlags.h"
 #include "TzTextAtlas.h"
+#include "TzTextBox.h"
 #include "TzTextParserDelegate.h"
 #include "core/TzAnimation.h"
 #include "core/TzAnimationFactory.h"
@@ -25,6 +26,7 @@
 #include "engine/input/IMEDispatcher.h"
 #include "engine/input/Touch.h"
 #include "engine/input/TouchSet.h"
+#include "engine/lua/ScriptEngine.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
@@ -45,6 +47,10 @@ constexpr float kTapSlop = 10;
 
 float scaleFactor() {
     return TzDraw::contentScale();
+}
+
+engine::ScriptEngine* scripts() {
+    return engine::ScriptEngineManager::shared().getScriptEngine();
 }
 
 }  // namespace
@@ -280,6 +286,7 @@ void TzText::clear() {
     m_cursor = engine::Point(0, 0);
     m_lineHeight = 0;
     m_charCount = 0;
+    if (m_pTextBox) m_pTextBox->clearContent();
 }
 
 unsigned TzText::getTextHeight() const {
@@ -326,12 +333,26 @@ void TzText::setIsTouchEnabled(bool enabled) {
 
 bool TzText::canAttachWithIME() {
     if (!s_can_detach_input) return false;
+    if (m_pTextBox) {
+        if (TzTextBoxDelegate* delegate = m_pTextBox->getInputDelegate())
+            delegate->onTextBoxBeginInput(m_pTextBox);
+        engine::ScriptEngine* engine = scripts();
+        if (m_pTextBox->getBeginInputHandler() && engine)
+            engine->executeHandler(m_pTextBox->getBeginInputHandler(), m_pTextBox->getTag());
+    }
     m_bInputing = true;
     return true;
 }
 
 bool TzText::canDetachWithIME() {
     if (!s_can_detach_input) return false;
+    if (m_pTextBox) {
+        if (TzTextBoxDelegate* delegate = m_pTextBox->getInputDelegate())
+            delegate->onTextBoxEndInput(m_pTextBox);
+        engine::ScriptEngine* engine = scripts();
+        if (m_pTextBox->getEndInputHandler() && engine)
+            engine->executeHandler(m_pTextBox->getEndInputHandler(), m_pTextBox->getTag());
+    }
     m_bInputing = false;
     return true;
 }
@@ -361,18 +382,43 @@ void TzText::insertText(const char* text, size_t length) {
     const std::string piece(text, strnlen(text, length));
     const unsigned n = unsigned(piece.size());
     if (m_charCount + n > m_maxCharCount) return;
+    if (m_pTextBox) {
+        engine::ScriptEngine* engine = scripts();
+        // The handler only observes: its result never stops the insertion.
+        if (m_pTextBox->getInsertTextHandler() && engine)
+            engine->executeHandlerWithArgs(
+                m_pTextBox->getInsertTextHandler(),
+                {engine::ScriptValue(m_pTextBox->getTag()),
+                 engine::ScriptValue(static_cast<double>(length)), engine::ScriptValue(piece)});
+        TzTextBoxDelegate* delegate = m_pTextBox->getInputDelegate();
+        if (delegate && delegate->onTextBoxInsertText(m_pTextBox, piece.c_str(), int(length)))
+            return;
+    }
     m_charCount += n;
     s_can_detach_input = true;
-    addNormalText(piece.c_str(), kWhite);
+    if (m_pTextBox)
+        m_pTextBox->addText(piece.c_str(), kWhite);
+    else
+        addNormalText(piece.c_str(), kWhite);
 }
 
 void TzText::deleteBackward() {
-    // Deleting rebuilds the owning box's plain text; a control without a box has nothing
-    // to rebuild from.
+    TZ_TRACE_SCOPE();
+    if (!m_pTextBox) return;
+    const std::string content = m_pTextBox->getText();
+    if (content.empty()) return;
+    size_t start = content.size() - 1;
+    while (start > 0 && (static_cast<unsigned char>(content[start]) & 0xC0) == 0x80) --start;
+    clear();
+    if (start > 0) {
+        const std::string prefix = content.substr(0, start);
+        m_pTextBox->setText(prefix.c_str(), kWhite);
+        m_charCount = unsigned(prefix.size());
+    }
 }
 
 const char* TzText::getContentText() {
-    return "";
+    return m_pTextBox ? m_pTextBox->getText() : "";
 }
 
 bool TzText::clipContains(const engine::Point& world) const {
@@ -413,8 +459,10 @@ void TzText::touchesEnded(engine::TouchSet* touches) {
     m_bPressed = false;
 }
 
-// An inline button reports to the parser delegate of the control's text box; the text box
-// widget, which lends the delegate, does not exist yet, so a click goes nowhere.
-void TzText::onButtonClicked(engine::Node*) {}
+void TzText::onButtonClicked(engine::Node* button) {
+    if (!button || !m_pTextBox) return;
+    if (TzTextParserDelegate* delegate = m_pTextBox->getParserDelegate())
+        delegate->onScriptButtonClicked(static_cast<TzButton*>(button));
+}
 
 }  // namespace TzEngine
