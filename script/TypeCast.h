@@ -10,6 +10,7 @@
 #include "TzTextBox.h"
 #include "engine/base/Ref.h"
 #include "game/NunNode.h"
+#include "game/chess.h"
 #include "game/SingleFrameAni.h"
 #include "game/TimeNode.h"
 #include "game/TzMaskNode.h"
@@ -18,6 +19,7 @@ namespace TzEngine {
 
 class TypeCast : public engine::Ref {
 public:
+    static chess* toChess(TzNode* node) { return static_cast<chess*>(node); }
     static NunNode* toNunNode(TzNode* node) { return static_cast<NunNode*>(node); }
     static TzButton* toButton(TzNode* node) { return static_cast<TzButton*>(node); }
     static TzLabel* toLabel(TzNode* node) { return static_cast<TzLabel*>(node); }
