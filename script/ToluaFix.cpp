@@ -3,7 +3,8 @@
 #include "engine/lua/ScriptEngine.h"
 
 TOLUA_API int tolua_isfunction(lua_State* L, int lo, int def, tolua_Error* err) {
-    if (def && lua_gettop(L) < abs(lo)) return 1;
+    // An optional handler may be left out or given as nil.
+    if (def && lua_isnoneornil(L, lo)) return 1;
     if (lua_isfunction(L, lo)) return 1;
     err->index = lo;
     err->array = 0;

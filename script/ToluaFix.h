@@ -11,7 +11,7 @@
 
 typedef int LUA_FUNCTION;
 
-// Accepts a function, or (when `def` is set) a missing argument. Fills `err` otherwise.
+// Accepts a function, or (when `def` is set) a missing or nil argument. Fills `err` otherwise.
 TOLUA_API int tolua_isfunction(lua_State* L, int lo, int def, tolua_Error* err);
 // Keeps the function at `lo` as a new handler; `def` when the slot holds no function.
 TOLUA_API LUA_FUNCTION tolua_tofunction(lua_State* L, int lo, int def);
