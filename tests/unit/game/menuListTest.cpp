@@ -27,27 +27,8 @@ using TzEngine::menuList;
 
 namespace {
 
-class MenuListTest : public tz_ui_test::UiTest {
+class MenuListTest : public tz_ui_test::DemoUiTest {
 protected:
-    void SetUp() override {
-        UiTest::SetUp();
-        if (IsSkipped()) return;
-        TzEngine::TzPath::setUncompressPath(nullptr);
-        TzEngine::TzPath::setDataPath(testing_support::sourcePath("examples/demo").c_str());
-        ASSERT_TRUE(engine::AudioPlayer::useBackend("null"));
-        engine::ScriptEngineManager::shared().setScriptEngine(engine::ScriptEngine::create());
-        scripts = engine::ScriptEngineManager::shared().getScriptEngine();
-        ASSERT_NE(scripts, nullptr);
-    }
-    void TearDown() override {
-        UiTest::TearDown();
-        engine::AutoreleasePool::shared().drain();
-        engine::ScriptEngineManager::shared().removeScriptEngine();
-        engine::AudioPlayer::setShared(nullptr);
-        engine::TextureCache::shared().removeAllTextures();
-        TzEngine::TzPath::purgeSingleton();
-    }
-
     // A handler appending its argument to the global picked.
     int pickHandler() {
         EXPECT_TRUE(scripts->executeString(
@@ -73,7 +54,6 @@ protected:
         return button->convertToWorldSpace(Point(size.width / 2, size.height / 2));
     }
 
-    engine::ScriptEngine* scripts = nullptr;
 };
 
 TEST_F(MenuListTest, NewStringListIsACentredTitleLessWindowWithALineFrame) {

@@ -38,27 +38,8 @@ public:
     std::string trace;
 };
 
-class TzWindowTest : public tz_ui_test::UiTest {
+class TzWindowTest : public tz_ui_test::DemoUiTest {
 protected:
-    void SetUp() override {
-        UiTest::SetUp();
-        if (IsSkipped()) return;
-        TzEngine::TzPath::setUncompressPath(nullptr);
-        TzEngine::TzPath::setDataPath(testing_support::sourcePath("examples/demo").c_str());
-        ASSERT_TRUE(engine::AudioPlayer::useBackend("null"));
-        engine::ScriptEngineManager::shared().setScriptEngine(engine::ScriptEngine::create());
-        scripts = engine::ScriptEngineManager::shared().getScriptEngine();
-        ASSERT_NE(scripts, nullptr);
-    }
-    void TearDown() override {
-        UiTest::TearDown();
-        engine::AutoreleasePool::shared().drain();
-        engine::ScriptEngineManager::shared().removeScriptEngine();
-        engine::AudioPlayer::setShared(nullptr);
-        engine::TextureCache::shared().removeAllTextures();
-        TzEngine::TzPath::purgeSingleton();
-    }
-
     // A handler appending `letter` and its argument to the global seq.
     int seqHandler(const char* letter) {
         const std::string code = std::string("__f = function(tag) seq = (seq or '') .. '") +
@@ -101,7 +82,6 @@ protected:
         return close->convertToWorldSpace(Point(size.width / 2, size.height / 2));
     }
 
-    engine::ScriptEngine* scripts = nullptr;
     Recorder recorder;
 };
 

@@ -7,12 +7,18 @@
 #include <gtest/gtest.h>
 
 #include "TzBaseScene.h"
+#include "TzPath.h"
 #include "TzNode.h"
+#include "engine/audio/AudioPlayer.h"
+#include "engine/base/Ref.h"
 #include "engine/input/InputQueue.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/scene/Director.h"
+#include "engine/lua/ScriptEngine.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/View.h"
 #include "tests/support/HeadlessGL.h"
+#include "tests/support/TestPaths.h"
 
 namespace tz_ui_test {
 
@@ -82,6 +88,32 @@ protected:
 
     engine::Renderer* renderer = nullptr;
     TzEngine::TzBaseScene* scene = nullptr;
+};
+
+// UiTest with the sample game's data (skins, sounds), the null audio backend that records
+// calls, and a current script engine for handlers.
+class DemoUiTest : public UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        if (IsSkipped()) return;
+        TzEngine::TzPath::setUncompressPath(nullptr);
+        TzEngine::TzPath::setDataPath(testing_support::sourcePath("examples/demo").c_str());
+        ASSERT_TRUE(engine::AudioPlayer::useBackend("null"));
+        engine::ScriptEngineManager::shared().setScriptEngine(engine::ScriptEngine::create());
+        scripts = engine::ScriptEngineManager::shared().getScriptEngine();
+        ASSERT_NE(scripts, nullptr);
+    }
+    void TearDown() override {
+        UiTest::TearDown();
+        engine::AutoreleasePool::shared().drain();
+        engine::ScriptEngineManager::shared().removeScriptEngine();
+        engine::AudioPlayer::setShared(nullptr);
+        engine::TextureCache::shared().removeAllTextures();
+        TzEngine::TzPath::purgeSingleton();
+    }
+
+    engine::ScriptEngine* scripts = nullptr;
 };
 
 }  // namespace tz_ui_test
