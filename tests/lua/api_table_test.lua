@@ -129,10 +129,13 @@ local classes = {
     {"SingleFrameAni", "TzImage", {"actionLaR", "actionSaB", "actionTaB", "create", "moveTo",
         "rotate"}},
     {"GameStartShow", "TzWindow", {"create", "setFourFighterName", "setTwoFighterName"}},
-    {"TwoConfirmationWnd", "TzWindow", {}},
+    {"TwoConfirmationWnd", "TzWindow", {"create", "setCloseLua", "setText"}},
     {"NunNode", "TzNode", {"bulid", "countDown", "create", "setDictionary", "setImgPath",
         "setImgPathEx", "setImgType", "setNum", "setPer", "setTextNum"}},
-    {"TipWindow", "TzWindow", {}},
+    -- The native class is a drag node; a TzWindow script base would let scripts call window
+    -- functions on an object that is not a window.
+    {"TipWindow", "TzDragNode", {"create", "setIcon", "setName", "setTip", "setTipExtern",
+        "setBtnList", "setNum", "addBtn", "show", "luaSetReturnSelector"}},
     {"ActionNode", "TzAnimationNode", {"buildNode", "crateFadeNode", "create", "delayBuild",
         "fadeIn", "fadeInOutR", "fadeOut", "getCurActionNode", "setARegion", "setEndLuaRecall",
         "setTime", "startFadeTime"}},
