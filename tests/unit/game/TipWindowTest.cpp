@@ -29,58 +29,21 @@ using TzEngine::TzButton;
 
 namespace {
 
-class TipWindowTest : public tz_ui_test::UiTest {
+class TipWindowTest : public tz_ui_test::DemoUiTest {
 protected:
     void SetUp() override {
-        UiTest::SetUp();
+        DemoUiTest::SetUp();
         if (IsSkipped()) return;
-        root = testing_support::scratchDir("tipwindow");
-        ASSERT_EQ(system(("mkdir -p '" + root + "/img' && cp -r '" +
-                          testing_support::sourcePath("examples/demo/kernal") + "' '" + root +
-                          "/'").c_str()),
-                  0);
+        root = setUpdateFolder("tipwindow");
         picture("img00601.png", 120, 40);
         picture("img00602.png", 120, 40);
         picture("icon.png", 50, 50);
-        TzEngine::TzPath::setUncompressPath(nullptr);
-        TzEngine::TzPath::setDataPath(root.c_str());
-        ASSERT_TRUE(engine::AudioPlayer::useBackend("null"));
-        engine::ScriptEngineManager::shared().setScriptEngine(engine::ScriptEngine::create());
-        scripts = engine::ScriptEngineManager::shared().getScriptEngine();
-        ASSERT_NE(scripts, nullptr);
-    }
-    void TearDown() override {
-        UiTest::TearDown();
-        engine::AutoreleasePool::shared().drain();
-        engine::ScriptEngineManager::shared().removeScriptEngine();
-        engine::AudioPlayer::setShared(nullptr);
-        engine::TextureCache::shared().removeAllTextures();
-        TzEngine::TzPath::purgeSingleton();
     }
     void picture(const std::string& name, int w, int h) {
-        engine::Image image(w, h);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                uint8_t* p = image.pixelAt(x, y);
-                p[0] = 40, p[1] = 120, p[2] = 200, p[3] = 255;
-            }
-        ASSERT_TRUE(image.savePng(root + "/img/" + name));
+        writePicture(root + "/img/" + name, w, h, engine::Color4B(40, 120, 200, 255));
     }
-    int pickHandler() {
-        EXPECT_TRUE(scripts->executeString(
-            "picked = '' __f = function(i) picked = picked .. tostring(i) end", "=fixture"));
-        lua_getglobal(scripts->getLuaState(), "__f");
-        const int h = scripts->retainHandler(scripts->getLuaState(), -1);
-        lua_settop(scripts->getLuaState(), 0);
-        return h;
-    }
-    std::string picked() {
-        lua_getglobal(scripts->getLuaState(), "picked");
-        const char* s = lua_tostring(scripts->getLuaState(), -1);
-        std::string out = s ? s : "";
-        lua_settop(scripts->getLuaState(), 0);
-        return out;
-    }
+    int pickHandler() { return appendingHandler("picked"); }
+    std::string picked() { return scriptGlobal("picked"); }
     // A window with a tip, two buttons and the button list text, on the stage at (100, 50).
     TipWindow* shownCard() {
         TipWindow* window = TipWindow::create();
@@ -116,7 +79,6 @@ protected:
     }
 
     std::string root;
-    engine::ScriptEngine* scripts = nullptr;
 };
 
 TEST_F(TipWindowTest, CreateMakesATouchEnabledFramedWindow) {
@@ -205,8 +167,8 @@ TEST_F(TipWindowTest, ABreakMarkerSplitsTheTipIntoTwoLines) {
 TEST_F(TipWindowTest, ButtonsWithMissingPicturesAreSkippedAndNotCounted) {
     ASSERT_EQ(system(("rm -f '" + root + "/img/img00602.png'").c_str()), 0);
     TzEngine::TzPath::purgeSingleton();
-    TzEngine::TzPath::setUncompressPath(nullptr);
-    TzEngine::TzPath::setDataPath(root.c_str());
+    TzEngine::TzPath::setUncompressPath(root.c_str());
+    TzEngine::TzPath::setDataPath(testing_support::sourcePath("examples/demo").c_str());
     TipWindow* window = TipWindow::create();
     ASSERT_NE(window, nullptr);
     window->addBtn("a", true);

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -30,62 +31,24 @@ using TzEngine::TzButton;
 
 namespace {
 
-class TwoConfirmationWndTest : public tz_ui_test::UiTest {
+class TwoConfirmationWndTest : public tz_ui_test::DemoUiTest {
 protected:
     void SetUp() override {
-        UiTest::SetUp();
+        DemoUiTest::SetUp();
         if (IsSkipped()) return;
-        root = testing_support::scratchDir("twoconfirmationwnd");
-        ASSERT_EQ(system(("mkdir -p '" + root + "/img' '" + root + "/data' && cp -r '" +
-                          testing_support::sourcePath("examples/demo/kernal") + "' '" + root +
-                          "/'").c_str()),
-                  0);
+        root = setUpdateFolder("twoconfirmationwnd");
         picture("img00500.png", 320, 150);
         picture("img00501.png", 60, 30);
         picture("img00502.png", 60, 30);
         picture("img00333.png", 50, 30);
+        std::filesystem::create_directories(root + "/data");
         std::ofstream(root + "/data/tip.txt") << "\"str00004\" = \" s\"\n";
-        TzEngine::TzPath::setUncompressPath(nullptr);
-        TzEngine::TzPath::setDataPath(root.c_str());
-        TzEngine::LanguageTextParser::purgeSingleton();
-        ASSERT_TRUE(engine::AudioPlayer::useBackend("null"));
-        engine::ScriptEngineManager::shared().setScriptEngine(engine::ScriptEngine::create());
-        scripts = engine::ScriptEngineManager::shared().getScriptEngine();
-        ASSERT_NE(scripts, nullptr);
-    }
-    void TearDown() override {
-        UiTest::TearDown();
-        engine::AutoreleasePool::shared().drain();
-        engine::ScriptEngineManager::shared().removeScriptEngine();
-        engine::AudioPlayer::setShared(nullptr);
-        engine::TextureCache::shared().removeAllTextures();
-        TzEngine::LanguageTextParser::purgeSingleton();
-        TzEngine::TzPath::purgeSingleton();
     }
     void picture(const std::string& name, int w, int h) {
-        engine::Image image(w, h);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                uint8_t* p = image.pixelAt(x, y);
-                p[0] = 90, p[1] = 60, p[2] = 30, p[3] = 255;
-            }
-        ASSERT_TRUE(image.savePng(root + "/img/" + name));
+        writePicture(root + "/img/" + name, w, h, engine::Color4B(90, 60, 30, 255));
     }
-    int answerHandler() {
-        EXPECT_TRUE(scripts->executeString(
-            "answers = '' __f = function(i) answers = answers .. tostring(i) end", "=fixture"));
-        lua_getglobal(scripts->getLuaState(), "__f");
-        const int h = scripts->retainHandler(scripts->getLuaState(), -1);
-        lua_settop(scripts->getLuaState(), 0);
-        return h;
-    }
-    std::string answers() {
-        lua_getglobal(scripts->getLuaState(), "answers");
-        const char* s = lua_tostring(scripts->getLuaState(), -1);
-        std::string out = s ? s : "";
-        lua_settop(scripts->getLuaState(), 0);
-        return out;
-    }
+    int answerHandler() { return appendingHandler("answers"); }
+    std::string answers() { return scriptGlobal("answers"); }
     TwoConfirmationWnd* shown(int type) {
         TwoConfirmationWnd* window = TwoConfirmationWnd::create(type);
         EXPECT_NE(window, nullptr);
@@ -110,7 +73,6 @@ protected:
     }
 
     std::string root;
-    engine::ScriptEngine* scripts = nullptr;
 };
 
 TEST_F(TwoConfirmationWndTest, TwoButtonWindowTakesTheBackgroundSizeAndPlacesItsButtons) {
@@ -221,8 +183,8 @@ TEST_F(TwoConfirmationWndTest, MissingPicturesLeaveTheirElementsOut) {
     ASSERT_EQ(system(("rm -f '" + root + "/img/img00500.png' '" + root + "/img/img00501.png'").c_str()),
               0);
     TzEngine::TzPath::purgeSingleton();
-    TzEngine::TzPath::setUncompressPath(nullptr);
-    TzEngine::TzPath::setDataPath(root.c_str());
+    TzEngine::TzPath::setUncompressPath(root.c_str());
+    TzEngine::TzPath::setDataPath(testing_support::sourcePath("examples/demo").c_str());
     TwoConfirmationWnd* window = TwoConfirmationWnd::create(0);
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->getContentSize(), engine::Director::shared().getWinSize());

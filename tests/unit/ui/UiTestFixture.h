@@ -6,6 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+
+extern "C" {
+#include <lua.h>
+}
+
 #include "TzBaseScene.h"
 #include "TzPath.h"
 #include "TzNode.h"
@@ -15,7 +22,9 @@
 #include "engine/input/TouchDispatcher.h"
 #include "engine/scene/Director.h"
 #include "engine/lua/ScriptEngine.h"
+#include "engine/render/Image.h"
 #include "engine/render/TextureCache.h"
+#include "script/LanguageTextParser.h"
 #include "engine/scene/View.h"
 #include "tests/support/HeadlessGL.h"
 #include "tests/support/TestPaths.h"
@@ -91,7 +100,8 @@ protected:
 };
 
 // UiTest with the sample game's data (skins, sounds), the null audio backend that records
-// calls, and a current script engine for handlers.
+// calls, and a current script engine for handlers. Tests that need files of their own put
+// them in the update folder (setUpdateFolder), which lookups search before the data.
 class DemoUiTest : public UiTest {
 protected:
     void SetUp() override {
@@ -110,7 +120,45 @@ protected:
         engine::ScriptEngineManager::shared().removeScriptEngine();
         engine::AudioPlayer::setShared(nullptr);
         engine::TextureCache::shared().removeAllTextures();
+        TzEngine::LanguageTextParser::purgeSingleton();
         TzEngine::TzPath::purgeSingleton();
+    }
+
+    // A fresh scratch folder searched before the sample data; returns its path.
+    std::string setUpdateFolder(const std::string& name) {
+        const std::string folder = testing_support::scratchDir(name);
+        TzEngine::TzPath::setUncompressPath(folder.c_str());
+        TzEngine::LanguageTextParser::purgeSingleton();
+        return folder;
+    }
+    // A one-colour picture of w x h pixels (folders created as needed).
+    static void writePicture(const std::string& path, int w, int h, engine::Color4B colour) {
+        engine::Image image(w, h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                uint8_t* p = image.pixelAt(x, y);
+                p[0] = colour.r, p[1] = colour.g, p[2] = colour.b, p[3] = colour.a;
+            }
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        ASSERT_TRUE(image.savePng(path));
+    }
+    // A script handler that appends its argument to the global `name`, emptied first.
+    int appendingHandler(const std::string& name) {
+        EXPECT_TRUE(scripts->executeString(name + " = '' __f = function(i) " + name + " = " +
+                                               name + " .. tostring(i) end",
+                                           "=fixture"));
+        lua_getglobal(scripts->getLuaState(), "__f");
+        const int h = scripts->retainHandler(scripts->getLuaState(), -1);
+        lua_settop(scripts->getLuaState(), 0);
+        return h;
+    }
+    // The script global `name` as text ("" when it is not a string or a number).
+    std::string scriptGlobal(const char* name) {
+        lua_getglobal(scripts->getLuaState(), name);
+        const char* s = lua_tostring(scripts->getLuaState(), -1);
+        std::string out = s ? s : "";
+        lua_settop(scripts->getLuaState(), 0);
+        return out;
     }
 
     engine::ScriptEngine* scripts = nullptr;
