@@ -137,10 +137,13 @@ void Director::dispatchInput(const InputEvent& event) {
     Touch* touch = nullptr;
     auto it = m_touches.find(event.touchId);
     if (phase == TouchPhase::Began) {
-        // A began without the previous ended: the old touch is forgotten, not ended.
+        // A began for an id still down: the old touch ends first, as cancelled, so the
+        // delegate that claimed it lets it go.
         if (it != m_touches.end()) {
-            it->second->release();
+            Touch* stale = it->second;
             m_touches.erase(it);
+            dispatchTouch(stale, TouchPhase::Cancelled);
+            stale->release();
         }
         touch = Touch::create(event.touchId, event.location, world);
         touch->retain();
@@ -151,9 +154,7 @@ void Director::dispatchInput(const InputEvent& event) {
         touch->setTouchInfo(event.location, world);
     }
 
-    TouchSet* set = TouchSet::create();
-    set->addObject(touch);
-    TouchDispatcher::shared().touches(set, phase);
+    dispatchTouch(touch, phase);
 
     if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) {
         it = m_touches.find(event.touchId);
@@ -162,6 +163,12 @@ void Director::dispatchInput(const InputEvent& event) {
             touch->release();
         }
     }
+}
+
+void Director::dispatchTouch(Touch* touch, TouchPhase phase) {
+    TouchSet* set = TouchSet::create();
+    set->addObject(touch);
+    TouchDispatcher::shared().touches(set, phase);
 }
 
 void Director::pause() { m_paused = true; }

@@ -35,6 +35,7 @@ class Scene;
 class Touch;
 class TouchDispatcher;
 class View;
+enum class TouchPhase;
 struct InputEvent;
 
 class Director {
@@ -107,6 +108,7 @@ public:
 private:
     Director();
     void dispatchInput(const InputEvent& event);
+    void dispatchTouch(Touch* touch, TouchPhase phase);
     void switchToNextScene();
     void releaseTouches();
 

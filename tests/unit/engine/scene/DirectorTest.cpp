@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,7 @@ public:
     void touchesBegan(TouchSet* t) override { record("began", t); }
     void touchesMoved(TouchSet* t) override { record("moved", t); }
     void touchesEnded(TouchSet* t) override { record("ended", t); }
+    void touchesCancelled(TouchSet* t) override { record("cancelled", t); }
     void record(const char* phase, TouchSet* touches) {
         Touch* touch = touches->anyObject();
         const Point world = touch->getLocation(), previous = touch->getPreviousLocation();
@@ -180,6 +182,49 @@ TEST_F(DirectorTest, TouchesFromTheInputQueueArriveInWorldPoints) {
     layer->setIsTouchEnabled(true);
     layer->removeFromParentAndCleanup(true);
     EXPECT_FALSE(TouchDispatcher::shared().isStandardDelegate(layer));
+}
+
+// Claims every touch and notes which touch object each event is about.
+class Claimer : public TargetedTouchDelegate {
+public:
+    explicit Claimer(Journal* journal) : m_journal(journal) {}
+    bool touchBegan(Touch* t) override { return note("claimer began", t), true; }
+    void touchEnded(Touch* t) override { note("claimer ended", t); }
+    void touchCancelled(Touch* t) override { note("claimer cancelled", t); }
+    void note(const std::string& what, Touch* t) {
+        if (std::find(m_seen.begin(), m_seen.end(), t) == m_seen.end()) m_seen.push_back(t);
+        const size_t which = std::find(m_seen.begin(), m_seen.end(), t) - m_seen.begin();
+        m_journal->push_back(what + " #" + std::to_string(which));
+    }
+    Journal* m_journal;
+    std::vector<Touch*> m_seen;
+};
+
+TEST_F(DirectorTest, ABeganForAnIdStillDownCancelsTheOldTouchFirst) {
+    Scene* scene = runScene();
+    TouchLayer* layer = TouchLayer::make(&journal);
+    layer->setIsTouchEnabled(true);
+    scene->addChild(layer);
+    Claimer claimer(&journal);
+    TouchDispatcher::shared().addTargetedDelegate(&claimer, 0, false);
+
+    const size_t live = Ref::liveObjectCount();
+    InputQueue::shared().touchBegan(4, Point(10, 470));
+    InputQueue::shared().touchBegan(4, Point(20, 470));  // the end of the first was lost
+    InputQueue::shared().touchEnded(4, Point(30, 470));
+    frames(1);
+    EXPECT_EQ(journal, (Journal{
+                           "claimer began #0",
+                           "began 4 world 10,10 prev 10,10 local 10,10",
+                           "claimer cancelled #0",
+                           "cancelled 4 world 10,10 prev 10,10 local 10,10",
+                           "claimer began #1",
+                           "began 4 world 20,10 prev 20,10 local 20,10",
+                           "claimer ended #1",
+                           "ended 4 world 30,10 prev 20,10 local 30,10",
+                       }));
+    EXPECT_EQ(Ref::liveObjectCount(), live);  // neither touch is held any more
+    TouchDispatcher::shared().removeDelegate(&claimer);
 }
 
 // Reports itself each frame while visited and claims what it is offered, as widgets do.
