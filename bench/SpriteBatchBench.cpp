@@ -1,22 +1,20 @@
-// Draws 2,000 textured sprites over 8 textures headless and reports the CPU time per frame
-// and the GL draw calls per frame.
+// Draws 2,000 textured sprites over 8 textures headless and reports the time per frame
+// and the GL draw calls per frame against the texture runs of the drawing order.
 //
 //   sorted:      the sprites of one texture are drawn together (8 texture changes)
 //   interleaved: textures alternate sprite by sprite (2,000 texture changes)
 //
-// Batching should keep the draw calls near the number of texture changes in drawing order.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <memory>
+#include <vector>
 
-#include "engine/render/Renderer.h"
+#include "bench/support/Rows.h"
+#include "bench/support/Stage.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "engine/scene/View.h"
-#include "engine/window/GLContext.h"
 
 namespace {
 
@@ -24,23 +22,11 @@ constexpr int kSprites = 2000;
 constexpr int kTextures = 8;
 
 struct Stage {
-    std::unique_ptr<engine::GLContext> context;
-    std::unique_ptr<engine::Renderer> renderer;
+    bench::Stage gl;
     std::vector<engine::Texture2D*> textures;
 
     bool open() {
-        std::string error;
-        context = engine::GLContext::createHeadless(800, 480, &error);
-        if (!context || !context->makeCurrent()) {
-            std::fprintf(stderr, "no headless GL: %s\n", error.c_str());
-            return false;
-        }
-        renderer = engine::Renderer::createGLES2();
-        engine::Renderer::setCurrent(renderer.get());
-        engine::View::shared().setFrameSize(800, 480);
-        engine::View::shared().setDesignResolutionSize(800, 480);
-        engine::Director::shared().setOpenGLView(&engine::View::shared());
-        engine::Director::shared().useManualClock(true);
+        if (!gl.open(800, 480)) return false;
         for (int t = 0; t < kTextures; ++t) {
             engine::Image image(32, 32);
             for (int y = 0; y < 32; ++y)
@@ -71,26 +57,26 @@ struct Stage {
     }
 };
 
-Stage& stage() {
+// Null when there is no headless GL.
+Stage* stage() {
     static Stage s;
     static bool opened = s.open();
-    (void)opened;
-    return s;
+    return opened ? &s : nullptr;
 }
 
 void drawScene(benchmark::State& state, bool sorted) {
-    Stage& s = stage();
-    if (!s.renderer) {
+    Stage* s = stage();
+    if (!s) {
         state.SkipWithError("no headless GL");
         return;
     }
-    s.buildScene(sorted);
+    s->buildScene(sorted);
     for (auto _ : state) {
         engine::Director::shared().stepFrame(1.0 / 30);
-        s.context->swapBuffers();
+        bench::Stage::finish();
     }
-    state.counters["draw_calls"] = s.renderer->frameStats().drawCalls;
-    state.counters["quads"] = s.renderer->frameStats().quads;
+    state.counters["draw_calls"] = s->gl.renderer().frameStats().drawCalls;
+    state.counters["texture_runs"] = sorted ? kTextures : kSprites;
 }
 
 void BM_Sprites_SortedByTexture(benchmark::State& state) { drawScene(state, true); }
@@ -100,4 +86,13 @@ void BM_Sprites_Interleaved(benchmark::State& state) { drawScene(state, false); 
 
 BENCHMARK(BM_Sprites_SortedByTexture)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Sprites_Interleaved)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+
+int main(int argc, char** argv) {
+    // Draw calls against the texture runs of the drawing order.
+    return bench::runBenchmarks(
+        argc, argv,
+        {{"draw calls, 2,000 sprites in 8 texture runs, vs runs", "BM_Sprites_SortedByTexture",
+          "BM_Sprites_SortedByTexture", "draw_calls", "calls", "texture_runs"},
+         {"draw calls, 2,000 sprites in 2,000 texture runs, vs runs", "BM_Sprites_Interleaved",
+          "BM_Sprites_Interleaved", "draw_calls", "calls", "texture_runs"}});
+}
