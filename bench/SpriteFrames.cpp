@@ -271,7 +271,9 @@ double loveFrameMs(const std::string& folder, int count, int frames) {
     }
     std::ofstream(folder + "/main.lua") << kLoveMain;
     std::ofstream(folder + "/conf.lua") << kLoveConf;
-    const std::string command = "xvfb-run -a -s '-screen 0 800x480x24' love '" + folder + "' " +
+    // LÖVE draws through SDL: it needs the X video driver, not the dummy one run.sh sets.
+    const std::string command = "env -u SDL_VIDEODRIVER -u SDL_AUDIODRIVER xvfb-run -a "
+                                "-s '-screen 0 800x480x24' love '" + folder + "' " +
                                 std::to_string(count) + " " + std::to_string(frames) +
                                 " 2>/dev/null";
     FILE* pipe = popen(command.c_str(), "r");

@@ -2,8 +2,11 @@
 
 #include <GLES2/gl2.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 
 #include "engine/base/Log.h"
 #include "engine/render/Texture2D.h"
@@ -14,17 +17,38 @@ namespace {
 
 enum Attribute : GLuint { kPosition = 0, kTexCoord = 1, kColor = 2 };
 
+constexpr size_t kInitialQuads = 2048;
+constexpr size_t kShortIndexQuads = 16384;  // 65,536 vertices
+
+// Two triangles a quad over the vertices bl, br, tl, tr.
+template <class Index>
+void writeQuadIndices(std::vector<Index>& indices, size_t quads) {
+    indices.resize(quads * 6);
+    for (size_t q = 0; q < quads; ++q) {
+        const Index v = Index(q * 4);
+        Index* i = &indices[q * 6];
+        i[0] = v, i[1] = Index(v + 1), i[2] = Index(v + 2);
+        i[3] = Index(v + 2), i[4] = Index(v + 1), i[5] = Index(v + 3);
+    }
+}
+
+// Compiled twice: with TINTED for batches with a tint, without it (no colour to
+// interpolate and multiply per pixel) for the common untinted sprites.
 const char* kVertexShader = R"(
 attribute vec2 a_position;
 attribute vec2 a_texCoord;
-attribute vec4 a_color;
 uniform mat4 u_projection;
 varying vec2 v_texCoord;
+#ifdef TINTED
+attribute vec4 a_color;
 varying vec4 v_color;
+#endif
 void main() {
     gl_Position = u_projection * vec4(a_position, 0.0, 1.0);
     v_texCoord = a_texCoord;
+#ifdef TINTED
     v_color = a_color;
+#endif
 }
 )";
 
@@ -32,16 +56,23 @@ const char* kFragmentShader = R"(
 precision mediump float;
 uniform sampler2D u_texture;
 varying vec2 v_texCoord;
+#ifdef TINTED
 varying vec4 v_color;
+#endif
 void main() {
+#ifdef TINTED
     gl_FragColor = texture2D(u_texture, v_texCoord) * v_color;
+#else
+    gl_FragColor = texture2D(u_texture, v_texCoord);
+#endif
 }
 )";
 
-GLuint compileShader(GLenum type, const char* source) {
+GLuint compileShader(GLenum type, const char* source, bool tinted) {
     GLuint shader = glCreateShader(type);
     if (!shader) return 0;
-    glShaderSource(shader, 1, &source, nullptr);
+    const char* sources[2] = {tinted ? "#define TINTED\n" : "", source};
+    glShaderSource(shader, 2, sources, nullptr);
     glCompileShader(shader);
     GLint ok = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -55,9 +86,9 @@ GLuint compileShader(GLenum type, const char* source) {
     return shader;
 }
 
-GLuint buildProgram() {
-    GLuint vs = compileShader(GL_VERTEX_SHADER, kVertexShader);
-    GLuint fs = compileShader(GL_FRAGMENT_SHADER, kFragmentShader);
+GLuint buildProgram(bool tinted) {
+    GLuint vs = compileShader(GL_VERTEX_SHADER, kVertexShader, tinted);
+    GLuint fs = compileShader(GL_FRAGMENT_SHADER, kFragmentShader, tinted);
     GLuint program = (vs && fs) ? glCreateProgram() : 0;
     if (program) {
         glAttachShader(program, vs);
@@ -100,26 +131,23 @@ GLES2Renderer::~GLES2Renderer() {
 }
 
 bool GLES2Renderer::createObjects() {
-    m_program = buildProgram();
-    ENGINE_FAIL_COND_V(!m_program, false, "GLES2Renderer: no shader program");
-    m_projectionLocation = glGetUniformLocation(m_program, "u_projection");
-    glUseProgram(m_program);
-    glUniform1i(glGetUniformLocation(m_program, "u_texture"), 0);
-
-    std::vector<GLushort> indices(size_t(kBatchQuads) * 6);
-    for (int q = 0; q < kBatchQuads; ++q) {
-        const GLushort v = GLushort(q * 4);
-        GLushort* i = &indices[size_t(q) * 6];
-        i[0] = v, i[1] = GLushort(v + 1), i[2] = GLushort(v + 2);
-        i[3] = GLushort(v + 2), i[4] = GLushort(v + 1), i[5] = GLushort(v + 3);
+    for (bool tinted : {false, true}) {
+        Program& program = m_programs[tinted];
+        program.name = buildProgram(tinted);
+        ENGINE_FAIL_COND_V(!program.name, false, "GLES2Renderer: no shader program");
+        program.projection = glGetUniformLocation(program.name, "u_projection");
+        glUseProgram(program.name);
+        glUniform1i(glGetUniformLocation(program.name, "u_texture"), 0);
     }
+
     GLuint buffers[2] = {0, 0};
     glGenBuffers(2, buffers);
     m_vertexBuffer = buffers[0];
     m_indexBuffer = buffers[1];
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_indexBuffer);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(GLushort)),
-                 indices.data(), GL_STATIC_DRAW);
+    const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    m_wideIndices = extensions && std::strstr(extensions, "GL_OES_element_index_uint");
+    m_indexQuads = 0;
+    reserveIndices(kInitialQuads);
 
     GLuint white = 0;
     glGenTextures(1, &white);
@@ -132,8 +160,9 @@ bool GLES2Renderer::createObjects() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
 
-    m_vertices.reserve(size_t(kBatchQuads) * 4);
+    m_vertices.reserve(kInitialQuads * 4);
     m_vertices.clear();
+    m_batchTinted = false;
     m_batchTexture = 0;
     GLenum error = glGetError();
     ENGINE_FAIL_COND_V(error != GL_NO_ERROR, false, "GLES2Renderer: GL error 0x%x at set-up",
@@ -141,18 +170,44 @@ bool GLES2Renderer::createObjects() {
     return true;
 }
 
+size_t GLES2Renderer::batchQuadLimit() const {
+    return m_wideIndices ? SIZE_MAX : kShortIndexQuads;
+}
+
+void GLES2Renderer::reserveIndices(size_t quads) {
+    if (quads <= m_indexQuads) return;
+    quads = std::min(std::max(quads, m_indexQuads * 2), batchQuadLimit());
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_indexBuffer);
+    if (m_wideIndices) {
+        std::vector<GLuint> indices;
+        writeQuadIndices(indices, quads);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(GLuint)),
+                     indices.data(), GL_STATIC_DRAW);
+    } else {
+        std::vector<GLushort> indices;
+        writeQuadIndices(indices, quads);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(GLushort)),
+                     indices.data(), GL_STATIC_DRAW);
+    }
+    m_indexQuads = quads;
+}
+
 void GLES2Renderer::releaseObjects() {
-    if (m_program) glDeleteProgram(m_program);
+    for (Program& program : m_programs) {
+        if (program.name) glDeleteProgram(program.name);
+        program = Program();
+    }
     GLuint buffers[2] = {m_vertexBuffer, m_indexBuffer};
     if (m_vertexBuffer || m_indexBuffer) glDeleteBuffers(2, buffers);
     GLuint white = m_whiteTexture;
     if (white) glDeleteTextures(1, &white);
-    m_program = m_vertexBuffer = m_indexBuffer = m_whiteTexture = 0;
+    m_vertexBuffer = m_indexBuffer = m_whiteTexture = 0;
 }
 
 void GLES2Renderer::restoreDefaultState() {
     // The old names died with the lost context; only forget them.
-    m_program = m_vertexBuffer = m_indexBuffer = m_whiteTexture = 0;
+    for (Program& program : m_programs) program = Program();
+    m_vertexBuffer = m_indexBuffer = m_whiteTexture = 0;
     m_vertices.clear();
     if (!createObjects()) log("GLES2Renderer: cannot restore the GL objects");
     if (m_scissorOn) applyScissor();
@@ -161,6 +216,7 @@ void GLES2Renderer::restoreDefaultState() {
 void GLES2Renderer::beginFrame(int pixelWidth, int pixelHeight, const Size& pointSize,
                                const Color4B& clear) {
     m_vertices.clear();
+    m_batchTinted = false;
     m_stats = FrameStats();
     m_matrix = AffineTransform();
     m_stack.clear();
@@ -186,13 +242,17 @@ void GLES2Renderer::drawQuad(Texture2D* texture, const Point corners[4], const P
     const uint32_t name = texture ? texture->name() : m_whiteTexture;
     if (name == 0) return;
     if (!m_vertices.empty() &&
-        (name != m_batchTexture || m_vertices.size() >= size_t(kBatchQuads) * 4)) {
+        (name != m_batchTexture || m_vertices.size() >= batchQuadLimit() * 4)) {
         flush();
     }
     m_batchTexture = name;
+    m_batchTinted = m_batchTinted || color != Color4B::white();
+    const unsigned a = color.a;
+    const uint8_t r = uint8_t((color.r * a + 127) / 255), g = uint8_t((color.g * a + 127) / 255),
+                  b = uint8_t((color.b * a + 127) / 255);
     for (int i = 0; i < 4; ++i) {
         const Point p = m_matrix.apply(corners[i]);
-        m_vertices.push_back({p.x, p.y, uvs[i].x, uvs[i].y, color.r, color.g, color.b, color.a});
+        m_vertices.push_back({p.x, p.y, uvs[i].x, uvs[i].y, r, g, b, color.a});
     }
     ++m_stats.quads;
 }
@@ -200,15 +260,17 @@ void GLES2Renderer::drawQuad(Texture2D* texture, const Point corners[4], const P
 void GLES2Renderer::flush() {
     if (m_vertices.empty()) return;
     // State is set on every flush: other code sharing the context may have changed it.
-    glUseProgram(m_program);
+    const Program& program = m_programs[m_batchTinted];
+    glUseProgram(program.name);
     const float sx = 2.0f / m_pointSize.width, sy = 2.0f / m_pointSize.height;
     const GLfloat projection[16] = {sx, 0, 0, 0, 0, sy, 0, 0, 0, 0, 1, 0, -1, -1, 0, 1};
-    glUniformMatrix4fv(m_projectionLocation, 1, GL_FALSE, projection);
+    glUniformMatrix4fv(program.projection, 1, GL_FALSE, projection);
 
     glEnable(GL_BLEND);
-    // Straight alpha for colour; alpha accumulates as coverage so that the framebuffer
-    // stays opaque where something opaque was drawn (screenshots keep their alpha).
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    // Texels and vertex colours are premultiplied, so one blend gives the straight-alpha
+    // picture, and alpha accumulates as coverage: the framebuffer stays opaque where
+    // something opaque was drawn (screenshots keep their alpha).
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
 
@@ -218,10 +280,15 @@ void GLES2Renderer::flush() {
     glBindBuffer(GL_ARRAY_BUFFER, m_vertexBuffer);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m_vertices.size() * sizeof(Vertex)), m_vertices.data(),
                  GL_STREAM_DRAW);
+    const size_t quads = m_vertices.size() / 4;
+    reserveIndices(quads);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_indexBuffer);
     glEnableVertexAttribArray(kPosition);
     glEnableVertexAttribArray(kTexCoord);
-    glEnableVertexAttribArray(kColor);
+    if (m_batchTinted)
+        glEnableVertexAttribArray(kColor);
+    else
+        glDisableVertexAttribArray(kColor);
     glVertexAttribPointer(kPosition, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                           reinterpret_cast<const void*>(offsetof(Vertex, x)));
     glVertexAttribPointer(kTexCoord, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
@@ -229,10 +296,11 @@ void GLES2Renderer::flush() {
     glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
                           reinterpret_cast<const void*>(offsetof(Vertex, r)));
 
-    const GLsizei quads = GLsizei(m_vertices.size() / 4);
-    glDrawElements(GL_TRIANGLES, quads * 6, GL_UNSIGNED_SHORT, nullptr);
+    glDrawElements(GL_TRIANGLES, GLsizei(quads * 6),
+                   m_wideIndices ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT, nullptr);
     ++m_stats.drawCalls;
     m_vertices.clear();
+    m_batchTinted = false;
 }
 
 void GLES2Renderer::applyScissor() {

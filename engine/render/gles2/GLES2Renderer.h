@@ -1,10 +1,12 @@
 // The GLES2 renderer.
 //
-// Implements: one shader pair (position, texture coordinate, colour; a projection uniform);
+// Implements: one shader pair (position, texture coordinate, colour; a projection uniform),
+// also built without the colour for batches whose quads are all untinted;
 // a CPU vertex batch (4 vertices and 6 indices per quad) transformed by the current matrix
 // on the CPU and flushed when the texture or the scissor changes, when it is full, on
-// flush() and at endFrame(); a 1 x 1 white texture for solid colours; straight alpha
-// blending; the scissor in framebuffer pixels; read-back of the bound framebuffer.
+// flush() and at endFrame(); a 1 x 1 white texture for solid colours; premultiplied alpha
+// blending (textures are uploaded premultiplied); the scissor in framebuffer pixels;
+// read-back of the bound framebuffer.
 // Does not: depth, stencil, custom shaders or blend modes, render targets of its own, or
 // binding a framebuffer (the GL context binds its draw target).
 #pragma once
@@ -34,8 +36,9 @@ public:
     bool readPixels(Image& out) override;
     void restoreDefaultState() override;
 
-    // Quads one batch holds before it is flushed.
-    static constexpr int kBatchQuads = 2048;
+    // Quads one draw call can hold: with 32-bit indices (GL_OES_element_index_uint) as many
+    // as a frame draws, so that draw calls equal texture runs; with 16-bit ones 16,384.
+    size_t batchQuadLimit() const;
 
 private:
     struct Vertex {
@@ -48,14 +51,22 @@ private:
     bool createObjects();
     void releaseObjects();
     void applyScissor();
+    // Grows the index buffer to hold at least `quads` quads.
+    void reserveIndices(size_t quads);
 
-    uint32_t m_program = 0;
-    int m_projectionLocation = -1;
+    struct Program {
+        uint32_t name = 0;
+        int projection = -1;  // uniform location
+    };
+    Program m_programs[2];  // untinted, tinted
     uint32_t m_vertexBuffer = 0, m_indexBuffer = 0;
     uint32_t m_whiteTexture = 0;
+    bool m_wideIndices = false;  // 32-bit indices
+    size_t m_indexQuads = 0;     // quads the index buffer holds
 
     std::vector<Vertex> m_vertices;
     uint32_t m_batchTexture = 0;
+    bool m_batchTinted = false;  // some quad of the batch is not plain white
 
     int m_pixelWidth = 1, m_pixelHeight = 1;
     Size m_pointSize{1, 1};

@@ -2,9 +2,25 @@
 
 #include <GLES2/gl2.h>
 
+#include <vector>
+
 #include "engine/base/Log.h"
 
 namespace engine::gles2 {
+
+namespace {
+// The image's texels with their colour multiplied by their alpha, rounded to nearest.
+std::vector<uint8_t> premultiplied(const Image& image) {
+    const size_t bytes = size_t(image.width()) * image.height() * 4;
+    std::vector<uint8_t> texels(image.pixels(), image.pixels() + bytes);
+    for (size_t i = 0; i < bytes; i += 4) {
+        const unsigned a = texels[i + 3];
+        if (a == 255) continue;
+        for (size_t c = i; c < i + 3; ++c) texels[c] = uint8_t((texels[c] * a + 127) / 255);
+    }
+    return texels;
+}
+}  // namespace
 
 uint32_t createTexture(const Image& image, bool antiAlias) {
     ENGINE_FAIL_COND_V(image.empty(), 0, "texture: empty image");
@@ -17,8 +33,9 @@ uint32_t createTexture(const Image& image, bool antiAlias) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    const std::vector<uint8_t> texels = premultiplied(image);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.width(), image.height(), 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, image.pixels());
+                 GL_UNSIGNED_BYTE, texels.data());
     setTextureFilter(name, antiAlias);
     GLenum error = glGetError();
     if (error != GL_NO_ERROR) {

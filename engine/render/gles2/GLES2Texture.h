@@ -1,6 +1,8 @@
 // GLES2 backend of Texture2D: the GL calls behind upload, filtering and deletion.
 //
-// Implements: RGBA8 upload of an Image (rows top to bottom, so v = 0 samples the top row),
+// Implements: RGBA8 upload of an Image (rows top to bottom, so v = 0 samples the top row)
+// with premultiplied alpha (the renderer blends premultiplied colour; the Image itself
+// keeps straight alpha),
 // LINEAR or NEAREST filtering, CLAMP_TO_EDGE wrapping (any size works, NPOT included).
 // Does not: mipmaps, compressed or non-RGBA8 formats, partial updates.
 // Every call needs a current GLES2 context.

@@ -38,7 +38,9 @@ TEST_F(RendererTest, BatchesQuadsUntilTextureOrScissorChanges) {
     engine::Texture2D* b = makeTexture(2, 2);
     ASSERT_TRUE(a && b);
     const Rect dst(0, 0, 4, 4), src(0, 0, 2, 2);
-    const int kBatch = engine::gles2::GLES2Renderer::kBatchQuads;
+    // More quads of one texture than an old fixed-size batch held.
+    const size_t kMany = 20000;
+    const size_t limit = dynamic_cast<engine::gles2::GLES2Renderer&>(*renderer).batchQuadLimit();
 
     struct Case {
         const char* name;
@@ -74,11 +76,11 @@ TEST_F(RendererTest, BatchesQuadsUntilTextureOrScissorChanges) {
              }
          },
          1, 5},
-        {"a full batch is flushed",
+        {"a long run of one texture is one call as far as the indices reach",
          [&](engine::Renderer& r) {
-             for (int i = 0; i <= kBatch; ++i) r.fillRect(dst, kRed);
+             for (size_t i = 0; i < kMany; ++i) r.fillRect(dst, kRed);
          },
-         2, unsigned(kBatch + 1)},
+         unsigned((kMany - 1) / limit + 1), unsigned(kMany)},
         {"scissor changes split, repeats do not",
          [&](engine::Renderer& r) {
              r.fillRect(dst, kRed);
@@ -189,14 +191,21 @@ TEST_F(RendererTest, DrawTextureTakesTheSourceRectangleFromTheImageTop) {
     EXPECT_EQ(pixel(flipped, 0, 1), pixel(image, 0, 0));
 }
 
-TEST_F(RendererTest, TintMultipliesAndAlphaBlendsOverWhatIsThere) {
+TEST_F(RendererTest, TintsAndTranslucentTexelsBlendOverWhatIsThere) {
     engine::Image whiteImage(1, 1);
     std::fill(whiteImage.pixels(), whiteImage.pixels() + 4, 255);
     engine::Texture2D* white = engine::Texture2D::createWithImage(whiteImage);
     ASSERT_NE(white, nullptr);
-    begin(2, 1, {0, 0, 200, 255});
+    // A translucent texel: the texture holds it premultiplied, the picture must not show it.
+    engine::Image translucentImage(1, 1);
+    const uint8_t redHalf[4] = {255, 0, 0, 128};
+    std::copy(redHalf, redHalf + 4, translucentImage.pixels());
+    engine::Texture2D* translucent = engine::Texture2D::createWithImage(translucentImage);
+    ASSERT_NE(translucent, nullptr);
+    begin(3, 1, {0, 0, 200, 255});
     renderer->drawTexture(white, Rect(0, 0, 1, 1), Rect(0, 0, 1, 1), {255, 128, 0, 255});
     renderer->fillRect(Rect(1, 0, 1, 1), {255, 255, 255, 128});
+    renderer->drawTexture(translucent, Rect(2, 0, 1, 1), Rect(0, 0, 1, 1), Color4B::white());
     const engine::Image out = endAndRead();
     const uint8_t* tinted = out.pixelAt(0, 0);
     EXPECT_EQ(tinted[0], 255);
@@ -206,6 +215,11 @@ TEST_F(RendererTest, TintMultipliesAndAlphaBlendsOverWhatIsThere) {
     EXPECT_NEAR(blended[0], 128, 2);
     EXPECT_NEAR(blended[2], 228, 2);
     EXPECT_EQ(blended[3], 255);  // an opaque framebuffer stays opaque under translucent drawing
+    const uint8_t* overBlue = out.pixelAt(2, 0);
+    EXPECT_NEAR(overBlue[0], 128, 2);
+    EXPECT_EQ(overBlue[1], 0);
+    EXPECT_NEAR(overBlue[2], 100, 2);
+    EXPECT_EQ(overBlue[3], 255);
 }
 
 TEST_F(RendererTest, ShapesMatchTheReferenceImage) {
