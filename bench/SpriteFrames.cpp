@@ -24,6 +24,7 @@
 #include "TzNode.h"
 #include "bench/support/Rows.h"
 #include "bench/support/Stage.h"
+#include "bench/support/Timing.h"
 #include "engine/lua/ScriptEngine.h"
 #include "engine/render/Image.h"
 #include "engine/scene/Director.h"

@@ -1,8 +1,7 @@
 // What the drawing benchmarks share: a headless GL context of a given size with the
-// engine's renderer and director set up on it (manual clock), and a clock for frames.
+// engine's renderer and director set up on it (manual clock).
 #pragma once
 
-#include <chrono>
 #include <memory>
 #include <string>
 
@@ -26,11 +25,5 @@ private:
     std::unique_ptr<engine::GLContext> m_context;
     std::unique_ptr<engine::Renderer> m_renderer;
 };
-
-// Seconds since an arbitrary start, monotonic.
-inline double now() {
-    using namespace std::chrono;
-    return duration<double>(steady_clock::now().time_since_epoch()).count();
-}
 
 }  // namespace bench

@@ -10,8 +10,9 @@ struct TouchDispatcher::Handler {
     int priority = 0;
     bool swallows = false;
     bool alive = true;
-    Ref* ref = nullptr;            // the delegate as a Ref, retained; null for plain delegates
-    std::vector<Touch*> claimed;   // targeted only; retained
+    unsigned long reported = 0;   // standard only: when it was last reported, 0 never
+    Ref* ref = nullptr;           // the delegate as a Ref, retained; null for plain delegates
+    std::vector<Touch*> claimed;  // targeted only; retained
 
     bool holds(const Touch* touch) const {
         return std::find(claimed.begin(), claimed.end(), touch) != claimed.end();
@@ -43,6 +44,7 @@ void TouchDispatcher::addStandardDelegate(StandardTouchDelegate* delegate, int p
     handler->priority = priority;
     handler->ref = dynamic_cast<Ref*>(delegate);
     if (handler->ref) handler->ref->retain();
+    m_standardByDelegate[delegate] = handler.get();
     insertByPriority(m_standard, std::move(handler));
 }
 
@@ -62,6 +64,7 @@ void TouchDispatcher::retire(std::vector<HandlerPtr>& list, size_t index) {
     HandlerPtr handler = list[index];
     list.erase(list.begin() + static_cast<long>(index));
     handler->alive = false;
+    if (handler->standard) m_standardByDelegate.erase(handler->standard);
     for (Touch* touch : handler->claimed) touch->release();
     handler->claimed.clear();
     if (!handler->ref) return;
@@ -89,8 +92,7 @@ void TouchDispatcher::removeAllDelegates() {
 }
 
 bool TouchDispatcher::isStandardDelegate(const StandardTouchDelegate* delegate) const {
-    return std::any_of(m_standard.begin(), m_standard.end(),
-                       [&](const HandlerPtr& h) { return h->standard == delegate; });
+    return m_standardByDelegate.count(delegate) != 0;
 }
 
 bool TouchDispatcher::isTargetedDelegate(const TargetedTouchDelegate* delegate) const {
@@ -99,13 +101,24 @@ bool TouchDispatcher::isTargetedDelegate(const TargetedTouchDelegate* delegate) 
 }
 
 void TouchDispatcher::updateStandardDelegate(StandardTouchDelegate* delegate) {
-    auto it = std::find_if(m_standard.begin(), m_standard.end(),
-                           [&](const HandlerPtr& h) { return h->standard == delegate; });
-    if (it == m_standard.end()) return;
-    const int priority = (*it)->priority;
-    auto front = std::find_if(m_standard.begin(), it,
-                              [&](const HandlerPtr& h) { return h->priority == priority; });
-    std::rotate(front, it, it + 1);
+    // Every visible node reports itself every frame: a stamp now, the reordering once when
+    // touches come (see sortStandardDelegates).
+    auto found = m_standardByDelegate.find(delegate);
+    if (found == m_standardByDelegate.end()) return;
+    found->second->reported = ++m_reports;
+    m_standardOrderStale = true;
+}
+
+void TouchDispatcher::sortStandardDelegates() {
+    if (!m_standardOrderStale) return;
+    m_standardOrderStale = false;
+    // The order moving each reported delegate to the front of its priority would give: the
+    // latest report first, then earlier ones, then the never reported in their old order.
+    std::stable_sort(m_standard.begin(), m_standard.end(),
+                     [](const HandlerPtr& a, const HandlerPtr& b) {
+                         if (a->priority != b->priority) return a->priority < b->priority;
+                         return a->reported > b->reported;
+                     });
 }
 
 void TouchDispatcher::touches(TouchSet* touches, TouchPhase phase) {
@@ -141,8 +154,10 @@ void TouchDispatcher::dispatchTargeted(TouchSet* touches, TouchPhase phase) {
                     h->targeted->touchMoved(touch);
                 } else {
                     h->unclaim(touch);
-                    if (phase == TouchPhase::Ended) h->targeted->touchEnded(touch);
-                    else h->targeted->touchCancelled(touch);
+                    if (phase == TouchPhase::Ended)
+                        h->targeted->touchEnded(touch);
+                    else
+                        h->targeted->touchCancelled(touch);
                 }
             }
             if (swallows) {
@@ -155,15 +170,24 @@ void TouchDispatcher::dispatchTargeted(TouchSet* touches, TouchPhase phase) {
 }
 
 void TouchDispatcher::dispatchStandard(TouchSet* touches, TouchPhase phase) {
+    sortStandardDelegates();
     const std::vector<HandlerPtr> handlers = m_standard;
     for (const HandlerPtr& h : handlers) {
         if (touches->count() == 0) break;
         if (!h->alive) continue;
         switch (phase) {
-            case TouchPhase::Began: h->standard->touchesBegan(touches); break;
-            case TouchPhase::Moved: h->standard->touchesMoved(touches); break;
-            case TouchPhase::Ended: h->standard->touchesEnded(touches); break;
-            case TouchPhase::Cancelled: h->standard->touchesCancelled(touches); break;
+            case TouchPhase::Began:
+                h->standard->touchesBegan(touches);
+                break;
+            case TouchPhase::Moved:
+                h->standard->touchesMoved(touches);
+                break;
+            case TouchPhase::Ended:
+                h->standard->touchesEnded(touches);
+                break;
+            case TouchPhase::Cancelled:
+                h->standard->touchesCancelled(touches);
+                break;
         }
     }
 }

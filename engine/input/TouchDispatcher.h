@@ -19,6 +19,7 @@
 #pragma once
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/input/TouchDelegate.h"
@@ -37,7 +38,7 @@ public:
     void removeAllDelegates();
 
     // Moves a registered standard delegate to the front of those of its priority. Unknown
-    // delegates are ignored.
+    // delegates are ignored. Constant time: called for every visible node every frame.
     void updateStandardDelegate(StandardTouchDelegate* delegate);
 
     bool isStandardDelegate(const StandardTouchDelegate* delegate) const;
@@ -55,11 +56,15 @@ private:
     using HandlerPtr = std::shared_ptr<Handler>;
 
     static void insertByPriority(std::vector<HandlerPtr>& list, HandlerPtr handler);
+    void sortStandardDelegates();
     void retire(std::vector<HandlerPtr>& list, size_t index);
     void dispatchTargeted(TouchSet* touches, TouchPhase phase);
     void dispatchStandard(TouchSet* touches, TouchPhase phase);
 
-    std::vector<HandlerPtr> m_standard;
+    std::vector<HandlerPtr> m_standard;  // by priority; see sortStandardDelegates
+    std::unordered_map<const StandardTouchDelegate*, Handler*> m_standardByDelegate;
+    unsigned long m_reports = 0;
+    bool m_standardOrderStale = false;
     std::vector<HandlerPtr> m_targeted;
     std::vector<Ref*> m_pendingRelease;  // delegates removed while dispatching
     int m_dispatching = 0;

@@ -81,6 +81,16 @@ TEST_F(TouchDispatcherTest, EqualPrioritiesGoLatestReportFirst) {
     for (Standard* d : {&late, &c, &a, &urgent, &b}) dispatcher.updateStandardDelegate(d);
     dispatcher.touches(set({1}), TouchPhase::Moved);
     EXPECT_EQ(journal, (Journal{"urgent moved 1", "b moved 1", "a moved 1", "c moved 1", "late moved 1"}));
+
+    // A later frame that reports only c, with a delegate added since: c comes first, the
+    // others keep the order of their last reports, the new one goes last of its priority.
+    journal.clear();
+    Standard d("d", &journal);
+    dispatcher.addStandardDelegate(&d, 0);
+    dispatcher.updateStandardDelegate(&c);
+    dispatcher.touches(set({1}), TouchPhase::Moved);
+    EXPECT_EQ(journal, (Journal{"urgent moved 1", "c moved 1", "b moved 1", "a moved 1",
+                                "d moved 1", "late moved 1"}));
 }
 
 TEST_F(TouchDispatcherTest, RemovedTouchesAreNotOfferedFurther) {
