@@ -21,6 +21,7 @@ namespace {
 constexpr char kCmwapClass[] = "com.vornap.mkrb/vnCmwap";
 constexpr char kUpdateApkClass[] = "com.vornap.mkrb/vnUpdateApk";
 constexpr char kWebToolsClass[] = "org.TzEngine/TzWebTools";
+constexpr char kInputClass[] = "org.TzEngine/TzInput";
 
 TzString s_appName;
 int s_channelId = 0;
@@ -149,6 +150,17 @@ bool callOpenUrl(const char* url) {
     return true;
 }
 
+bool callSetKeyboard(bool visible, int keyboardType, int returnKeyType) {
+    StaticMethod method;
+    if (!findStaticMethod(method, kInputClass, "keyboardRequested", "(ZII)V")) return false;
+    method.env->CallStaticVoidMethod(method.classID, method.methodID,
+                                     jboolean(visible ? JNI_TRUE : JNI_FALSE), jint(keyboardType),
+                                     jint(returnKeyType));
+    clearException(method.env);
+    method.release();
+    return true;
+}
+
 #else  // without jni.h every method is missing
 
 bool queryAppName(TzString&) {
@@ -161,6 +173,9 @@ bool queryInt(const char*, const char*, int&) {
     return false;
 }
 bool callOpenUrl(const char*) {
+    return false;
+}
+bool callSetKeyboard(bool, int, int) {
     return false;
 }
 
@@ -229,6 +244,10 @@ bool isEmulator() {
 void AndroidOpenUrl(const char* url) {
     if (!url) return;
     callOpenUrl(url);
+}
+
+void AndroidSetKeyboard(bool visible, int keyboardType, int returnKeyType) {
+    callSetKeyboard(visible, keyboardType, returnKeyType);
 }
 
 bool isCMWAP(char* /*host*/, int* /*port*/) {

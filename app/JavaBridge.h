@@ -10,6 +10,7 @@
 //   getAndroidAppFenBaoId  com.vornap.mkrb/vnUpdateApk  getFeoBaoID  ()I
 //   isEmulator             com.vornap.mkrb/vnCmwap      isEmulator   ()I
 //   AndroidOpenUrl         org.TzEngine/TzWebTools      openUrl      (Ljava/lang/String;)V
+//   AndroidSetKeyboard     org.TzEngine/TzInput         keyboardRequested  (ZII)V
 //
 // Java strings reach native code as their modified UTF-8 bytes. In a build without the
 // JDK's jni.h every query takes the method-missing path.
@@ -47,6 +48,12 @@ bool isEmulator();
 // Asks the shell to open url. Null url or missing method: nothing (the VM is not touched
 // for a null url). Logs nothing.
 void AndroidOpenUrl(const char* url);
+
+// Tells the shell what the soft keyboard was asked for: shown or hidden, and the keyboard
+// and return-key kinds (the toolkit's VNKeyboardType and VNReturnKeyType values). Nothing
+// when the method is missing. Logs nothing. Main thread (the input-method dispatcher's
+// keyboard listener, installed by the JNI glue).
+void AndroidSetKeyboard(bool visible, int keyboardType, int returnKeyType);
 
 // Always false; host and port are left untouched.
 bool isCMWAP(char* host, int* port);

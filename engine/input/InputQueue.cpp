@@ -23,6 +23,12 @@ void InputQueue::touchCancelled(int id, const Point& p) {
     push(touchEvent(InputEvent::Kind::TouchCancelled, id, p));
 }
 
+void InputQueue::touchInPixels(InputEvent::Kind phase, int id, const Point& pixels) {
+    InputEvent e = touchEvent(phase, id, pixels);
+    e.inPixels = true;
+    push(std::move(e));
+}
+
 void InputQueue::insertText(const std::string& utf8) {
     InputEvent e{InputEvent::Kind::InsertText};
     e.text = utf8;
@@ -32,6 +38,14 @@ void InputQueue::insertText(const std::string& utf8) {
 void InputQueue::deleteBackward() { push(InputEvent{InputEvent::Kind::DeleteBackward}); }
 void InputQueue::pause() { push(InputEvent{InputEvent::Kind::Pause}); }
 void InputQueue::resume() { push(InputEvent{InputEvent::Kind::Resume}); }
+void InputQueue::keyBack() { push(InputEvent{InputEvent::Kind::KeyBack}); }
+void InputQueue::keyMenu() { push(InputEvent{InputEvent::Kind::KeyMenu}); }
+
+void InputQueue::resize(int pixelWidth, int pixelHeight) {
+    InputEvent e{InputEvent::Kind::Resize};
+    e.size = Size(static_cast<float>(pixelWidth), static_cast<float>(pixelHeight));
+    push(std::move(e));
+}
 
 void InputQueue::push(InputEvent event) {
     std::lock_guard<std::mutex> lock(m_mutex);

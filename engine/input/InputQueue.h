@@ -3,7 +3,9 @@
 // touches to the touch dispatcher and text to the input-method dispatcher.
 //
 // Touch coordinates are view coordinates in points: origin at the top-left of the design
-// area, y downward, as a mouse or a finger reports them.
+// area, y downward, as a mouse or a finger reports them. A host that only knows surface
+// pixels (a phone) pushes them as such; the director scales them to view points with the
+// view it has when it takes the event.
 #pragma once
 
 #include <mutex>
@@ -16,14 +18,16 @@ namespace engine {
 
 struct InputEvent {
     enum class Kind { TouchBegan, TouchMoved, TouchEnded, TouchCancelled, InsertText,
-                      DeleteBackward, Pause, Resume };
+                      DeleteBackward, Pause, Resume, Resize, KeyBack, KeyMenu };
     InputEvent() = default;
     explicit InputEvent(Kind k) : kind(k) {}
 
     Kind kind = Kind::TouchBegan;
     int touchId = 0;
-    Point location;    // touches only
-    std::string text;  // InsertText only, UTF-8
+    Point location;        // touches only
+    bool inPixels = false;  // touches only: location is in surface pixels, not view points
+    Size size;             // Resize only: the surface's new size in pixels
+    std::string text;      // InsertText only, UTF-8
 };
 
 class InputQueue {
@@ -34,10 +38,17 @@ public:
     void touchMoved(int id, const Point& viewPoints);
     void touchEnded(int id, const Point& viewPoints);
     void touchCancelled(int id, const Point& viewPoints);
+    // A touch of kind TouchBegan ... TouchCancelled at surface pixels (origin top-left).
+    void touchInPixels(InputEvent::Kind phase, int id, const Point& pixels);
     void insertText(const std::string& utf8);
     void deleteBackward();
     void pause();
     void resume();
+    // The drawing surface changed size (pixels): the view's frame follows.
+    void resize(int pixelWidth, int pixelHeight);
+    // The device's back and menu keys, for the keypad dispatcher.
+    void keyBack();
+    void keyMenu();
 
     void push(InputEvent event);
     // Takes every event pushed so far, oldest first.

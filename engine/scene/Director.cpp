@@ -1,5 +1,7 @@
 #include "engine/scene/Director.h"
 
+#include <chrono>
+
 #include "engine/base/Clock.h"
 #include "engine/base/Config.h"
 #include "engine/base/Log.h"
@@ -7,6 +9,7 @@
 #include "engine/base/Ref.h"
 #include "engine/input/IMEDispatcher.h"
 #include "engine/input/InputQueue.h"
+#include "engine/input/KeypadDispatcher.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
@@ -49,6 +52,14 @@ Point Director::convertToGL(const Point& viewPoint) const {
 
 Point Director::convertToUI(const Point& worldPoint) const {
     return Point(worldPoint.x, getWinSize().height - worldPoint.y);
+}
+
+Point Director::convertPixelsToView(const Point& pixels) const {
+    if (!m_view) return pixels;
+    const Size& frame = m_view->getFrameSize();
+    const Size points = getWinSize();
+    if (!(frame.width > 0) || !(frame.height > 0)) return pixels;
+    return Point(pixels.x * points.width / frame.width, pixels.y * points.height / frame.height);
 }
 
 // --- scenes ---
@@ -111,6 +122,16 @@ void Director::stepFrame(double dt) {
     ++m_totalFrames;
 }
 
+void Director::mainLoop() {
+    const int64_t now = std::chrono::duration_cast<std::chrono::microseconds>(
+                            std::chrono::steady_clock::now().time_since_epoch())
+                            .count();
+    double dt = m_animationInterval;
+    if (!Clock::isManual() && m_lastMainLoopMicros >= 0) dt = (now - m_lastMainLoopMicros) / 1e6;
+    m_lastMainLoopMicros = now;
+    stepFrame(dt);
+}
+
 void Director::dispatchInput(const InputEvent& event) {
     using Kind = InputEvent::Kind;
     TouchPhase phase = TouchPhase::Began;
@@ -121,19 +142,26 @@ void Director::dispatchInput(const InputEvent& event) {
         case Kind::DeleteBackward: IMEDispatcher::shared().dispatchDeleteBackward(); return;
         case Kind::Pause:
             pause();
+            m_lastMainLoopMicros = -1;
             if (m_lifecycleListener) m_lifecycleListener(true);
             return;
         case Kind::Resume:
             resume();
             if (m_lifecycleListener) m_lifecycleListener(false);
             return;
+        case Kind::Resize:
+            if (m_view) m_view->setFrameSize(event.size.width, event.size.height);
+            return;
+        case Kind::KeyBack: KeypadDispatcher::shared().dispatchBack(); return;
+        case Kind::KeyMenu: KeypadDispatcher::shared().dispatchMenu(); return;
         case Kind::TouchBegan: phase = TouchPhase::Began; break;
         case Kind::TouchMoved: phase = TouchPhase::Moved; break;
         case Kind::TouchEnded: phase = TouchPhase::Ended; break;
         case Kind::TouchCancelled: phase = TouchPhase::Cancelled; break;
     }
 
-    const Point world = convertToGL(event.location);
+    const Point location = event.inPixels ? convertPixelsToView(event.location) : event.location;
+    const Point world = convertToGL(location);
     Touch* touch = nullptr;
     auto it = m_touches.find(event.touchId);
     if (phase == TouchPhase::Began) {
@@ -145,13 +173,13 @@ void Director::dispatchInput(const InputEvent& event) {
             dispatchTouch(stale, TouchPhase::Cancelled);
             stale->release();
         }
-        touch = Touch::create(event.touchId, event.location, world);
+        touch = Touch::create(event.touchId, location, world);
         touch->retain();
         m_touches[event.touchId] = touch;
     } else {
         if (it == m_touches.end()) return;  // no began seen for this id
         touch = it->second;
-        touch->setTouchInfo(event.location, world);
+        touch->setTouchInfo(location, world);
     }
 
     dispatchTouch(touch, phase);
@@ -201,10 +229,12 @@ void Director::reset() {
     m_actionManager.removeAllActions();
     m_scheduler.unscheduleAll();
     TouchDispatcher::shared().removeAllDelegates();
+    KeypadDispatcher::shared().removeAllDelegates();
     releaseTouches();
     InputQueue::shared().takeAll();
     AutoreleasePool::shared().drain();
     m_totalFrames = 0;
+    m_lastMainLoopMicros = -1;
     m_paused = false;
     m_contentScale = 1;
     m_animationInterval = 1.0 / ENGINE_DEFAULT_FPS;

@@ -6,8 +6,10 @@
 //   1. MainQueue::shared().drain()  (closures posted by worker threads)
 //   2. the host's events from InputQueue: touches to the touch dispatcher (one TouchSet
 //      per event; a Touch object lives from its began to its ended or cancelled event, and
-//      its locations are converted from view points, y down, to world points, y up), text
-//      and delete to the input-method dispatcher, pause and resume to pause() / resume()
+//      its locations are converted from view points, y down, to world points, y up; touches
+//      given in surface pixels are first scaled to view points), text and delete to the
+//      input-method dispatcher, back and menu keys to the keypad dispatcher, pause and
+//      resume to pause() / resume(), a resize to the view's frame size
 //   3. with the manual clock, Clock advances by dt; then, unless paused, scheduler.update(dt)
 //      (the action manager, per-frame updates, timers)
 //   4. a pending scene switch (replaceScene) happens; the running scene is visited, inside
@@ -62,6 +64,8 @@ public:
     // View points (origin top-left, y down) to world points (y up), and back.
     Point convertToGL(const Point& viewPoint) const;
     Point convertToUI(const Point& worldPoint) const;
+    // Surface pixels (origin top-left, y down) to view points; unchanged without a view.
+    Point convertPixelsToView(const Point& pixels) const;
 
     // Starts the first scene at once: onEnter, then onEnterTransitionDidFinish. Refused
     // (with a log line) when a scene is already running; use replaceScene.
@@ -79,6 +83,11 @@ public:
     TouchDispatcher* getTouchDispatcher();
 
     void stepFrame(double dt);
+    // One frame as every host runs it on each display refresh: stepFrame with the
+    // animation interval under the manual clock, else with the real time since the previous
+    // call. The first call, and the first after a pause event, take one animation interval,
+    // so time spent in the background does not rush the game's timers and actions.
+    void mainLoop();
     uint64_t getTotalFrames() const { return m_totalFrames; }
 
     // While paused, frames still drain queues, dispatch input and draw, but the scheduler
@@ -121,6 +130,7 @@ private:
     ActionManager m_actionManager;
     std::map<int, Touch*> m_touches;  // retained, by touch id
     uint64_t m_totalFrames = 0;
+    int64_t m_lastMainLoopMicros = -1;  // steady time of the previous mainLoop; -1: none
     bool m_paused = false;
     std::function<void(bool)> m_lifecycleListener;
 };

@@ -18,4 +18,8 @@ std::vector<char32_t> decodeUtf8(const std::string& text);
 // True when `text` is entirely well-formed UTF-8.
 bool isValidUtf8(const std::string& text);
 
+// UTF-16 (a Java string's characters) as UTF-8. Surrogate pairs become one code point;
+// each lone surrogate becomes U+FFFD.
+std::string utf16ToUtf8(const char16_t* units, size_t count);
+
 }  // namespace engine

@@ -13,6 +13,8 @@ const char* kindName(RecordedEvent::Kind kind) {
         case RecordedEvent::Kind::Ended: return "ended";
         case RecordedEvent::Kind::Text: return "text";
         case RecordedEvent::Kind::Delete: return "delete";
+        case RecordedEvent::Kind::Pause: return "pause";
+        case RecordedEvent::Kind::Resume: return "resume";
     }
     return "";
 }
@@ -30,8 +32,10 @@ bool parseLine(const std::string& line, RecordedEvent& event) {
         event.text = rest;
         return true;
     }
-    if (kind == "delete") {
-        event.kind = RecordedEvent::Kind::Delete;
+    for (RecordedEvent::Kind bare : {RecordedEvent::Kind::Delete, RecordedEvent::Kind::Pause,
+                                     RecordedEvent::Kind::Resume}) {
+        if (kind != kindName(bare)) continue;
+        event.kind = bare;
         std::string extra;
         return !(in >> extra);
     }
@@ -72,6 +76,8 @@ std::string formatRecordedEvent(const RecordedEvent& event) {
             line += " " + event.text;
             break;
         case RecordedEvent::Kind::Delete:
+        case RecordedEvent::Kind::Pause:
+        case RecordedEvent::Kind::Resume:
             break;
         default: {
             char xy[64];

@@ -5,6 +5,8 @@
 //   <frame> ended <x> <y>      touch up
 //   <frame> text <utf-8 text>  typed text (the rest of the line, may contain spaces)
 //   <frame> delete             delete backward
+//   <frame> pause              the application goes to the background
+//   <frame> resume             the application comes back
 //
 // Blank lines and lines starting with '#' are ignored. Frames count from 0; events of one
 // frame are delivered in file order before that frame runs.
@@ -18,7 +20,7 @@
 namespace tzgame {
 
 struct RecordedEvent {
-    enum class Kind { Began, Moved, Ended, Text, Delete };
+    enum class Kind { Began, Moved, Ended, Text, Delete, Pause, Resume };
     long frame = 0;
     Kind kind = Kind::Began;
     engine::Point location;  // touches

@@ -16,10 +16,6 @@
 
 namespace tzgame {
 
-namespace {
-constexpr double kFrameSeconds = 1.0 / 30.0;
-}  // namespace
-
 Simulator::Simulator(Options options) : m_options(std::move(options)) {}
 
 Simulator::~Simulator() {
@@ -58,7 +54,7 @@ bool Simulator::start(std::string& error) {
             error = "cannot write record file " + m_options.recordFile;
             return false;
         }
-        m_record << "# tzgame input recording: <frame> began|moved|ended <x> <y> | text <utf-8> | delete\n";
+        m_record << "# tzgame input recording: <frame> began|moved|ended <x> <y> | text <utf-8> | delete | pause | resume\n";
     }
 
     std::string contextError;
@@ -134,6 +130,8 @@ void Simulator::deliver(const RecordedEvent& event) {
         case RecordedEvent::Kind::Ended: input.touchEnded(0, event.location); break;
         case RecordedEvent::Kind::Text: input.insertText(event.text); break;
         case RecordedEvent::Kind::Delete: input.deleteBackward(); break;
+        case RecordedEvent::Kind::Pause: input.pause(); break;
+        case RecordedEvent::Kind::Resume: input.resume(); break;
     }
     if (m_record.is_open()) m_record << formatRecordedEvent(event) << '\n';
 }
@@ -141,13 +139,11 @@ void Simulator::deliver(const RecordedEvent& event) {
 void Simulator::feedWindowEvents() {
     std::vector<engine::WindowEvent> events;
     m_context->pollEvents(events);
-    const engine::Size design = engine::Director::shared().getWinSize();
-    const float sx = design.width / m_context->pixelWidth();
-    const float sy = design.height / m_context->pixelHeight();
+    const engine::Director& director = engine::Director::shared();
     for (const engine::WindowEvent& e : events) {
         RecordedEvent event;
         event.frame = m_frame;
-        event.location = engine::Point(e.x * sx, e.y * sy);
+        event.location = director.convertPixelsToView(engine::Point(e.x, e.y));
         switch (e.kind) {
             case engine::WindowEvent::Kind::MouseDown:
                 m_mouseDown = true;
@@ -206,7 +202,7 @@ int Simulator::run() {
     engine::Director& director = engine::Director::shared();
     while (!m_quit) {
         feedInput();
-        director.stepFrame(kFrameSeconds);
+        director.mainLoop();
         ++m_frame;
         const bool last = m_options.frames > 0 && m_frame >= m_options.frames;
         if ((last || m_quit) && !m_options.screenshot.empty() && !writeScreenshot(error)) {
@@ -216,7 +212,7 @@ int Simulator::run() {
         m_context->swapBuffers();
         if (last) break;
         if (paced) {
-            next += std::chrono::microseconds(static_cast<long>(kFrameSeconds * 1e6));
+            next += std::chrono::microseconds(static_cast<long>(director.getAnimationInterval() * 1e6));
             std::this_thread::sleep_until(next);
         }
     }

@@ -1,23 +1,49 @@
-// The library's Java entry points: JNI_OnLoad and the renderer's surface-created call of
-// org.TzEngine.TzRenderer. Both hand over to the platform-neutral start-up (AppEntry.h).
+// The library's Java entry points: JNI_OnLoad and the natives of org.TzEngine.TzRenderer,
+// the shell's renderer (JniGlue.h says which thread may call what).
 //
-// The shell calls nativeInit from its GL thread with the surface's context current. When
-// no context is current (a JVM without a display, as in tests) the glue makes a headless
-// one of the surface's size itself, so the same start-up path runs.
+// nativeInit hands over to the platform-neutral start-up (app/AppEntry.h). The shell calls
+// it from its GL thread with the surface's context current. When no context is current (a
+// JVM without a display, as in tests) the glue makes a headless one of the surface's size
+// itself and, as the simulator does headless, runs the engine on its manual clock, so the
+// same start-up path runs and frames repeat exactly.
+//
+// nativeRender is the engine's frame step (Director::mainLoop), the same one the simulator
+// runs. The other entries only push onto the engine's input queue or note the folders.
 #include <jni.h>
 
+#include <atomic>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 
+#include "TzPath.h"
 #include "app/AppEntry.h"
+#include "app/JavaBridge.h"
 #include "engine/base/Log.h"
+#include "engine/input/IMEDispatcher.h"
+#include "engine/input/InputQueue.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/Director.h"
+#include "engine/text/Utf8.h"
 #include "engine/window/GLContext.h"
+#include "host/java/jni/JniGlue.h"
 
 namespace {
 
 std::unique_ptr<engine::GLContext> s_headlessContext;
 std::unique_ptr<engine::Renderer> s_renderer;
+std::atomic<bool> s_started{false};
+std::atomic<std::thread::id> s_glThread;
+
+// The folders nativeSetPaths named, applied on the GL thread by the first nativeInit.
+std::mutex s_foldersMutex;
+struct Folders {
+    bool set = false;
+    std::string data;
+    bool updateGiven = false;  // false: keep the default update folder
+    std::string update;
+} s_folders;
 
 bool ensureDrawingContext(int width, int height) {
     if (!engine::GLContext::hasCurrentContext()) {
@@ -25,6 +51,7 @@ bool ensureDrawingContext(int width, int height) {
         s_headlessContext = engine::GLContext::createHeadless(width, height, &error);
         ENGINE_FAIL_COND_V(!s_headlessContext || !s_headlessContext->makeCurrent(), false,
                            "jni: no GL context current and no headless one: %s", error.c_str());
+        engine::Director::shared().useManualClock(true);
     }
     if (!engine::Renderer::current()) {
         s_renderer = engine::Renderer::createGLES2();
@@ -34,7 +61,46 @@ bool ensureDrawingContext(int width, int height) {
     return true;
 }
 
+void applyFolders() {
+    std::lock_guard<std::mutex> lock(s_foldersMutex);
+    if (!s_folders.set) {
+        engine::log("jni: nativeInit without nativeSetPaths: no data folder");
+        return;
+    }
+    TzEngine::TzPath::setDataPath(s_folders.data.c_str());
+    if (s_folders.updateGiven) TzEngine::TzPath::setUncompressPath(s_folders.update.c_str());
+    engine::log("jni: data folder \"%s\", update folder \"%s\"", TzEngine::TzPath::getDataPath(),
+                TzEngine::TzPath::getUncompressPath());
+}
+
 }  // namespace
+
+namespace tzjni {
+
+bool started(const char* entry) {
+    if (s_started) return true;
+    engine::log("jni: %s before nativeInit, ignored", entry);
+    return false;
+}
+
+bool onGLThread(const char* entry) {
+    if (!started(entry)) return false;
+    if (s_glThread.load() == std::this_thread::get_id()) return true;
+    engine::log("jni: %s off the GL thread, ignored", entry);
+    return false;
+}
+
+std::string utf8(JNIEnv* env, jstring text) {
+    if (!text) return std::string();
+    const jsize length = env->GetStringLength(text);
+    const jchar* chars = env->GetStringChars(text, nullptr);
+    if (!chars) return std::string();
+    std::string out = engine::utf16ToUtf8(reinterpret_cast<const char16_t*>(chars), length);
+    env->ReleaseStringChars(text, chars);
+    return out;
+}
+
+}  // namespace tzjni
 
 extern "C" {
 
@@ -43,10 +109,60 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* reserved) {
     return JNI_VERSION_1_4;
 }
 
+// The data folder (an app's unpacked assets) and the writable update folder; a null update
+// folder keeps the default, an empty one searches none. Only before the game starts: the
+// resource lookup is read on the GL thread from then on. Naming the same folders again (a
+// recreated activity) is not an error.
+JNIEXPORT void JNICALL Java_org_TzEngine_TzRenderer_nativeSetPaths(JNIEnv* env, jclass,
+                                                                   jstring data, jstring update) {
+    Folders folders;
+    folders.set = true;
+    folders.data = tzjni::utf8(env, data);
+    folders.updateGiven = update != nullptr;
+    folders.update = tzjni::utf8(env, update);
+    std::lock_guard<std::mutex> lock(s_foldersMutex);
+    if (s_started) {
+        const bool same = folders.data == s_folders.data &&
+                          folders.updateGiven == s_folders.updateGiven &&
+                          folders.update == s_folders.update;
+        if (!same) engine::log("jni: nativeSetPaths after nativeInit, ignored");
+        return;
+    }
+    s_folders = folders;
+}
+
 JNIEXPORT void JNICALL Java_org_TzEngine_TzRenderer_nativeInit(JNIEnv* env, jobject self,
                                                                 jint width, jint height) {
+    s_glThread = std::this_thread::get_id();
     if (!ensureDrawingContext(width, height)) return;
+    if (!s_started) {
+        applyFolders();
+        // Keyboard requests of the edit fields go back to the shell through the bridge.
+        engine::IMEDispatcher::shared().setKeyboardListener([](const engine::KeyboardState& k) {
+            AndroidSetKeyboard(k.visible, k.keyboardType, k.returnKeyType);
+        });
+    }
     tzAppSurfaceCreated(width, height);
+    if (!s_started) s_started = engine::Director::shared().getRunningScene() != nullptr;
+}
+
+JNIEXPORT void JNICALL Java_org_TzEngine_TzRenderer_nativeResize(JNIEnv*, jclass, jint width,
+                                                                  jint height) {
+    if (!tzjni::onGLThread("nativeResize")) return;
+    engine::InputQueue::shared().resize(width, height);
+}
+
+JNIEXPORT void JNICALL Java_org_TzEngine_TzRenderer_nativeRender(JNIEnv*, jclass) {
+    if (!tzjni::onGLThread("nativeRender")) return;
+    engine::Director::shared().mainLoop();
+}
+
+JNIEXPORT void JNICALL Java_org_TzEngine_TzRenderer_nativeOnPause(JNIEnv*, jclass) {
+    if (tzjni::started("nativeOnPause")) engine::InputQueue::shared().pause();
+}
+
+JNIEXPORT void JNICALL Java_org_TzEngine_TzRenderer_nativeOnResume(JNIEnv*, jclass) {
+    if (tzjni::started("nativeOnResume")) engine::InputQueue::shared().resume();
 }
 
 }  // extern "C"

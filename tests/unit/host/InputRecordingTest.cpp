@@ -13,16 +13,20 @@ TEST(InputRecording, ReadsEveryKindAndSkipsCommentsAndBlankLines) {
                                        "4 moved 410.5 240\n"
                                        "5 ended 410.5 241\n"
                                        "9 text hello  world\n"
-                                       "10 delete\n",
+                                       "10 delete\n"
+                                       "11 pause\n"
+                                       "12 resume\n",
                                        events, error))
         << error;
-    ASSERT_EQ(events.size(), 5u);
+    ASSERT_EQ(events.size(), 7u);
     EXPECT_EQ(events[0].frame, 3);
     EXPECT_EQ(events[0].kind, RecordedEvent::Kind::Began);
     EXPECT_FLOAT_EQ(events[1].location.x, 410.5f);
     EXPECT_EQ(events[2].kind, RecordedEvent::Kind::Ended);
     EXPECT_EQ(events[3].text, "hello  world");
     EXPECT_EQ(events[4].kind, RecordedEvent::Kind::Delete);
+    EXPECT_EQ(events[5].kind, RecordedEvent::Kind::Pause);
+    EXPECT_EQ(events[6].kind, RecordedEvent::Kind::Resume);
 }
 
 TEST(InputRecording, FormattedLinesReadBackTheSame) {
@@ -44,7 +48,7 @@ TEST(InputRecording, FormattedLinesReadBackTheSame) {
 
 TEST(InputRecording, MalformedLinesAreReportedWithTheirNumber) {
     const char* bad[] = {"x began 1 2", "1 began 1", "1 jump 1 2", "1 began 1 2 3", "-1 delete",
-                         "1 delete now"};
+                         "1 delete now", "1 pause 3"};
     for (const char* line : bad) {
         std::vector<RecordedEvent> events;
         std::string error;

@@ -76,9 +76,24 @@ local function buildTitleBar()
         move:luaSetSelectorOnClicked(moveNextPiece)
         top:addChild(move, 0, 300)
     end
+    -- A name field: a tap gives it the input method and asks for the keyboard.
+    local name = TzEdit:editWithFont(getDefaultFontName(), getFontSize(12))
+    if name then
+        name:setContentSize(Size(200, 28))
+        name:setBottomColor(Color4B(240, 230, 200, 255))
+        name:setFontColor(Color4B(18, 40, 28, 255))
+        name:setPlaceHolder(_LTParser("demo.name"))
+        name:setMaxCharCount(16)
+        name:luaSetSelectorOnInsertText(function(tag, length, text)
+            luaLog("demo: typed " .. text)
+        end)
+        setPos(name, 440, gWndHeight() - 34)
+        top:addChild(name, 0, 301)
+    end
 end
 
 function gSetAndroid()
+    TzAudioProcssor:getSingleton():playBackgroundMusic("bgm.wav")
     local board, pieces = buildBoard()
     buildTitleBar()
     luaLog(_LTParser("demo.title"))

@@ -1,19 +1,30 @@
 package org.TzEngine;
 
 /**
- * The shell's renderer: loads the native library and hands it the drawing surface.
+ * The shell's renderer: hands the library its drawing surface and runs the engine's frames.
  *
- * The library is loaded from the path in the system property "org.TzEngine.library" when
- * set, otherwise by name ("tzgame_jni") from java.library.path.
+ * The three surface callbacks run on the GL thread with the surface's context current, as
+ * a GL surface view calls its renderer: onSurfaceCreated starts the game (or, after the
+ * context was lost, reloads its textures), onSurfaceChanged passes the new size on and
+ * onDrawFrame runs one engine frame and draws it. The library refuses, with a log line,
+ * frame and size calls from any other thread and every call before the first
+ * onSurfaceCreated.
+ *
+ * Before the first surface exists, setPaths names the game's folders. The lifecycle calls
+ * come from the UI thread.
  */
 public class TzRenderer {
     static {
-        String path = System.getProperty("org.TzEngine.library");
-        if (path != null && !path.isEmpty()) {
-            System.load(path);
-        } else {
-            System.loadLibrary("tzgame_jni");
-        }
+        TzNativeLibrary.load();
+    }
+
+    /**
+     * The game's data folder (an app's unpacked assets) and the writable folder where
+     * downloaded updates are unpacked, searched first. A null update folder keeps the
+     * library's default; an empty one means none. Call before the first onSurfaceCreated.
+     */
+    public static void setPaths(String dataFolder, String updateFolder) {
+        nativeSetPaths(dataFolder, updateFolder);
     }
 
     /** The drawing surface exists (first start) or was recreated (back from the background). */
@@ -21,6 +32,35 @@ public class TzRenderer {
         nativeInit(width, height);
     }
 
+    /** The surface is now width x height pixels. */
+    public void onSurfaceChanged(int width, int height) {
+        nativeResize(width, height);
+    }
+
+    /** One engine frame: input, timers and actions, then the scene is drawn. */
+    public void onDrawFrame() {
+        nativeRender();
+    }
+
+    /**
+     * The application goes to the background: the music stops. A surface view that stops
+     * drawing at once should run one more frame on its GL thread so the game sees the pause.
+     */
+    public static void onPause() {
+        nativeOnPause();
+    }
+
+    /** The application comes back: the last music plays again. */
+    public static void onResume() {
+        nativeOnResume();
+    }
+
     /** Width and height in pixels. */
     native void nativeInit(int width, int height);
+
+    private static native void nativeSetPaths(String dataFolder, String updateFolder);
+    private static native void nativeResize(int width, int height);
+    private static native void nativeRender();
+    private static native void nativeOnPause();
+    private static native void nativeOnResume();
 }

@@ -9,6 +9,7 @@
 #include "engine/base/Clock.h"
 #include "engine/base/MainQueue.h"
 #include "engine/input/InputQueue.h"
+#include "engine/input/KeypadDispatcher.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/scene/Actions.h"
 #include "engine/scene/Layer.h"
@@ -306,3 +307,84 @@ TEST_F(DirectorTest, ResetLeavesNothingBehind) {
 }
 
 }  // namespace
+
+TEST_F(DirectorTest, TouchesInSurfacePixelsFollowTheViewThroughResizes) {
+    Scene* scene = runScene();
+    TouchLayer* layer = TouchLayer::make(&journal);
+    layer->setIsTouchEnabled(true);
+    scene->addChild(layer);
+    InputQueue& input = InputQueue::shared();
+    input.touchInPixels(InputEvent::Kind::TouchBegan, 4, Point(150, 30));  // 800 x 480: 1 to 1
+    input.resize(1600, 960);                                              // now 2 pixels a point
+    input.touchInPixels(InputEvent::Kind::TouchEnded, 4, Point(300, 60));
+    frames(1);
+    EXPECT_EQ(View::shared().getFrameSize(), Size(1600, 960));
+    EXPECT_EQ(journal, (Journal{
+                           "began 4 world 150,450 prev 150,450 local 150,450",
+                           "ended 4 world 150,450 prev 150,450 local 150,450",
+                       }));
+}
+
+class KeyCounter : public KeypadDelegate {
+public:
+    KeyCounter(const std::string& name, Journal* journal) : m_name(name), m_journal(journal) {}
+    void keyBackClicked() override {
+        m_journal->push_back(m_name + " back");
+        if (m_removeOnBack) KeypadDispatcher::shared().removeDelegate(m_removeOnBack);
+    }
+    void keyMenuClicked() override { m_journal->push_back(m_name + " menu"); }
+    std::string m_name;
+    Journal* m_journal;
+    KeypadDelegate* m_removeOnBack = nullptr;
+};
+
+TEST_F(DirectorTest, BackAndMenuKeysReachEveryKeypadDelegateInOrder) {
+    KeyCounter first("first", &journal), second("second", &journal);
+    first.m_removeOnBack = &second;  // removed mid-dispatch: not called any more
+    KeypadDispatcher& keypad = KeypadDispatcher::shared();
+    keypad.addDelegate(&first);
+    keypad.addDelegate(&second);
+    keypad.addDelegate(&first);
+    InputQueue::shared().keyMenu();
+    InputQueue::shared().keyBack();
+    InputQueue::shared().keyMenu();
+    frames(1);
+    EXPECT_EQ(journal, (Journal{"first menu", "second menu", "first back", "first menu"}));
+    Director::shared().reset();
+    EXPECT_FALSE(keypad.hasDelegate(&first));
+}
+
+// Records the time step of each scheduler update.
+class StepRecorder : public Node {
+public:
+    void tick(float dt) { steps.push_back(dt); }
+    std::vector<float> steps;
+};
+
+TEST_F(DirectorTest, MainLoopStepsByTheIntervalOrTheRealTimeButNeverAcrossAPause) {
+    Director& director = Director::shared();
+    Scene* scene = runScene();
+    StepRecorder* recorder = new StepRecorder();
+    scene->addChild(recorder);
+    recorder->release();
+    recorder->schedule(schedule_selector(StepRecorder::tick), 0);
+    director.setAnimationInterval(0.5);
+
+    const int64_t start = Clock::nowMicros();
+    director.mainLoop();
+    director.mainLoop();
+    EXPECT_EQ(Clock::nowMicros() - start, 1000000);  // manual clock: one interval a frame
+    EXPECT_EQ(recorder->steps, (std::vector<float>{0.5f, 0.5f}));
+
+    director.useManualClock(false);
+    recorder->steps.clear();
+    director.mainLoop();  // the real time since the last call: far less than the interval
+    InputQueue::shared().pause();
+    director.mainLoop();  // paused: no update
+    InputQueue::shared().resume();
+    director.mainLoop();  // the first frame back takes one interval, not the time away
+    ASSERT_EQ(recorder->steps.size(), 2u);
+    EXPECT_LT(recorder->steps[0], 0.5f);
+    EXPECT_EQ(recorder->steps[1], 0.5f);
+    director.useManualClock(true);
+}

@@ -35,5 +35,22 @@ TEST(Utf8Test, DecodesWellFormedAndReplacesEachBadByte) {
     }
 }
 
+TEST(Utf8Test, Utf16BecomesUtf8WithLoneSurrogatesReplaced) {
+    const struct {
+        const char* name;
+        std::u16string units;
+        std::string bytes;
+    } cases[] = {
+        {"one to three bytes", u"a\u00E9\u4E2D", "a\xC3\xA9\xE4\xB8\xAD"},
+        {"pair", u"\U0001F600", "\xF0\x9F\x98\x80"},
+        {"lone high, then ascii", {0xD83D, 'x'}, "\xEF\xBF\xBDx"},
+        {"lone low", {0xDE00}, "\xEF\xBF\xBD"},
+        {"NUL kept", {'a', 0, 'b'}, std::string("a\0b", 3)},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(utf16ToUtf8(c.units.data(), c.units.size()), c.bytes) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace engine
