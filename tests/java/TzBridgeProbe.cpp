@@ -2,16 +2,12 @@
 // JVM test and read what it logged. Linked only into the test's copy of the JNI library.
 #include <jni.h>
 
-#include <mutex>
 #include <string>
 
 #include "app/JavaBridge.h"
-#include "engine/base/Log.h"
+#include "tests/java/ProbeLog.h"
 
 namespace {
-
-std::mutex s_logMutex;
-std::string s_log;
 
 jstring toJava(JNIEnv* env, const TzEngine::TzString& text) {
     return env->NewStringUTF(text.getData());
@@ -21,24 +17,12 @@ jstring toJava(JNIEnv* env, const TzEngine::TzString& text) {
 
 extern "C" {
 
-// Captures the engine's log from here on (also restarts the capture).
 JNIEXPORT void JNICALL Java_org_TzEngine_TzBridgeTest_nativeCaptureLog(JNIEnv*, jclass) {
-    engine::setLogSink([](const std::string& line) {
-        std::lock_guard<std::mutex> lock(s_logMutex);
-        s_log += line + "\n";
-    });
-    std::lock_guard<std::mutex> lock(s_logMutex);
-    s_log.clear();
+    probe::captureLog();
 }
 
-// The lines logged since the last call (or the capture start), each ending in "\n".
 JNIEXPORT jstring JNICALL Java_org_TzEngine_TzBridgeTest_nativeTakeLog(JNIEnv* env, jclass) {
-    std::string log;
-    {
-        std::lock_guard<std::mutex> lock(s_logMutex);
-        log.swap(s_log);
-    }
-    return env->NewStringUTF(log.c_str());
+    return env->NewStringUTF(probe::takeLog().c_str());
 }
 
 JNIEXPORT void JNICALL Java_org_TzEngine_TzBridgeTest_nativeResetCaches(JNIEnv*, jclass) {

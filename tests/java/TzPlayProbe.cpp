@@ -1,0 +1,83 @@
+// Natives of org.TzEngine.TzPlayTest: what the JVM test reads of the running game besides
+// its pictures. Linked only into the test's copy of the JNI library.
+#include <jni.h>
+
+#include <string>
+
+#include "engine/audio/AudioPlayer.h"
+#include "engine/audio/null/NullAudioPlayer.h"
+#include "engine/input/KeypadDispatcher.h"
+#include "engine/render/Image.h"
+#include "engine/render/Renderer.h"
+#include "host/java/jni/JniGlue.h"
+#include "tests/java/ProbeLog.h"
+
+namespace {
+
+// Log lines may hold any bytes; Java decodes them.
+jbyteArray toBytes(JNIEnv* env, const std::string& text) {
+    jbyteArray bytes = env->NewByteArray(static_cast<jsize>(text.size()));
+    if (bytes) {
+        env->SetByteArrayRegion(bytes, 0, static_cast<jsize>(text.size()),
+                                reinterpret_cast<const jbyte*>(text.data()));
+    }
+    return bytes;
+}
+
+class KeyCounter : public engine::KeypadDelegate {
+public:
+    void keyBackClicked() override { ++back; }
+    void keyMenuClicked() override { ++menu; }
+    int back = 0, menu = 0;
+};
+KeyCounter s_keys;
+
+}  // namespace
+
+extern "C" {
+
+JNIEXPORT void JNICALL Java_org_TzEngine_TzPlayTest_nativeCaptureLog(JNIEnv*, jclass) {
+    probe::captureLog();
+}
+
+JNIEXPORT jbyteArray JNICALL Java_org_TzEngine_TzPlayTest_nativeTakeLog(JNIEnv* env, jclass) {
+    return toBytes(env, probe::takeLog());
+}
+
+JNIEXPORT jboolean JNICALL Java_org_TzEngine_TzPlayTest_nativeUseNullAudio(JNIEnv*, jclass) {
+    return engine::AudioPlayer::useBackend("null") ? JNI_TRUE : JNI_FALSE;
+}
+
+// The null audio backend's calls since the last call, one a line.
+JNIEXPORT jbyteArray JNICALL Java_org_TzEngine_TzPlayTest_nativeTakeAudioCalls(JNIEnv* env,
+                                                                               jclass) {
+    std::string calls;
+    if (engine::NullAudioPlayer* player = engine::NullAudioPlayer::current()) {
+        for (const std::string& call : player->takeCalls()) calls += call + "\n";
+    }
+    return toBytes(env, calls);
+}
+
+// The last drawn frame as a PNG file; GL thread only, like the frames themselves.
+JNIEXPORT jboolean JNICALL Java_org_TzEngine_TzPlayTest_nativeScreenshot(JNIEnv* env, jclass,
+                                                                         jstring path) {
+    if (!tzjni::onGLThread("nativeScreenshot")) return JNI_FALSE;
+    engine::Renderer* renderer = engine::Renderer::current();
+    engine::Image image;
+    return renderer && renderer->readPixels(image) && image.savePng(tzjni::utf8(env, path))
+               ? JNI_TRUE
+               : JNI_FALSE;
+}
+
+// Counts the back and menu keys the game is told of from here on.
+JNIEXPORT void JNICALL Java_org_TzEngine_TzPlayTest_nativeWatchKeys(JNIEnv*, jclass) {
+    engine::KeypadDispatcher::shared().addDelegate(&s_keys);
+}
+
+JNIEXPORT jstring JNICALL Java_org_TzEngine_TzPlayTest_nativeKeyCounts(JNIEnv* env, jclass) {
+    const std::string counts =
+        "back=" + std::to_string(s_keys.back) + " menu=" + std::to_string(s_keys.menu);
+    return env->NewStringUTF(counts.c_str());
+}
+
+}  // extern "C"
