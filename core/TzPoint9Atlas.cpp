@@ -1,6 +1,7 @@
 #include "core/TzPoint9Atlas.h"
 
 #include <algorithm>
+#include <cmath>
 #include <sstream>
 
 #include "core/TzDraw.h"
@@ -33,6 +34,7 @@ void splitSpan(float total, float first, float last, float out[3]) {
 
 TzPoint9Atlas::~TzPoint9Atlas() {
     if (m_texture) m_texture->release();
+    if (m_repeated) m_repeated->release();
 }
 
 bool TzPoint9Atlas::parseDescription(const std::string& text, Description& out) {
@@ -98,10 +100,41 @@ bool TzPoint9Atlas::initWithFile(const char* imagePath, const char* descriptionP
                            description.top + description.bottom > texture->pixelsHigh(),
                        false, "nine-patch: insets of %s do not fit the %d x %d image %s",
                        descriptionPath, texture->pixelsWide(), texture->pixelsHigh(), imagePath);
+    engine::Image centre;
+    if (description.center == kCenterTile) {
+        engine::Image image;
+        ENGINE_FAIL_COND_V(!image.initWithFile(imagePath), false, "nine-patch: cannot read %s",
+                           imagePath);
+        const int w = image.width() - description.left - description.right;
+        const int h = image.height() - description.top - description.bottom;
+        if (w > 0 && h > 0) {
+            centre = engine::Image(w, h);
+            for (int y = 0; y < h; ++y)
+                std::copy_n(image.pixelAt(description.left, description.top + y), size_t(w) * 4,
+                            centre.pixelAt(0, y));
+        }
+    }
     engine::assignRetained(m_texture, texture);
+    engine::assignRetained(m_repeated, static_cast<engine::Texture2D*>(nullptr));
+    m_centre = std::move(centre);
     m_description = description;
     layout();
     return true;
+}
+
+engine::Texture2D* TzPoint9Atlas::repeatedCentre(int copiesX, int copiesY) {
+    if (m_repeated && m_repeatedX == copiesX && m_repeatedY == copiesY) return m_repeated;
+    const int w = m_centre.width(), h = m_centre.height();
+    engine::Image tile(w * copiesX, h * copiesY);
+    ENGINE_FAIL_COND_V(tile.empty(), nullptr, "nine-patch: no %d x %d tile of its centre",
+                       w * copiesX, h * copiesY);
+    for (int y = 0; y < tile.height(); ++y)
+        for (int x = 0; x < tile.width(); x += w)
+            std::copy_n(m_centre.pixelAt(0, y % h), size_t(w) * 4, tile.pixelAt(x, y));
+    engine::assignRetained(m_repeated, engine::Texture2D::createWithImage(tile));
+    m_repeatedX = copiesX;
+    m_repeatedY = copiesY;
+    return m_repeated;
 }
 
 void TzPoint9Atlas::setRect(const engine::Rect& pixels) {
@@ -131,39 +164,57 @@ void TzPoint9Atlas::layout() {
     const float top = m_rect.origin.y;
     const float dstTop[3] = {top, top - dstH[0], top - dstH[0] - dstH[1]};
 
+    std::vector<Piece> tiles;
     for (int row = 0; row < 3; ++row) {
         for (int col = 0; col < 3; ++col) {
             if (dstW[col] <= 0 || dstH[row] <= 0 || srcW[col] <= 0 || srcH[row] <= 0) continue;
-            const engine::Rect source(srcX[col], srcY[row], srcW[col], srcH[row]);
+            engine::Rect source(srcX[col], srcY[row], srcW[col], srcH[row]);
             const bool centre = row == 1 && col == 1;
             if (centre && d.center == kCenterNone) continue;
             if (!centre || d.center == kCenterStretch) {
                 m_pieces.push_back(
-                    {engine::Rect(dstX[col], dstTop[row] - dstH[row], dstW[col], dstH[row]),
-                     source});
+                    {engine::Rect(dstX[col], dstTop[row] - dstH[row], dstW[col], dstH[row]), source,
+                     m_texture});
                 continue;
             }
             // Tiled centre: whole copies from the top-left, the last ones cropped (the
-            // source is cropped the same amount so the texels keep their size).
-            for (float y = 0; y < dstH[row]; y += srcH[row]) {
-                const float h = std::min(srcH[row], dstH[row] - y);
-                for (float x = 0; x < dstW[col]; x += srcW[col]) {
-                    const float w = std::min(srcW[col], dstW[col] - x);
-                    m_pieces.push_back({engine::Rect(dstX[col] + x, dstTop[row] - y - h, w, h),
-                                        engine::Rect(source.origin.x, source.origin.y, w, h)});
+            // source is cropped the same amount so the texels keep their size). Too many
+            // copies: tiles of several copies each, from a texture of the centre repeated.
+            engine::Texture2D* texture = m_texture;
+            const int copiesX = int(std::ceil(dstW[col] / srcW[col]));
+            const int copiesY = int(std::ceil(dstH[row] / srcH[row]));
+            const int perTileX = (copiesX + kMaxTilesPerAxis - 1) / kMaxTilesPerAxis;
+            const int perTileY = (copiesY + kMaxTilesPerAxis - 1) / kMaxTilesPerAxis;
+            if (perTileX * perTileY > 1 && !m_centre.empty()) {
+                if (engine::Texture2D* repeated = repeatedCentre(perTileX, perTileY)) {
+                    texture = repeated;
+                    source = engine::Rect(0, 0, srcW[col] * perTileX, srcH[row] * perTileY);
+                }
+            }
+            for (float y = 0; y < dstH[row]; y += source.size.height) {
+                const float h = std::min(source.size.height, dstH[row] - y);
+                for (float x = 0; x < dstW[col]; x += source.size.width) {
+                    const float w = std::min(source.size.width, dstW[col] - x);
+                    tiles.push_back({engine::Rect(dstX[col] + x, dstTop[row] - y - h, w, h),
+                                     engine::Rect(source.origin.x, source.origin.y, w, h),
+                                     texture});
                 }
             }
         }
     }
+    // Last, so that a centre of its own texture costs one more draw call, not three.
+    m_pieces.insert(m_pieces.end(), tiles.begin(), tiles.end());
 }
 
 void TzPoint9Atlas::draw() {
     engine::Renderer* renderer = engine::Renderer::current();
     if (!renderer || !m_texture) return;
     const float scale = TzDraw::contentScale();
+    if (m_repeated && m_repeated->isAntiAlias() != m_texture->isAntiAlias())
+        m_repeated->setAntiAlias(m_texture->isAntiAlias());
     for (const Piece& piece : m_pieces) {
         const engine::Rect& p = piece.destination;
-        renderer->drawTexture(m_texture,
+        renderer->drawTexture(piece.texture,
                               engine::Rect(p.origin.x / scale, p.origin.y / scale,
                                            p.size.width / scale, p.size.height / scale),
                               piece.source, m_colour);

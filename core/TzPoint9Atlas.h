@@ -12,7 +12,9 @@
 // (left, top, width, height) with y up, that is the frame covers x .. x + width and
 // y - height .. y; widgets pass (0, H, W, H) to cover their whole content (0, 0)-(W, H).
 // A frame smaller than two insets shrinks its corners proportionally. draw() divides by
-// the director's content scale factor, because the engine draws in points.
+// the director's content scale factor, because the engine draws in points. A tiled
+// centre costs at most kMaxTilesPerAxis quads along each axis: a small centre is first
+// repeated into a larger tile of its own texture.
 //
 // Ownership: a plain object owned by its widget; it retains its texture (from the engine's
 // texture cache). Main thread only.
@@ -23,6 +25,7 @@
 
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
+#include "engine/render/Image.h"
 
 namespace engine {
 class Texture2D;
@@ -39,6 +42,8 @@ public:
         int left = 0, top = 0, right = 0, bottom = 0;
         CenterMode center = kCenterStretch;
     };
+
+    static constexpr int kMaxTilesPerAxis = 16;
 
     TzPoint9Atlas() = default;
     ~TzPoint9Atlas();
@@ -63,6 +68,8 @@ public:
 
     const Description& getDescription() const { return m_description; }
     engine::Texture2D* getTexture() const { return m_texture; }
+    // Quads one draw() draws.
+    size_t quadCount() const { return m_pieces.size(); }
 
     // Draws in the current node space; nothing before a successful initWithFile, for an
     // empty rectangle, or without a renderer.
@@ -72,10 +79,17 @@ private:
     struct Piece {
         engine::Rect destination;  // owner pixels, y up
         engine::Rect source;       // texture pixels, y down
+        engine::Texture2D* texture;
     };
     void layout();
+    // The centre repeated copiesX x copiesY times, made when first asked for; null (logged)
+    // when it cannot be made.
+    engine::Texture2D* repeatedCentre(int copiesX, int copiesY);
 
-    engine::Texture2D* m_texture = nullptr;  // retained
+    engine::Texture2D* m_texture = nullptr;   // retained
+    engine::Image m_centre;                   // a tiled centre's texels
+    engine::Texture2D* m_repeated = nullptr;  // retained
+    int m_repeatedX = 0, m_repeatedY = 0;
     Description m_description;
     engine::Rect m_rect;
     engine::Color4B m_colour = engine::Color4B::white();

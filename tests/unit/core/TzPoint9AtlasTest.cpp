@@ -122,6 +122,40 @@ TEST_F(TzPoint9AtlasTest, DrawsCornersAtSizeAndStretchesOrTilesTheRest) {
         << report;
 }
 
+TEST_F(TzPoint9AtlasTest, ATinyTiledCentreCostsBoundedQuadsAndKeepsItsPeriod) {
+    // 4 x 3, insets 1: a 2 x 1 centre of two colours, tiled over 397 x 97 centre pixels,
+    // which would be 199 x 97 copies one quad each.
+    engine::Image tiny(4, 3);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 4; ++x) tz_draw_test::setPixel(tiny, x, y, kRed);
+    tz_draw_test::setPixel(tiny, 1, 1, kQ1);
+    tz_draw_test::setPixel(tiny, 2, 1, kQ3);
+    const std::string tinyPath = folder / "tiny.png";
+    ASSERT_TRUE(tiny.savePng(tinyPath));
+    TzPoint9Atlas atlas;
+    ASSERT_TRUE(atlas.initWithFile(
+        tinyPath.c_str(), folder.write("tiny.txt", "insets 1 1 1 1\ncenter tile\n").c_str()));
+    atlas.getTexture()->setAntiAlias(false);
+    atlas.setRect(engine::Rect(0, 99, 399, 99));
+    const int edges = 8, limit = TzPoint9Atlas::kMaxTilesPerAxis;
+    EXPECT_LE(atlas.quadCount(), size_t(edges + limit * limit));
+
+    begin(400, 100);
+    atlas.draw();
+    const engine::Image image = endAndRead();
+    engine::TextureCache::shared().removeTextureForKey(tinyPath);
+    // Centre pixels x = 1 .. 397 from the left, y = 1 .. 97 from the top: the period of two
+    // holds across the joins of repeated tiles and up to the cropped last column.
+    for (int x : {1, 2, 25, 26, 27, 28, 199, 200, 396, 397}) {
+        SCOPED_TRACE(x);
+        const Color4B expected = (x - 1) % 2 == 0 ? kQ1 : kQ3;
+        for (int y : {1, 14, 15, 50, 97})
+            EXPECT_EQ(rgba(pixelUp(image, x, 98 - y)), rgba(expected));
+    }
+    EXPECT_EQ(rgba(pixelUp(image, 398, 50)), rgba(kRed));
+    EXPECT_EQ(rgba(pixelUp(image, 200, 0)), rgba(kRed));
+}
+
 TEST_F(TzPoint9AtlasTest, ContentScaleKeepsThePixelGeometry) {
     TzPoint9Atlas atlas;
     ASSERT_TRUE(make(atlas, "insets 4 4 4 4"));
