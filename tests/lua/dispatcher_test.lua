@@ -23,24 +23,7 @@ end
 
 local function joined() return table.concat(calls, ";") end
 
--- Runs frames until cond() holds, for at most 10 s of real time.
-local function wait_for(cond)
-    local deadline = os.time() + 10
-    while not cond() do
-        if os.time() > deadline then return false end
-        host.step(1)
-    end
-    return true
-end
 local function wait_calls(n) return wait_for(function() return #calls >= n end) end
-
-local function request(command, ...)
-    local w = DataWriter(command)
-    for _, arg in ipairs({...}) do
-        if type(arg) == "number" then w:addInt(arg) else w:addStr(arg) end
-    end
-    w:send(false)
-end
 
 test("the singleton stays and starts empty", function()
     check_eq(tolua.type(bm), "BusinessMsg")

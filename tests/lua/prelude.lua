@@ -3,6 +3,9 @@
 --   check(cond, message)       fails the case unless cond holds
 --   check_eq(actual, expected) fails with both values unless they are equal
 --   check_error(fn, text)      fails unless fn raises an error containing text (plain)
+--   wait_for(cond)             runs frames until cond() holds, for at most 10 s of real
+--                              time; false when it never did
+--   request(command, ...)      sends a request with number and text arguments
 local cases = {}
 
 function test(name, fn)
@@ -42,4 +45,21 @@ function run_cases()
         end
     end
     return passed, failed
+end
+
+function wait_for(cond)
+    local deadline = os.time() + 10
+    while not cond() do
+        if os.time() > deadline then return false end
+        host.step(1)
+    end
+    return true
+end
+
+function request(command, ...)
+    local w = DataWriter(command)
+    for _, arg in ipairs({...}) do
+        if type(arg) == "number" then w:addInt(arg) else w:addStr(arg) end
+    end
+    w:send(false)
 end

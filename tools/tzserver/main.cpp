@@ -1,7 +1,8 @@
-// tzserver: a reference game server for local runs and end-to-end tests.
+// tzserver: the reference game server, for the sample game, local runs and end-to-end tests.
 //
 //   tzserver --map <remote.txt> [--host 127.0.0.1] [--port 0] [--port-file <path>]
-//            [--max-seconds 120]
+//            [--max-seconds 120] [--password-file <path>] [--seed 1] [--rooms 4]
+//            [--move-seconds 20] [--bot-ms 800] [--move-limit 100]
 //
 // It speaks the client's wire protocol over TCP (see net/PacketCodec.h):
 //   client -> server: L (4) | message id (4) | JSON argument array + "\n\n"
@@ -9,7 +10,9 @@
 // A body sent with message id 0 and error code 0 is a text envelope
 // {"srId": command, "statusCode": 0, "date": server ms, ...payload}.
 //
-// The message map gives each request's command name. What the server does with it:
+// The sample game's commands (login, rooms, matches of the flip game) are the lobby's
+// (Lobby.h; the conversation is docs/demo-protocol.md). The message map gives every other
+// request's command name, and the test scenarios use these:
 //   loginServiceImpl.heartBeat  counts it; no reply (the client never waits for one)
 //   *.envelope                  text envelope {"srId": command, "args": [...]} (id 0)
 //   *.fail                      text envelope with statusCode args[0] and
@@ -20,118 +23,57 @@
 //   *.stats                     text envelope {"srId": command, "heartbeats": n,
 //                               "requests": n} counted over this connection
 //   *.close                     the server closes the connection
-//   PKService.move              text envelope of srId "PKService.result" whose "obj" is a
-//                               game string: args[0] relayed as given when it holds a
-//                               "|"; else ["open", pos] -> "a|pos:data|k:box,lev|k:turn",
-//                               ["move", from, to] -> "b|from:to:data|k:box,lev|k:turn",
-//                               ["fire", lev, from, to] -> "c|lev|from:to,to:data-money|
-//                               k:box,lev|k:turn", ["end"] -> the result string
-//                               "result:1@2,hostExp:30,hostGold:100,oppExp:10,oppGold:50"
-//                               (piece data comes from a fixed per-connection board, the
-//                               turn alternates 1, 2)
+//   PKService.move              (outside a room) text envelope of srId "PKService.result"
+//                               whose "obj" is a game string: args[0] relayed as given when
+//                               it holds a "|"; else ["open", pos] ->
+//                               "a|pos:data|k:box,lev|k:turn", ["move", from, to] ->
+//                               "b|from:to:data|k:box,lev|k:turn", ["fire", lev, from, to]
+//                               -> "c|lev|from:to,to:data-money|k:box,lev|k:turn", ["end"]
+//                               -> "result:1@2,hostExp:30,hostGold:100,oppExp:10,oppGold:50"
+//                               (piece data from a fixed per-connection board, the turn
+//                               alternating 1, 2)
 //   anything else               echo: reply under the request's id, error code 0,
 //                               body {"cmd": command, "args": [...]}
 //   an id not in the map        reply under that id with error code 404, body "{}"
 //
-// Single-threaded on poll(); any number of clients; it exits by itself after
-// --max-seconds so that a test that loses track of it leaves nothing behind. Only for
-// loopback use: it trusts its clients.
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <chrono>
-#include <cstdint>
+// One Asio loop on one thread serves every connection and room. It exits by itself after
+// --max-seconds (0: never) so that a test that loses track of it leaves nothing behind.
+// The login password comes from --password-file or the TZSERVER_PASSWORD environment
+// variable, never from the command line; without either every password is taken.
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <string>
-#include <vector>
 
-#include <json/json.h>
-
-#include "net/PacketCodec.h"
+#include "tools/tzserver/Lobby.h"
+#include "tools/tzserver/ScenarioCommands.h"
+#include "tools/tzserver/Session.h"
 
 namespace {
 
-using TzEngine::PacketCodec;
-using TzEngine::PacketDecoder;
+using tzserver::Lobby;
+using tzserver::LobbySettings;
+using tzserver::Session;
 
 struct Options {
     std::string host = "127.0.0.1";
     int port = 0;
     std::string portFile;
     std::string mapFile;
+    std::string passwordFile;
     int maxSeconds = 120;
+    LobbySettings lobby;
 };
 
-struct Client {
-    int fd = -1;
-    PacketDecoder decoder;
-    std::string out;
-    bool closing = false;
-    int heartbeats = 0;
-    int requests = 0;
-    std::map<int, int> board;  // position -> piece data, filled on first look
-    int turn = 1;
+struct MessageMap {
+    std::map<int32_t, std::string> names;
+    int32_t unknownId = 0;  // an id the map does not hold
 };
 
-std::map<int32_t, std::string> g_names;
-int32_t g_unknownId = 0;
-
-// Piece data of a cell: fixed by the position, so runs are repeatable.
-int pieceAt(Client& client, int pos) {
-    auto it = client.board.find(pos);
-    if (it == client.board.end()) it = client.board.emplace(pos, (pos * 7) % 24 + 1).first;
-    return it->second;
-}
-
-std::string gameString(Client& client, const Json::Value& args) {
-    auto arg = [&args](unsigned i) {
-        return args.isArray() && i < args.size() ? args[i] : Json::Value();
-    };
-    auto num = [&arg](unsigned i) { return arg(i).isInt() ? arg(i).asInt() : 0; };
-    const std::string kind = arg(0).isString() ? arg(0).asString() : "";
-    if (kind.find('|') != std::string::npos) return kind;
-    if (kind == "end") return "result:1@2,hostExp:30,hostGold:100,oppExp:10,oppGold:50";
-    const int turn = client.turn;
-    client.turn = turn == 1 ? 2 : 1;
-    const std::string tail = "|k:0,0|k:" + std::to_string(turn);
-    if (kind == "open") {
-        const int pos = num(1);
-        return "a|" + std::to_string(pos) + ":" + std::to_string(pieceAt(client, pos)) + tail;
-    }
-    if (kind == "move") {
-        const int from = num(1), to = num(2);
-        const int piece = pieceAt(client, from);
-        client.board[to] = piece;
-        client.board[from] = 0;
-        return "b|" + std::to_string(from) + ":" + std::to_string(to) + ":" +
-               std::to_string(piece) + tail;
-    }
-    if (kind == "fire") {
-        const int lev = num(1), from = num(2), to = num(3);
-        const int hit = pieceAt(client, to);
-        client.board[to] = 0;
-        return "c|" + std::to_string(lev) + "|" + std::to_string(from) + ":" + std::to_string(to) +
-               "," + std::to_string(to) + ":" + std::to_string(hit) + "-" +
-               std::to_string(hit * 5) + tail;
-    }
-    return "";
-}
-
-bool endsWith(const std::string& text, const std::string& tail) {
-    return text.size() >= tail.size() &&
-           text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
-}
-
-bool loadMap(const std::string& path) {
+bool loadMap(const std::string& path, MessageMap& map) {
     std::ifstream in(path);
     if (!in) return false;
     std::string line;
@@ -140,104 +82,18 @@ bool loadMap(const std::string& path) {
         char name[128] = {0};
         int id = 0;
         if (std::sscanf(line.c_str(), "%127[^:]:%d", name, &id) == 2 && id != 0) {
-            if (!g_names.count(id)) g_names[id] = name;
+            map.names.emplace(id, name);
             if (id > highest) highest = id;
         }
     }
-    g_unknownId = highest + 1;
+    map.unknownId = highest + 1;
     return true;
 }
 
-std::string compact(const Json::Value& value) {
-    Json::StreamWriterBuilder builder;
-    builder["indentation"] = "";
-    return Json::writeString(builder, value);
-}
-
-double nowMs() {
-    using namespace std::chrono;
-    return static_cast<double>(
-        duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
-}
-
-void queuePacket(Client& client, int32_t msgId, int32_t errorCode, const std::string& body) {
-    uint8_t head[12];
-    PacketCodec::writeBigEndian32(static_cast<uint32_t>(8 + body.size()), head);
-    PacketCodec::writeBigEndian32(static_cast<uint32_t>(msgId), head + 4);
-    PacketCodec::writeBigEndian32(static_cast<uint32_t>(errorCode), head + 8);
-    client.out.append(reinterpret_cast<const char*>(head), sizeof head);
-    client.out.append(body);
-}
-
-void queueEnvelope(Client& client, Json::Value envelope) {
-    envelope["date"] = nowMs();  // a real number, as the client's clock expects
-    queuePacket(client, 0, 0, compact(envelope));
-}
-
-void handleRequest(Client& client, const uint8_t* frame, size_t size) {
-    if (size < 4) return;
-    const int32_t msgId = static_cast<int32_t>(PacketCodec::readBigEndian32(frame));
-    const std::string text(reinterpret_cast<const char*>(frame + 4), size - 4);
-    Json::Value args;
-    Json::CharReaderBuilder readerBuilder;
-    std::unique_ptr<Json::CharReader> reader(readerBuilder.newCharReader());
-    std::string errors;
-    if (!reader->parse(text.data(), text.data() + text.size(), &args, &errors))
-        args = Json::Value();
-
-    auto named = g_names.find(msgId);
-    if (named == g_names.end()) {
-        queuePacket(client, msgId, 404, "{}");
-        return;
-    }
-    const std::string& command = named->second;
-    if (command == "loginServiceImpl.heartBeat") {
-        ++client.heartbeats;
-        return;
-    }
-    ++client.requests;
-    auto arg = [&args](unsigned i) {
-        return args.isArray() && i < args.size() ? args[i] : Json::Value();
-    };
-
-    if (endsWith(command, ".close")) {
-        client.closing = true;
-    } else if (endsWith(command, ".envelope")) {
-        Json::Value envelope;
-        envelope["srId"] = command;
-        envelope["statusCode"] = 0;
-        envelope["args"] = args;
-        queueEnvelope(client, envelope);
-    } else if (endsWith(command, ".fail")) {
-        Json::Value envelope;
-        envelope["srId"] = command;
-        envelope["statusCode"] = arg(0).isInt() ? arg(0).asInt() : 1;
-        envelope["statusMessage"] = arg(1).isString() ? arg(1).asString() : "failed";
-        queueEnvelope(client, envelope);
-    } else if (endsWith(command, ".error")) {
-        const int32_t code = arg(0).isInt() ? arg(0).asInt() : 1;
-        queuePacket(client, msgId, code, arg(1).isString() ? arg(1).asString() : "{}");
-    } else if (endsWith(command, ".unknownId")) {
-        queuePacket(client, g_unknownId, 0, "{}");
-    } else if (endsWith(command, ".stats")) {
-        Json::Value envelope;
-        envelope["srId"] = command;
-        envelope["statusCode"] = 0;
-        envelope["heartbeats"] = client.heartbeats;
-        envelope["requests"] = client.requests;
-        queueEnvelope(client, envelope);
-    } else if (command == "PKService.move") {
-        Json::Value envelope;
-        envelope["srId"] = "PKService.result";
-        envelope["statusCode"] = 0;
-        envelope["obj"] = gameString(client, args);
-        queueEnvelope(client, envelope);
-    } else {
-        Json::Value body;
-        body["cmd"] = command;
-        body["args"] = args;
-        queuePacket(client, msgId, 0, compact(body));
-    }
+bool parseNumber(const char* text, long long low, long long high, long long& out) {
+    char* end = nullptr;
+    out = std::strtoll(text, &end, 10);
+    return end != text && *end == '\0' && out >= low && out <= high;
 }
 
 bool parseOptions(int argc, char** argv, Options& options) {
@@ -245,41 +101,107 @@ bool parseOptions(int argc, char** argv, Options& options) {
         const std::string flag = argv[i];
         if (i + 1 >= argc) return false;
         const char* value = argv[++i];
+        long long n = 0;
         if (flag == "--host")
             options.host = value;
-        else if (flag == "--port")
-            options.port = std::atoi(value);
-        else if (flag == "--port-file")
-            options.portFile = value;
         else if (flag == "--map")
             options.mapFile = value;
-        else if (flag == "--max-seconds")
-            options.maxSeconds = std::atoi(value);
+        else if (flag == "--port-file")
+            options.portFile = value;
+        else if (flag == "--password-file")
+            options.passwordFile = value;
+        else if (flag == "--port" && parseNumber(value, 0, 65535, n))
+            options.port = static_cast<int>(n);
+        else if (flag == "--max-seconds" && parseNumber(value, 0, 1 << 30, n))
+            options.maxSeconds = static_cast<int>(n);
+        else if (flag == "--seed" && parseNumber(value, 0, 1LL << 62, n))
+            options.lobby.seed = static_cast<uint64_t>(n);
+        else if (flag == "--rooms" && parseNumber(value, 0, 100, n))
+            options.lobby.rooms = static_cast<int>(n);
+        else if (flag == "--move-seconds" && parseNumber(value, 1, 3600, n))
+            options.lobby.moveSeconds = static_cast<int>(n);
+        else if (flag == "--bot-ms" && parseNumber(value, 0, 60000, n))
+            options.lobby.botMilliseconds = static_cast<int>(n);
+        else if (flag == "--move-limit" && parseNumber(value, 1, 10000, n))
+            options.lobby.moveLimit = static_cast<int>(n);
         else
             return false;
     }
     return !options.mapFile.empty();
 }
 
-int openListener(const Options& options, uint16_t& port) {
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    if (fd < 0) return -1;
-    int yes = 1;
-    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<uint16_t>(options.port));
-    if (::inet_pton(AF_INET, options.host.c_str(), &address.sin_addr) != 1 ||
-        ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(fd, 8) != 0) {
-        ::close(fd);
-        return -1;
+bool loadPassword(Options& options) {
+    if (!options.passwordFile.empty()) {
+        std::ifstream in(options.passwordFile);
+        std::string line;
+        if (!in || !std::getline(in, line)) return false;
+        options.lobby.password = line;
+    } else if (const char* fromEnvironment = std::getenv("TZSERVER_PASSWORD")) {
+        options.lobby.password = fromEnvironment;
     }
-    socklen_t length = sizeof address;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    port = ntohs(address.sin_port);
-    return fd;
+    return true;
 }
+
+class Server {
+public:
+    Server(asio::io_context& io, const Options& options, MessageMap map)
+        : m_acceptor(io), m_lobby(io, options.lobby), m_map(std::move(map)) {}
+
+    bool listen(const std::string& host, int port, uint16_t& bound) {
+        asio::error_code error;
+        const auto address = asio::ip::make_address(host, error);
+        if (error) return false;
+        const asio::ip::tcp::endpoint endpoint(address, static_cast<uint16_t>(port));
+        m_acceptor.open(endpoint.protocol(), error);
+        if (!error) m_acceptor.set_option(asio::socket_base::reuse_address(true), error);
+        if (!error) m_acceptor.bind(endpoint, error);
+        if (!error) m_acceptor.listen(asio::socket_base::max_listen_connections, error);
+        if (error) return false;
+        bound = m_acceptor.local_endpoint().port();
+        acceptNext();
+        return true;
+    }
+
+    void stop() {
+        asio::error_code ignored;
+        m_acceptor.close(ignored);
+    }
+
+private:
+    void acceptNext() {
+        m_acceptor.async_accept([this](asio::error_code error, asio::ip::tcp::socket socket) {
+            if (error) {
+                if (error != asio::error::operation_aborted) acceptNext();
+                return;
+            }
+            auto session = std::make_shared<Session>(
+                std::move(socket),
+                [this](Session& s, int32_t msgId, const Json::Value& args) {
+                    handle(s, msgId, args);
+                },
+                [this](Session& s) { m_lobby.drop(s); });
+            session->start();
+            acceptNext();
+        });
+    }
+
+    void handle(Session& session, int32_t msgId, const Json::Value& args) {
+        auto named = m_map.names.find(msgId);
+        if (named == m_map.names.end()) return session.send(msgId, 404, "{}");
+        const std::string& command = named->second;
+        if (command == "loginServiceImpl.heartBeat") {
+            ++session.heartbeats;
+            return;
+        }
+        ++session.requests;
+        if (!m_lobby.handle(session, msgId, command, args))
+            tzserver::handleScenarioCommand(session, msgId, command, args, m_map.unknownId);
+    }
+
+    asio::ip::tcp::acceptor m_acceptor;
+    Lobby m_lobby;
+    MessageMap m_map;
+};
 
 }  // namespace
 
@@ -288,17 +210,26 @@ int main(int argc, char** argv) {
     if (!parseOptions(argc, argv, options)) {
         std::fprintf(stderr,
                      "usage: tzserver --map <remote.txt> [--host 127.0.0.1] [--port 0] "
-                     "[--port-file <path>] [--max-seconds 120]\n");
+                     "[--port-file <path>] [--max-seconds 120] [--password-file <path>] "
+                     "[--seed 1] [--rooms 4] [--move-seconds 20] [--bot-ms 800] [--move-limit 100]\n");
         return 2;
     }
-    if (!loadMap(options.mapFile)) {
+    MessageMap map;
+    if (!loadMap(options.mapFile, map)) {
         std::fprintf(stderr, "tzserver: cannot read the message map %s\n", options.mapFile.c_str());
         return 2;
     }
-    ::signal(SIGPIPE, SIG_IGN);
+    if (!loadPassword(options)) {
+        std::fprintf(stderr, "tzserver: cannot read the password file %s\n",
+                     options.passwordFile.c_str());
+        return 2;
+    }
+    std::signal(SIGPIPE, SIG_IGN);
+
+    asio::io_context io;
+    Server server(io, options, std::move(map));
     uint16_t port = 0;
-    const int listener = openListener(options, port);
-    if (listener < 0) {
+    if (!server.listen(options.host, options.port, port)) {
         std::fprintf(stderr, "tzserver: cannot listen on %s:%d\n", options.host.c_str(),
                      options.port);
         return 1;
@@ -309,64 +240,20 @@ int main(int argc, char** argv) {
         std::ofstream(temp) << port << "\n";
         std::rename(temp.c_str(), options.portFile.c_str());
     }
-    std::printf("tzserver: listening on %s:%u\n", options.host.c_str(), port);
+    std::printf("tzserver: listening on %s:%u%s\n", options.host.c_str(), port,
+                options.lobby.password ? "" : " (no password set: every login is taken)");
     std::fflush(stdout);
 
-    const auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::seconds(options.maxSeconds);
-    std::vector<std::unique_ptr<Client>> clients;
-    while (std::chrono::steady_clock::now() < deadline) {
-        std::vector<pollfd> fds;
-        fds.push_back({listener, POLLIN, 0});
-        for (auto& client : clients) {
-            short events = POLLIN;
-            if (!client->out.empty()) events |= POLLOUT;
-            fds.push_back({client->fd, events, 0});
-        }
-        if (::poll(fds.data(), fds.size(), 200) < 0) continue;
-        if (fds[0].revents & POLLIN) {
-            int fd = ::accept(listener, nullptr, nullptr);
-            if (fd >= 0) {
-                auto client = std::make_unique<Client>();
-                client->fd = fd;
-                clients.push_back(std::move(client));
-            }
-        }
-        for (size_t i = 1; i < fds.size(); ++i) {
-            Client& client = *clients[i - 1];
-            if (fds[i].revents & (POLLIN | POLLHUP | POLLERR)) {
-                uint8_t buffer[4096];
-                ssize_t got = ::recv(client.fd, buffer, sizeof buffer, 0);
-                if (got <= 0) {
-                    client.closing = true;
-                    client.out.clear();
-                } else if (!client.decoder.feed(buffer, static_cast<size_t>(got),
-                                                [&client](const uint8_t* body, size_t size) {
-                                                    handleRequest(client, body, size);
-                                                })) {
-                    client.closing = true;
-                    client.out.clear();
-                }
-            }
-            if (!client.out.empty()) {
-                ssize_t sent =
-                    ::send(client.fd, client.out.data(), client.out.size(), MSG_NOSIGNAL);
-                if (sent > 0)
-                    client.out.erase(0, static_cast<size_t>(sent));
-                else if (sent < 0 && errno != EAGAIN)
-                    client.out.clear(), client.closing = true;
-            }
-        }
-        for (auto it = clients.begin(); it != clients.end();) {
-            if ((*it)->closing && (*it)->out.empty()) {
-                ::close((*it)->fd);
-                it = clients.erase(it);
-            } else {
-                ++it;
-            }
-        }
+    asio::signal_set signals(io, SIGINT, SIGTERM);
+    signals.async_wait([&io](asio::error_code, int) { io.stop(); });
+    asio::steady_timer deadline(io);
+    if (options.maxSeconds > 0) {
+        deadline.expires_after(std::chrono::seconds(options.maxSeconds));
+        deadline.async_wait([&io](asio::error_code error) {
+            if (!error) io.stop();
+        });
     }
-    for (auto& client : clients) ::close(client->fd);
-    ::close(listener);
+    io.run();
+    server.stop();
     return 0;
 }

@@ -1,13 +1,14 @@
 #!/bin/sh
-# End-to-end run: the reference server on an ephemeral loopback port, then the dispatcher
-# scenario against it.  usage: run-e2e.sh <tzserver> <lua_scenarios> <source dir> <work dir>
+# End-to-end run: the reference server on an ephemeral loopback port, then the script
+# scenarios that talk to it.  usage: run-e2e.sh <tzserver> <lua_scenarios> <source dir> <work dir>
 set -u
 server="$1"; runner="$2"; source="$3"; work="$4"
 mkdir -p "$work"
 portfile="$work/port"
 rm -f "$portfile"
+printf 'secret\n' > "$work/password"
 "$server" --map "$source/tests/lua/data/data/remote.txt" --port 0 --port-file "$portfile" \
-    --max-seconds 100 &
+    --password-file "$work/password" --bot-ms 0 --max-seconds 100 > "$work/server.log" &
 pid=$!
 tries=0
 while [ ! -s "$portfile" ] && [ $tries -lt 100 ]; do
@@ -19,9 +20,13 @@ if [ ! -s "$portfile" ]; then
     kill "$pid" 2>/dev/null
     exit 1
 fi
-TZ_SERVER_PORT=$(cat "$portfile") SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
-    "$runner" "$source/tests/lua/dispatcher_test.lua"
-status=$?
+status=0
+for scenario in dispatcher_test demo_match_test; do
+    TZ_SERVER_PORT=$(cat "$portfile") SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
+        "$runner" "$source/tests/lua/$scenario.lua" || status=1
+done
 kill "$pid" 2>/dev/null
 wait "$pid" 2>/dev/null
+echo "run-e2e: server log"
+cat "$work/server.log"
 exit $status

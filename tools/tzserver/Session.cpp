@@ -1,0 +1,92 @@
+#include "tools/tzserver/Session.h"
+
+#include <chrono>
+
+namespace tzserver {
+
+using TzEngine::PacketCodec;
+
+std::string compactJson(const Json::Value& value) {
+    Json::StreamWriterBuilder builder;
+    builder["indentation"] = "";
+    return Json::writeString(builder, value);
+}
+
+Session::Session(asio::ip::tcp::socket socket, RequestHandler onRequest, CloseHandler onClose)
+    : m_socket(std::move(socket)), m_onRequest(std::move(onRequest)),
+      m_onClose(std::move(onClose)) {}
+
+void Session::start() { readMore(); }
+
+void Session::readMore() {
+    auto self = shared_from_this();
+    m_socket.async_read_some(asio::buffer(m_buffer), [this, self](asio::error_code error,
+                                                                  size_t got) {
+        if (error || !m_open) return shut();
+        const bool fine = m_decoder.feed(m_buffer, got, [this](const uint8_t* frame, size_t size) {
+            if (size < 4 || !m_open) return;
+            const auto msgId = static_cast<int32_t>(PacketCodec::readBigEndian32(frame));
+            const char* text = reinterpret_cast<const char*>(frame + 4);
+            Json::Value args;
+            Json::CharReaderBuilder builder;
+            std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+            std::string errors;
+            if (!reader->parse(text, text + (size - 4), &args, &errors)) args = Json::Value();
+            m_onRequest(*this, msgId, args);
+        });
+        if (!fine) return shut();  // a length above the limit: the peer is not one of ours
+        if (!m_closeAfterWrites) readMore();
+    });
+}
+
+void Session::send(int32_t msgId, int32_t errorCode, const std::string& body) {
+    if (!m_open || m_closeAfterWrites) return;
+    uint8_t head[12];
+    PacketCodec::writeBigEndian32(static_cast<uint32_t>(8 + body.size()), head);
+    PacketCodec::writeBigEndian32(static_cast<uint32_t>(msgId), head + 4);
+    PacketCodec::writeBigEndian32(static_cast<uint32_t>(errorCode), head + 8);
+    m_out.push_back(std::string(reinterpret_cast<const char*>(head), sizeof head) + body);
+    writeNext();
+}
+
+void Session::sendEnvelope(Json::Value envelope) {
+    using namespace std::chrono;
+    // A real number, as the client's clock expects.
+    envelope["date"] = static_cast<double>(
+        duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
+    send(0, 0, compactJson(envelope));
+}
+
+void Session::closeAfterWrites() {
+    m_closeAfterWrites = true;
+    if (!m_writing) shut();
+}
+
+void Session::writeNext() {
+    if (m_writing || !m_open) return;
+    if (m_out.empty()) {
+        if (m_closeAfterWrites) shut();
+        return;
+    }
+    m_writing = true;
+    auto self = shared_from_this();
+    asio::async_write(m_socket, asio::buffer(m_out.front()),
+                      [this, self](asio::error_code error, size_t) {
+                          m_writing = false;
+                          if (error) return shut();
+                          m_out.pop_front();
+                          writeNext();
+                      });
+}
+
+void Session::shut() {
+    if (!m_open) return;
+    m_open = false;
+    m_out.clear();
+    asio::error_code ignored;
+    m_socket.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
+    m_socket.close(ignored);
+    if (m_onClose) m_onClose(*this);
+}
+
+}  // namespace tzserver
