@@ -7,7 +7,6 @@
 
 #include "engine/base/Ref.h"
 #include "net/DataReader.h"
-#include "net/JsonSyntax.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool quiet = [] {
@@ -19,7 +18,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string text(reinterpret_cast<const char*>(data), size);
     TzEngine::DataReader reader;
     reader.readJson(text.c_str());
-    TzEngine::JsonSyntax::isValid(text.data(), text.size());
     if (reader.readJsonEx(text.data(), static_cast<int>(text.size()))) {
         // Key lists and keys from the input itself, so nested members get reached.
         std::string keylist = text.substr(0, size / 2), key = text.substr(size / 2);

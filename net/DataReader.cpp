@@ -2,13 +2,10 @@
 
 #include <cmath>
 #include <cstring>
-#include <exception>
-
-#include <json/reader.h>
 
 #include "engine/base/Log.h"
 #include "engine/lua/ScriptEngine.h"
-#include "net/JsonSyntax.h"
+#include "net/JsonText.h"
 #include "script/GlobalFunctions.h"
 #include "script/LanguageTextParser.h"
 
@@ -73,18 +70,7 @@ DataReader::NumberClass DataReader::numberClass(const Json::Value& value) {
 
 bool DataReader::parseInto(const char* text, size_t length) {
     Json::Value parsed;
-    bool ok = JsonSyntax::isValid(text, length);
-    if (ok) {
-        // The syntax check bounds the depth, so JsonCpp has no reason left to throw; the
-        // catch keeps a library surprise (or an allocation failure) a plain false.
-        try {
-            Json::Reader reader;
-            ok = reader.parse(text, text + length, parsed, true);
-        } catch (const std::exception& e) {
-            engine::log("DataReader: JSON parse failed: %s", e.what());
-            ok = false;
-        }
-    }
+    const bool ok = JsonText::parse(text, text + length, parsed);
     replaceRoot(ok ? std::move(parsed) : Json::Value());
     return ok;
 }
@@ -109,8 +95,10 @@ bool DataReader::readJson(const char* text) {
 
     bool result = false;
     const Json::Value* srId = member(m_root, "srId");
-    if (srId && srId->isString()) {
-        m_cmdId = TzString(srId->asString());
+    const char* idBegin = nullptr;
+    const char* idEnd = nullptr;
+    if (srId && srId->getString(&idBegin, &idEnd)) {
+        m_cmdId = TzString(idBegin, static_cast<int>(idEnd - idBegin));
         result = true;
     }
 
@@ -155,23 +143,28 @@ bool DataReader::isMember(const char* key) const { return key && member(m_root, 
 
 const Json::Value& DataReader::getGroupKeylistValue(const char* keylist, bool& isNull) {
     if (!keylist) return m_root;
+    // No parts at all ("", "__"): the flagged root, never cached, so answered first.
+    if (keylist[std::strspn(keylist, "_")] == '\0') {
+        isNull = true;
+        return m_root;
+    }
     auto cached = m_keylistCache.find(keylist);
     if (cached != m_keylistCache.end()) {
         isNull = false;
         return *cached->second;
     }
-    TzStringMap parts = TzString(keylist).split("_", false);
-    if (parts.empty()) {
-        isNull = true;
-        return m_root;
-    }
     const Json::Value* node = &m_root;
-    for (const auto& part : parts) {
-        node = member(*node, part.second.getData());
-        if (!node) {
-            isNull = true;
-            return m_root;
+    for (const char* part = keylist; *part;) {
+        const char* partEnd = std::strchr(part, '_');
+        if (!partEnd) partEnd = part + std::strlen(part);
+        if (partEnd != part) {
+            node = node->isObject() ? node->find(part, partEnd) : nullptr;
+            if (!node) {
+                isNull = true;
+                return m_root;
+            }
         }
+        part = *partEnd ? partEnd + 1 : partEnd;
     }
     m_keylistCache.emplace(keylist, node);
     isNull = false;
@@ -192,8 +185,8 @@ const Json::Value* DataReader::lookup(const char* keylist, const char* key, int 
 
 const char* DataReader::textResult(const char* keylist, const char* key, int index) {
     const Json::Value* value = lookup(keylist, key, index);
-    m_textResult = (value && value->isString()) ? value->asString() : std::string();
-    return m_textResult.c_str();
+    const char* text = value && value->isString() ? value->asCString() : nullptr;
+    return text ? text : "";
 }
 
 const char* DataReader::getGroupCString(const char* keylist, const char* key, int index) {

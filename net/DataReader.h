@@ -16,7 +16,8 @@
 // fraction or exponent is always real. Each typed lookup accepts only its own class, so
 // getGroupDouble of 3 is 0 and getGroupInt of 3.0 is 0.
 //
-// Parsing is strict JSON (see net/JsonSyntax.h). Nothing here throws: parse failures,
+// Parsing reads JSON as the server's JSON library of old did (see net/JsonText.h): comments
+// are allowed, 1e400 is infinity. Nothing here throws: parse failures,
 // missing members and type mismatches give false, 0 or empty text.
 #pragma once
 
@@ -70,7 +71,7 @@ public:
     bool isReturnMsg() const { return m_bReturnMsg; }
 
     // Typed lookups (see the index and number rules above). Null keylist or key: default.
-    // Text results point into this reader and stay valid until its next text lookup.
+    // Text results point into the root and stay valid until the root is replaced.
     const char* getGroupCString(const char* keylist, const char* key, int index = kGroupIndex);
     const char* getGroupString(const char* keylist, const char* key, int index = kGroupIndex);
     int getGroupInt(const char* keylist, const char* key, int index = kGroupIndex);
@@ -122,9 +123,8 @@ private:
     Json::Value m_root;
     bool m_bReturnMsg = false;
     TzString m_jsonStr;
-    std::map<std::string, const Json::Value*> m_keylistCache;
+    std::map<std::string, const Json::Value*, std::less<>> m_keylistCache;
     MsgHeadInfo m_msgHead;
-    std::string m_textResult;
 };
 
 }  // namespace TzEngine

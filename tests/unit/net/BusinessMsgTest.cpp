@@ -1,5 +1,6 @@
 #include "net/BusinessMsg.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -277,6 +278,19 @@ TEST_F(BusinessMsgTest, TextEnvelopeInPacketZeroRoutesBySrId) {
     const std::string text = R"({"srId":"testService.other"})";
     dispatcher->dealOldMsg((text + "trailing").c_str(), static_cast<int>(text.size()));
     EXPECT_EQ(trace(), "onOther;onOther;");
+}
+
+// The server's JSON library of old wrote and read comments and took 1e400 as infinity.
+TEST_F(BusinessMsgTest, EnvelopesWithCommentsAndHugeNumbersReachTheirHandler) {
+    connect();
+    dispatcher->luaRCMD("testService.other", "onOther");
+    deliver(0, 0, "/* reply */ {\"srId\" : \"testService.other\", // id\n \"v\": 1e400 }");
+    EXPECT_EQ(trace(), "onOther;");
+    ASSERT_NE(dispatcher->getData(), nullptr);
+    EXPECT_EQ(dispatcher->getData()->getGroupDouble("", "v"), HUGE_VAL);
+    deliver(0, 0, "{\"srId\":\"testService.other\",\"v\":-1e400} /* trailing */");
+    EXPECT_EQ(trace(), "onOther;onOther;");
+    EXPECT_EQ(dispatcher->getData()->getGroupDouble("", "v"), -HUGE_VAL);
 }
 
 TEST_F(BusinessMsgTest, ErrorCodesReachTheScriptsBeforeDispatch) {
