@@ -23,6 +23,8 @@ namespace TzEngine {
 
 namespace {
 
+constexpr uintmax_t kBytesPerEntry = 4096;
+
 struct Entry {
     zip_uint64_t index = 0;
     std::string name;  // cleaned, relative to the destination
@@ -47,28 +49,129 @@ bool isSymlinkEntry(zip_t* archive, zip_uint64_t index) {
 }
 
 // Creates the folders of `relative` below `root` one by one, refusing to go through a
-// symbolic link or a file, so nothing lands outside root.
-bool makeFoldersBelow(const fs::path& root, const fs::path& relative, std::string& detail) {
+// symbolic link or a file, so nothing lands outside root. Each folder made is appended to
+// `created` when given.
+// Whether `at` can serve as a folder: true for a real folder, or for nothing there
+// (`missing` is then set); false, with the reason, for a symbolic link or anything else.
+bool usableAsFolder(const fs::path& at, bool& missing, std::string& detail) {
+    std::error_code ec;
+    const fs::file_status status = fs::symlink_status(at, ec);
+    missing = !fs::exists(status);
+    if (missing || fs::is_directory(status)) return true;
+    detail = at.string() + (fs::is_symlink(status) ? " is a symbolic link" : " is not a folder");
+    return false;
+}
+
+bool makeFoldersBelow(const fs::path& root, const fs::path& relative, std::string& detail,
+                      std::vector<fs::path>* created = nullptr) {
     fs::path current = root;
     for (const fs::path& part : relative) {
         current /= part;
+        bool missing = false;
+        if (!usableAsFolder(current, missing, detail)) return false;
+        if (!missing) continue;
         std::error_code ec;
-        const fs::file_status status = fs::symlink_status(current, ec);
-        if (fs::is_symlink(status)) {
-            detail = current.string() + " is a symbolic link";
-            return false;
-        }
-        if (fs::is_directory(status)) continue;
-        if (fs::exists(status)) {
-            detail = current.string() + " is not a folder";
-            return false;
-        }
         if (!fs::create_directory(current, ec) && ec) {
             detail = "cannot create " + current.string() + ": " + ec.message();
             return false;
         }
+        if (created) created->push_back(current);
     }
     return true;
+}
+
+bool isPresent(const fs::path& path) {  // a link counts as itself
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(path, ec));
+}
+
+bool isRealFolder(const fs::path& path) {
+    std::error_code ec;
+    return fs::is_directory(fs::symlink_status(path, ec));
+}
+
+// The changes made to the destination, in order, so that they can be taken back newest
+// first. A file that is replaced is first moved aside into `backups`.
+class MoveJournal {
+public:
+    explicit MoveJournal(fs::path backups) : m_backups(std::move(backups)) {}
+
+    bool makeFolders(const fs::path& root, const fs::path& relative, std::string& detail) {
+        std::vector<fs::path> created;
+        const bool ok = makeFoldersBelow(root, relative, detail, &created);
+        for (fs::path& folder : created) m_steps.push_back({std::move(folder), {}});
+        return ok;
+    }
+
+    bool moveIn(const fs::path& source, const fs::path& target, std::string& detail) {
+        std::error_code ec;
+        fs::path backup;
+        if (isPresent(target)) {
+            backup = m_backups / std::to_string(m_steps.size());
+            fs::rename(target, backup, ec);
+            if (ec) {
+                detail = "cannot move " + target.string() + " aside: " + ec.message();
+                return false;
+            }
+        }
+        fs::rename(source, target, ec);
+        if (ec) {
+            detail = "cannot move " + target.string() + " into place: " + ec.message();
+            std::error_code ignored;
+            if (!backup.empty()) fs::rename(backup, target, ignored);
+            return false;
+        }
+        m_steps.push_back({target, std::move(backup)});
+        return true;
+    }
+
+    // Takes every change back, newest first: a replaced file gets its old one back, a new
+    // file or folder goes. Returns false (each failure logged) when one could not be undone.
+    bool undo() {
+        bool ok = true;
+        for (auto step = m_steps.rbegin(); step != m_steps.rend(); ++step) {
+            std::error_code ec;
+            if (!step->backup.empty())
+                fs::rename(step->backup, step->target, ec);
+            else
+                fs::remove(step->target, ec);
+            if (ec) {
+                engine::log("TzZip: cannot restore %s: %s", step->target.c_str(),
+                            ec.message().c_str());
+                ok = false;
+            }
+        }
+        m_steps.clear();
+        return ok;
+    }
+
+private:
+    struct Step {
+        fs::path target;  // a folder made, or a file moved in
+        fs::path backup;  // where the file it replaced waits; empty when there was none
+    };
+    fs::path m_backups;
+    std::vector<Step> m_steps;
+};
+
+// The topmost folder of `destination` that does not exist yet (empty when it all exists),
+// so that a failed unpack can take away what it created for the destination.
+fs::path firstMissingFolder(const fs::path& destination) {
+    fs::path missing;
+    for (fs::path at = destination; !at.empty() && !isPresent(at); at = at.parent_path()) {
+        missing = at;
+        if (at == at.parent_path()) break;
+    }
+    return missing;
+}
+
+// Removes the folders from `destination` up to `topmost`, each only while it is empty.
+void removeCreatedFolders(const fs::path& destination, const fs::path& topmost) {
+    if (topmost.empty()) return;
+    for (fs::path at = destination;; at = at.parent_path()) {
+        std::error_code ec;
+        if (!fs::remove(at, ec) || at == topmost || at == at.parent_path()) return;
+    }
 }
 
 }  // namespace
@@ -81,6 +184,7 @@ struct TzZip::Worker {
     struct Job {
         std::string zipPath;
         std::string destination;
+        uint64_t maxBytes = 0;
     };
 
     explicit Worker(TzZip* owner) : link(std::make_shared<ZipLink>()) { link->zip = owner; }
@@ -109,24 +213,8 @@ struct TzZip::Worker {
         post([zipPath](TzZipDelegate* d, TzZip* z) { d->onZipUncompressBegin(z, zipPath.c_str()); });
 
         std::string detail;
-        int errorCode = 0;
-        zip_t* archive = zip_open(zipPath.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &errorCode);
-        bool ok = archive != nullptr;
-        if (!ok) detail = zipErrorText(errorCode);
-
         std::vector<Entry> entries;
-        zip_uint64_t totalBytes = 0;
-        if (ok) ok = listEntries(archive, entries, totalBytes, detail);
-
-        fs::path staging;
-        if (ok) ok = makeStaging(job.destination, staging, detail);
-        if (ok) ok = extract(archive, entries, totalBytes, staging, detail);
-        if (archive) zip_discard(archive);
-        if (ok) ok = moveIntoPlace(entries, staging, job.destination, detail);
-
-        std::error_code ignored;
-        if (!staging.empty()) fs::remove_all(staging, ignored);
-        if (!ok) {
+        if (!unpackInto(job, entries, detail)) {
             engine::log("TzZip: cannot unpack %s into %s: %s", zipPath.c_str(),
                         job.destination.c_str(), detail.c_str());
             post([zipPath](TzZipDelegate* d, TzZip* z) { d->onZipUncompressError(z, zipPath.c_str()); });
@@ -138,9 +226,43 @@ struct TzZip::Worker {
         });
     }
 
-    // Checks every name before anything is written.
-    static bool listEntries(zip_t* archive, std::vector<Entry>& entries, zip_uint64_t& totalBytes,
-                            std::string& detail) {
+    // Everything is checked (names, sizes, free space, clashes with the destination)
+    // before anything is written; everything is unpacked into staging before the first
+    // move; a failed move takes the earlier ones back. The destination ends complete or as
+    // it was, and a destination folder this unpack created goes again on failure.
+    bool unpackInto(const Job& job, std::vector<Entry>& entries, std::string& detail) {
+        int errorCode = 0;
+        zip_t* archive = zip_open(job.zipPath.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &errorCode);
+        if (!archive) {
+            detail = zipErrorText(errorCode);
+            return false;
+        }
+        std::error_code ec;
+        const fs::path root = fs::absolute(job.destination, ec);
+        zip_uint64_t totalBytes = 0;
+        bool ok = !ec && listEntries(archive, job.maxBytes, entries, totalBytes, detail) &&
+                  checkDestination(entries, root, detail) &&
+                  checkSpace(root, totalBytes, entries.size(), detail);
+        if (ec) detail = "bad destination: " + ec.message();
+        const fs::path createdFolder = ok ? firstMissingFolder(root) : fs::path();
+
+        fs::path staging;
+        if (ok) ok = makeStaging(root, staging, detail);
+        if (ok) ok = extract(archive, entries, totalBytes, staging / "new", detail);
+        zip_discard(archive);
+        if (ok) {
+            MoveJournal journal(staging / "old");
+            ok = moveIntoPlace(entries, staging / "new", root, journal, detail);
+            if (!ok && !journal.undo()) detail += "; some changes could not be undone";
+        }
+        if (!staging.empty()) fs::remove_all(staging, ec);
+        if (!ok) removeCreatedFolders(root, createdFolder);
+        return ok;
+    }
+
+    // Checks every name, and the declared sizes against the cap, before anything is written.
+    static bool listEntries(zip_t* archive, uint64_t maxBytes, std::vector<Entry>& entries,
+                            zip_uint64_t& totalBytes, std::string& detail) {
         const zip_int64_t count = zip_get_num_entries(archive, 0);
         for (zip_int64_t i = 0; i < count; ++i) {
             zip_stat_t stat;
@@ -167,36 +289,91 @@ struct TzZip::Worker {
                 detail = "entry \"" + raw + "\" is encrypted";
                 return false;
             }
-            if (!entry.isDirectory) totalBytes += entry.size;
+            if (!entry.isDirectory) {
+                if (entry.size > maxBytes - totalBytes) {  // totalBytes never passes maxBytes
+                    detail = "the archive unpacks to more than " + std::to_string(maxBytes) +
+                             " bytes";
+                    return false;
+                }
+                totalBytes += entry.size;
+            }
             entries.push_back(std::move(entry));
         }
         return true;
     }
 
-    static bool makeStaging(const std::string& destination, fs::path& staging, std::string& detail) {
+    // Refuses names that clash with the destination: a file or a symbolic link where a
+    // folder goes, a folder where a file goes.
+    static bool checkDestination(const std::vector<Entry>& entries, const fs::path& root,
+                                 std::string& detail) {
         std::error_code ec;
-        fs::create_directories(destination, ec);
-        std::string pattern = (fs::path(destination) / ".tzunzip-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) {
-            detail = "cannot create a staging folder in " + destination;
+        if (isPresent(root) && !fs::is_directory(root, ec)) {  // the caller's own path may be a link
+            detail = root.string() + " is not a folder";
+            return false;
+        }
+        bool missing = false;
+        for (const Entry& entry : entries) {
+            const fs::path relative(entry.name);
+            fs::path at = root;
+            for (const fs::path& part : entry.isDirectory ? relative : relative.parent_path()) {
+                at /= part;
+                if (!usableAsFolder(at, missing, detail)) return false;
+                if (missing) break;  // the rest is new
+            }
+            if (!entry.isDirectory && isRealFolder(root / relative)) {
+                detail = (root / relative).string() + " is a folder";
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // The disk must hold the unpacked bytes plus a block for each entry (rounding and
+    // folder records), since staging and destination share it.
+    static bool checkSpace(const fs::path& root, zip_uint64_t bytes, size_t entryCount,
+                           std::string& detail) {
+        fs::path probe = root;
+        while (!isPresent(probe) && probe != probe.parent_path()) probe = probe.parent_path();
+        std::error_code ec;
+        const fs::space_info space = fs::space(probe, ec);
+        if (ec) return true;  // unknown here; a full disk still fails the writes cleanly
+        const uintmax_t overhead = static_cast<uintmax_t>(entryCount) * kBytesPerEntry;
+        if (space.available >= bytes && space.available - bytes >= overhead) return true;
+        detail = "needs " + std::to_string(bytes + overhead) + " bytes, " +
+                 std::to_string(space.available) + " are free in " + probe.string();
+        return false;
+    }
+
+    // Makes the hidden staging folder inside the destination: "new" receives the unpacked
+    // entries, "old" the files they replace until the unpack has succeeded.
+    static bool makeStaging(const fs::path& root, fs::path& staging, std::string& detail) {
+        std::error_code ec;
+        fs::create_directories(root, ec);
+        std::string pattern = (root / ".tzunzip-XXXXXX").string();
+        if (ec || !mkdtemp(pattern.data())) {
+            detail = "cannot create a staging folder in " + root.string();
             return false;
         }
         staging = pattern;
+        if (!fs::create_directory(staging / "new", ec) || !fs::create_directory(staging / "old", ec)) {
+            detail = "cannot create a staging folder in " + root.string();
+            return false;
+        }
         return true;
     }
 
     bool extract(zip_t* archive, const std::vector<Entry>& entries, zip_uint64_t totalBytes,
-                 const fs::path& staging, std::string& detail) {
+                 const fs::path& staged, std::string& detail) {
         std::vector<char> buffer(64 * 1024);
         zip_uint64_t written = 0;
         for (const Entry& entry : entries) {
             const fs::path relative(entry.name);
             if (entry.isDirectory) {
-                if (!makeFoldersBelow(staging, relative, detail)) return false;
+                if (!makeFoldersBelow(staged, relative, detail)) return false;
                 continue;
             }
-            if (!makeFoldersBelow(staging, relative.parent_path(), detail)) return false;
-            const fs::path target = staging / relative;
+            if (!makeFoldersBelow(staged, relative.parent_path(), detail)) return false;
+            const fs::path target = staged / relative;
             zip_file_t* in = zip_fopen_index(archive, entry.index, 0);
             if (!in) {
                 detail = "cannot read \"" + entry.name + "\": " + zip_strerror(archive);
@@ -212,13 +389,21 @@ struct TzZip::Worker {
                     ok = false;
                     break;
                 }
-                const zip_int64_t got = zip_fread(in, buffer.data(), buffer.size());
+                // One byte more than the entry still declares, so that a longer one shows.
+                const zip_uint64_t room = entry.size - entryBytes;
+                const zip_int64_t got = zip_fread(
+                    in, buffer.data(), std::min<zip_uint64_t>(room, buffer.size() - 1) + 1);
                 if (got < 0) {
                     detail = "corrupt entry \"" + entry.name + "\": " + zip_file_strerror(in);
                     ok = false;
                     break;
                 }
                 if (got == 0) break;
+                if (static_cast<zip_uint64_t>(got) > room) {
+                    detail = "entry \"" + entry.name + "\" is larger than it declares";
+                    ok = false;
+                    break;
+                }
                 if (std::fwrite(buffer.data(), 1, static_cast<size_t>(got), out) !=
                     static_cast<size_t>(got)) {
                     detail = "cannot write " + target.string();
@@ -239,7 +424,7 @@ struct TzZip::Worker {
                 ok = false;
             }
             if (ok && entryBytes != entry.size) {
-                detail = "entry \"" + entry.name + "\" has the wrong size";
+                detail = "entry \"" + entry.name + "\" is shorter than it declares";
                 ok = false;
             }
             if (!ok) return false;
@@ -247,29 +432,23 @@ struct TzZip::Worker {
         return true;
     }
 
-    static bool moveIntoPlace(const std::vector<Entry>& entries, const fs::path& staging,
-                              const std::string& destination, std::string& detail) {
-        const fs::path root(destination);
+    static bool moveIntoPlace(const std::vector<Entry>& entries, const fs::path& staged,
+                              const fs::path& root, MoveJournal& journal, std::string& detail) {
         for (const Entry& entry : entries) {
             const fs::path relative(entry.name);
-            if (entry.isDirectory) {
-                if (!makeFoldersBelow(root, relative, detail)) return false;
-                continue;
-            }
-            if (!makeFoldersBelow(root, relative.parent_path(), detail)) return false;
-            std::error_code ec;
+            if (!journal.makeFolders(root, entry.isDirectory ? relative : relative.parent_path(),
+                                     detail))
+                return false;
+            if (entry.isDirectory) continue;
+            const fs::path source = staged / relative;
+            // A duplicate name was unpacked once; its second move finds nothing to move.
+            if (!isPresent(source)) continue;
             const fs::path target = root / relative;
-            if (fs::is_directory(fs::symlink_status(target, ec))) {
+            if (isRealFolder(target)) {
                 detail = target.string() + " is a folder";
                 return false;
             }
-            // A duplicate name was unpacked once; its second move finds nothing to move.
-            if (!fs::exists(fs::symlink_status(staging / relative, ec))) continue;
-            fs::rename(staging / relative, target, ec);
-            if (ec) {
-                detail = "cannot move " + target.string() + " into place: " + ec.message();
-                return false;
-            }
+            if (!journal.moveIn(source, target, detail)) return false;
         }
         return true;
     }
@@ -294,7 +473,7 @@ bool TzZip::uncompressFile(const char* zipPath, const char* destination) {
     ENGINE_FAIL_COND_V(!zipPath || !*zipPath, false, "TzZip::uncompressFile: no archive");
     ENGINE_FAIL_COND_V(!destination || !*destination, false,
                        "TzZip::uncompressFile: no destination");
-    m_worker->push({zipPath, destination});
+    m_worker->push({zipPath, destination, m_maxUnpackedBytes});
     return true;
 }
 

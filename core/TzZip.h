@@ -10,16 +10,20 @@
 // the destination with "..", cleans to nothing, or when an entry is a symbolic link or is
 // encrypted. Names are confined with TzPath::cleanRelativePath.
 //
-// All-or-nothing where the file system allows it: entries are first unpacked into a
-// hidden staging folder inside the destination (".tzunzip-XXXXXX"), their checksums
-// verified, and only then moved into place, replacing existing files of the same names. A
-// failure while unpacking (corrupt data, a full disk) removes the staging folder and
-// leaves the destination as it was. Moving into place fails, and stops, on a folder of the
-// destination that is a symbolic link or on a name that is taken by a folder.
+// All or nothing: before anything is written the whole archive and destination are
+// checked: the unpacked size against the cap (setMaxUnpackedBytes) and against the free
+// space, and every name against what the destination holds (refused: a file or symbolic
+// link where a folder goes, a folder where a file goes). The entries are then unpacked
+// into a hidden staging folder inside the destination (".tzunzip-XXXXXX"), each stopped
+// as soon as it runs past its declared size, checksums verified, and only then moved into
+// place, replacing existing files of the same names. When a move still fails (a read-only
+// folder), the moves already made are taken back. The destination ends complete or as it
+// was; a destination folder the unpack created is removed again on failure.
 //
 // All member functions are for the main thread.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "TzZipDelegate.h"
@@ -47,6 +51,11 @@ public:
     // event) for a null or empty zipPath or destination.
     bool uncompressFile(const char* zipPath, const char* destination);
 
+    // The most bytes one archive may unpack to; a larger one is refused before anything is
+    // written. Applies to the archives asked for after the call.
+    static constexpr uint64_t kDefaultMaxUnpackedBytes = uint64_t{2} << 30;
+    void setMaxUnpackedBytes(uint64_t bytes) { m_maxUnpackedBytes = bytes; }
+
     // True from a request until the worker has finished every queued archive (their
     // events may still be waiting in the main-thread queue).
     bool isBusy() const;
@@ -57,6 +66,7 @@ private:
 
     std::unique_ptr<Worker> m_worker;
     TzZipDelegate* m_pDelegate = nullptr;
+    uint64_t m_maxUnpackedBytes = kDefaultMaxUnpackedBytes;
 };
 
 }  // namespace TzEngine

@@ -1,10 +1,17 @@
 #include "core/TzZip.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <zip.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -172,16 +179,146 @@ TEST_F(TzZipTest, RefusedAndBrokenArchivesChangeNothing) {
     }
 }
 
-// A folder of the destination that is a symbolic link is not followed out of it.
-TEST_F(TzZipTest, DoesNotWriteThroughALinkInTheDestination) {
+// Everything below root as one text: each name with its kind, permission bits and
+// contents (a link: its target), sorted; equal texts mean byte-identical trees.
+std::string snapshot(const std::string& root) {
+    namespace fs = std::filesystem;
+    std::vector<std::string> lines;
+    for (const auto& item : fs::recursive_directory_iterator(root)) {
+        const fs::file_status status = item.symlink_status();
+        std::ostringstream line;
+        line << item.path().lexically_relative(root).string() << ' '
+             << static_cast<unsigned>(status.permissions()) << ' ';
+        if (fs::is_symlink(status))
+            line << "-> " << fs::read_symlink(item.path()).string();
+        else if (fs::is_directory(status))
+            line << "folder";
+        else
+            line << std::hash<std::string>()(readFile(item.path().string()));
+        lines.push_back(line.str());
+    }
+    std::sort(lines.begin(), lines.end());
+    std::string text;
+    for (const std::string& line : lines) text += line + '\n';
+    return text;
+}
+
+// Marks a folder immutable, which stops even root from changing what it holds; false where
+// the file system or the process's rights do not allow it.
+bool setImmutable(const std::string& folder, bool on) {
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return false;
+    int flags = 0;
+    bool ok = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+    ok = ok && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    close(fd);
+    return ok;
+}
+
+// Changes the size field of the entry `name` in both its local and its central header, so
+// that the archive declares `size` bytes for it.
+void declareSize(const std::string& archive, const std::string& name, uint32_t size) {
+    std::string bytes = readFile(archive);
+    const size_t local = bytes.find(name);
+    const size_t central = bytes.find(name, local + 1);
+    ASSERT_NE(central, std::string::npos);
+    for (size_t field : {local - 8, central - 22})  // offsets 22 and 24 of the two headers
+        for (int i = 0; i < 4; ++i) bytes[field + i] = static_cast<char>(size >> (8 * i));
+    std::ofstream(archive, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// Destinations an update must not half-apply. Each archive first adds a file and replaces
+// one (so both moves must be taken back), then meets the clash; the destination must end
+// byte-identical to before.
+TEST_F(TzZipTest, HostileDestinationsStayByteIdentical) {
+    const std::string big(256 * 1024, 'z');
     const std::string outside = folder.mkdir("outside");
-    const std::string destination = folder.mkdir("dest");
-    std::filesystem::create_directory_symlink(outside, destination + "/data");
-    const std::string archive = folder / "update.zip";
-    ASSERT_TRUE(writeZip(archive, {{"data/evil.txt", "evil"}}));
-    unpack(archive, destination);
+    std::vector<std::function<void()>> cleanups;
+    struct Row {
+        const char* name;
+        std::vector<ZipEntry> clash;
+        // Prepares the destination; false when this process cannot (the row is skipped).
+        std::function<bool(const std::string& destination)> prepare;
+        uint64_t cap = TzZip::kDefaultMaxUnpackedBytes;
+        bool declareLess = false;
+    };
+    const std::vector<Row> rows = {
+        {"file where a folder goes", {{"data/x.lua", "x"}},
+         [&](const std::string& d) { return !folder.write("dest/data", "file").empty() && !d.empty(); }},
+        {"folder where a file goes", {{"img/b.png", "png"}},
+         [&](const std::string&) { return !folder.write("dest/img/b.png/inner", "i").empty(); }},
+        {"folder that is a symbolic link", {{"data/x.lua", "x"}},
+         [&](const std::string& d) {
+             std::filesystem::create_directory_symlink(outside, d + "/data");
+             return true;
+         }},
+        {"read-only folder", {{"ro/x.lua", "x"}},
+         [&](const std::string& d) {
+             const std::string ro = folder.mkdir("dest/ro");
+             folder.write("dest/ro/old.lua", "old");
+             std::filesystem::permissions(ro, std::filesystem::perms(0555));
+             cleanups.push_back([ro] { std::filesystem::permissions(ro, std::filesystem::perms(0755)); });
+             if (geteuid() != 0) return true;
+             if (!setImmutable(ro, true)) return false;  // root ignores modes
+             cleanups.push_back([ro] { setImmutable(ro, false); });
+             return !d.empty();
+         }},
+        {"full disk", {{"big.bin", big}},
+         [&](const std::string& d) {
+             if (mount("tmpfs", d.c_str(), "tmpfs", 0, "size=64k") != 0) return false;
+             cleanups.push_back([d] { umount2(d.c_str(), MNT_DETACH); });
+             return true;
+         }},
+        {"over the size cap", {{"big.bin", big}}, nullptr, 64 * 1024},
+        {"entry longer than it declares", {{"big.bin", big}}, nullptr,
+         TzZip::kDefaultMaxUnpackedBytes, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string destination = folder.mkdir("dest");
+        if (row.prepare && !row.prepare(destination)) {
+            std::printf("row \"%s\" not run: this process may not prepare it\n", row.name);
+            std::filesystem::remove_all(destination);
+            continue;
+        }
+        folder.write("dest/keep.txt", "old");
+        std::vector<ZipEntry> entries = {{"a.txt", "new file"}, {"keep.txt", "new"}};
+        entries.insert(entries.end(), row.clash.begin(), row.clash.end());
+        const std::string archive = folder / "update.zip";
+        ASSERT_TRUE(writeZip(archive, entries));
+        if (row.declareLess) declareSize(archive, "big.bin", 1000);
+        const std::string before = snapshot(destination);
+
+        recorder = Recorder();
+        zip.setMaxUnpackedBytes(row.cap);
+        unpack(archive, destination);
+        EXPECT_EQ(recorder.events.back(), "error");
+        EXPECT_EQ(snapshot(destination), before);
+        EXPECT_TRUE(std::filesystem::is_empty(outside));
+
+        for (auto cleanup = cleanups.rbegin(); cleanup != cleanups.rend(); ++cleanup) (*cleanup)();
+        cleanups.clear();
+        std::filesystem::remove_all(destination);
+    }
+}
+
+// A destination folder that did not exist is gone again after a failed unpack, and the
+// cap is per archive: the next one, within it, unpacks.
+TEST_F(TzZipTest, FailedUnpackRemovesTheFoldersItCreated) {
+    const std::string archive = folder / "clash.zip";
+    ASSERT_TRUE(writeZip(archive, {{"a.txt", "a"}, {"a.txt/b.txt", "b"}}));
+    unpack(archive, folder / "new/update");
     EXPECT_EQ(recorder.events.back(), "error");
-    EXPECT_TRUE(std::filesystem::is_empty(outside));
+    EXPECT_FALSE(std::filesystem::exists(folder / "new"));
+
+    const std::string fine = folder / "fine.zip";
+    ASSERT_TRUE(writeZip(fine, {{"a.txt", std::string(1000, 'a')}}));
+    recorder = Recorder();
+    zip.setMaxUnpackedBytes(1000);
+    unpack(fine, folder / "new/update");
+    EXPECT_EQ(recorder.events.back(), "completed");
+    EXPECT_EQ(listing(folder / "new"), (std::vector<std::string>{"update/", "update/a.txt"}));
 }
 
 TEST_F(TzZipTest, RefusesMissingArgumentsWithoutEvents) {
