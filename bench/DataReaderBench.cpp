@@ -14,6 +14,7 @@
 #include <json/reader.h>
 #include <json/value.h>
 
+#include "bench/support/Rows.h"
 #include "net/DataReader.h"
 
 namespace {
@@ -56,4 +57,11 @@ BENCHMARK(RawJsonCpp)->Arg(0)->Arg(1);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return bench::runBenchmarks(
+        argc, argv,
+        {{"text envelope -> DataReader, read srId and obj, vs raw JsonCpp",
+          "DataReaderEnvelope/0", "RawJsonCpp/0"},
+         {"the same, a reply with a date and a player list", "DataReaderEnvelope/1",
+          "RawJsonCpp/1"}});
+}

@@ -69,9 +69,9 @@ DataReader::NumberClass DataReader::numberClass(const Json::Value& value) {
 }
 
 bool DataReader::parseInto(const char* text, size_t length) {
-    Json::Value parsed;
-    const bool ok = JsonText::parse(text, text + length, parsed);
-    replaceRoot(ok ? std::move(parsed) : Json::Value());
+    replaceRoot(Json::Value());  // parsed in place: no second tree to move in
+    const bool ok = JsonText::parse(text, text + length, m_root);
+    if (!ok) m_root = Json::Value();
     return ok;
 }
 
@@ -148,10 +148,14 @@ const Json::Value& DataReader::getGroupKeylistValue(const char* keylist, bool& i
         isNull = true;
         return m_root;
     }
-    auto cached = m_keylistCache.find(keylist);
-    if (cached != m_keylistCache.end()) {
-        isNull = false;
-        return *cached->second;
+    // One member is found as fast as the cache finds it, so only paths are cached.
+    const bool isPath = std::strchr(keylist, '_') != nullptr;
+    if (isPath) {
+        auto cached = m_keylistCache.find(keylist);
+        if (cached != m_keylistCache.end()) {
+            isNull = false;
+            return *cached->second;
+        }
     }
     const Json::Value* node = &m_root;
     for (const char* part = keylist; *part;) {
@@ -166,7 +170,7 @@ const Json::Value& DataReader::getGroupKeylistValue(const char* keylist, bool& i
         }
         part = *partEnd ? partEnd + 1 : partEnd;
     }
-    m_keylistCache.emplace(keylist, node);
+    if (isPath) m_keylistCache.emplace(keylist, node);
     isNull = false;
     return *node;
 }
