@@ -1,0 +1,83 @@
+// Calls between scripts and native code, each against the bare Lua C API doing the same:
+//
+//   node:setPosition(x, y) from Lua through the bindings, against a plain C function of
+//   the same arguments registered with lua_register (1,000 calls an iteration).
+#include <benchmark/benchmark.h>
+#include <lua.hpp>
+#include <tolua++.h>
+
+#include "TzNode.h"
+#include "bench/support/Rows.h"
+#include "engine/lua/ScriptEngine.h"
+#include "script/ScriptExport.h"
+
+namespace {
+
+const char* kScript = R"(
+function moveBound(n)
+    for i = 1, n do node:setPosition(i, i) end
+end
+function moveBoundPoint(n)
+    local p = Point:new_local(1, 2)
+    for i = 1, n do node:setPosition(p) end
+end
+function moveBare(n)
+    for i = 1, n do bareSetPosition(node, i, i) end
+end
+)";
+
+// What a hand-written binding without overloads or type checks does.
+int bareSetPosition(lua_State* L) {
+    auto* node = *static_cast<TzEngine::TzNode**>(lua_touserdata(L, 1));
+    node->setPosition(float(lua_tonumber(L, 2)), float(lua_tonumber(L, 3)));
+    return 0;
+}
+
+struct Scripts {
+    engine::ScriptEngine* engine = engine::ScriptEngine::create();
+    lua_State* L = engine->getLuaState();
+    TzEngine::TzNode* node = TzEngine::TzNode::node();
+
+    Scripts() {
+        tolua_scriptexport_open(L);
+        node->retain();
+        tolua_pushusertype(L, node, "TzNode");
+        lua_setglobal(L, "node");
+        lua_register(L, "bareSetPosition", bareSetPosition);
+        engine->executeString(kScript, "=calls");
+    }
+};
+
+Scripts& scripts() {
+    static Scripts s;
+    return s;
+}
+
+// One iteration: the script function `name` making 1,000 calls.
+void runLoop(benchmark::State& state, const char* name) {
+    lua_State* L = scripts().L;
+    for (auto _ : state) {
+        lua_getglobal(L, name);
+        lua_pushinteger(L, 1000);
+        lua_call(L, 1, 0);
+    }
+}
+
+void BM_SetPositionXY(benchmark::State& state) { runLoop(state, "moveBound"); }
+void BM_SetPositionPoint(benchmark::State& state) { runLoop(state, "moveBoundPoint"); }
+void BM_BareSetPosition(benchmark::State& state) { runLoop(state, "moveBare"); }
+
+}  // namespace
+
+BENCHMARK(BM_SetPositionXY)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SetPositionPoint)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareSetPosition)->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char** argv) {
+    return bench::runBenchmarks(
+        argc, argv,
+        {{"Lua node:setPosition(x, y) x 1,000, vs a bare C function", "BM_SetPositionXY",
+          "BM_BareSetPosition"},
+         {"Lua node:setPosition(point) x 1,000, vs a bare C function", "BM_SetPositionPoint",
+          "BM_BareSetPosition"}});
+}
