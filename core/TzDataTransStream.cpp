@@ -2,30 +2,34 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace TzEngine {
 
 TzDataTransStream* TzDataTransStream::create(const void* data, int length) {
-    auto* stream = new TzDataTransStream();
-    length = std::max(length, 0);
-    const char* bytes = static_cast<const char*>(data);
-    if (bytes) stream->m_bytes.assign(bytes, bytes + length);
-    stream->m_bytes.push_back('\0');
+    length = data ? std::max(length, 0) : 0;
+    auto copy = std::make_shared<std::vector<char>>(static_cast<size_t>(length) + 1, '\0');
+    if (length > 0) std::memcpy(copy->data(), data, static_cast<size_t>(length));
+    auto* stream = createShared(std::shared_ptr<const char>(copy, copy->data()), length);
     stream->autorelease();
     return stream;
 }
 
+TzDataTransStream* TzDataTransStream::createShared(std::shared_ptr<const char> bytes, int length) {
+    return new TzDataTransStream(std::move(bytes), std::max(length, 0));
+}
+
 int TzDataTransStream::read(void* buffer, int n) {
     if (!buffer || n <= 0) return 0;
-    int count = std::min(n, length() - m_position);
-    std::memcpy(buffer, m_bytes.data() + m_position, count);
+    int count = std::min(n, m_length - m_position);
+    std::memcpy(buffer, m_bytes.get() + m_position, static_cast<size_t>(count));
     m_position += count;
     return count;
 }
 
 const char* TzDataTransStream::getRemainderText(int* length) const {
-    if (length) *length = this->length() - m_position;
-    return m_bytes.data() + m_position;
+    if (length) *length = m_length - m_position;
+    return m_bytes.get() + m_position;
 }
 
 }  // namespace TzEngine

@@ -2,7 +2,7 @@
 // creates it, the message center hands it on, and whoever takes it over releases it.
 #pragma once
 
-#include <vector>
+#include <memory>
 
 #include "engine/base/Ref.h"
 
@@ -12,6 +12,10 @@ class TzDataTransStream : public engine::Ref {
 public:
     // Auto-released copy of the bytes.
     static TzDataTransStream* create(const void* data, int length);
+    // A stream over `length` bytes that stay where they are: `bytes` points at them, keeps
+    // their owner alive for as long as the stream lives, and must be followed by a NUL. The
+    // caller owns the one reference (it is not auto-released).
+    static TzDataTransStream* createShared(std::shared_ptr<const char> bytes, int length);
 
     // Copies up to n bytes from the read position into buffer and moves past them.
     // Returns how many were copied (0 at the end or for a null buffer).
@@ -19,11 +23,13 @@ public:
     // The unread bytes (NUL-terminated for convenience; the NUL is not counted) and their
     // count. The text stays valid as long as the stream.
     const char* getRemainderText(int* length) const;
-    int length() const { return static_cast<int>(m_bytes.size()) - 1; }
+    int length() const { return m_length; }
 
 private:
-    TzDataTransStream() = default;
-    std::vector<char> m_bytes;  // the packet plus a NUL
+    TzDataTransStream(std::shared_ptr<const char> bytes, int length)
+        : m_bytes(std::move(bytes)), m_length(length) {}
+    std::shared_ptr<const char> m_bytes;  // the packet, then a NUL
+    int m_length = 0;
     int m_position = 0;
 };
 

@@ -12,8 +12,11 @@
 #include <utility>
 #include <vector>
 
+#include <sys/socket.h>
+
 #include <asio.hpp>
 
+#include "TzDataTransStream.h"
 #include "TzMessageCenter.h"
 #include "engine/base/Log.h"
 #include "engine/base/MainQueue.h"
@@ -43,8 +46,31 @@ void postToMain(std::function<void()> task) {
 
 }  // namespace
 
+namespace {
+
+// The packets of one socket read, each followed by a NUL, in one buffer: the main thread
+// reads them where they lie.
+struct ReceivedPackets {
+    std::vector<char> bytes;
+    std::vector<std::pair<size_t, int>> packets;  // offset into bytes, length
+
+    void add(const uint8_t* body, size_t size) {
+        packets.emplace_back(bytes.size(), static_cast<int>(size));
+        bytes.insert(bytes.end(), body, body + size);
+        bytes.push_back('\0');
+    }
+};
+
+}  // namespace
+
 // One connection: its io context, socket and worker thread. Everything below the public
-// part runs on the worker, inside the io context's handlers.
+// part runs on the worker, inside the io context's handlers, except where a function says
+// it is for the main thread.
+//
+// Reading pauses while more than kMaxWaitingBytes of received packets wait for the main
+// thread; the main thread resumes it as it hands them on. Writing goes straight from the
+// main thread to the socket while nothing is queued before it; otherwise (not connected
+// yet, a write in progress, the socket full) the worker writes the queue in order.
 struct TzDataTransThread::Session {
     Session(std::string host, uint16_t port, uint64_t generation)
         : host(std::move(host)), port(port), generation(generation) {}
@@ -69,14 +95,21 @@ struct TzDataTransThread::Session {
         running = false;
     }
 
-    // Main thread; the write itself is queued on the worker.
-    void send(std::vector<uint8_t> bytes) {
-        auto data = std::make_shared<std::vector<uint8_t>>(std::move(bytes));
-        asio::post(io, [this, data] {
-            if (ended) return;
-            writes.push_back(std::move(*data));
-            writeNext();
-        });
+    // Main thread.
+    void send(const uint8_t* bytes, size_t length) {
+        std::lock_guard<std::mutex> lock(writeMutex);
+        if (connected && writes.empty()) {
+            const ssize_t sent =
+                ::send(socket.native_handle(), bytes, length, MSG_DONTWAIT | MSG_NOSIGNAL);
+            if (sent == static_cast<ssize_t>(length)) return;
+            // The rest goes through the worker, which also reports a failed socket.
+            if (sent > 0) {
+                bytes += sent;
+                length -= static_cast<size_t>(sent);
+            }
+        }
+        writes.emplace_back(bytes, bytes + length);
+        if (connected && writes.size() == 1) asio::post(io, [this] { writeNext(); });
     }
 
     void onResolved(const asio::error_code& ec,
@@ -87,7 +120,13 @@ struct TzDataTransThread::Session {
                             [this](const asio::error_code& error, const asio::ip::tcp::endpoint&) {
                                 if (ended) return;
                                 if (error) return fail("cannot connect: " + error.message());
-                                connected = true;
+                                // Requests are small and answered at once: no Nagle delay.
+                                asio::error_code ignored;
+                                socket.set_option(asio::ip::tcp::no_delay(true), ignored);
+                                {
+                                    std::lock_guard<std::mutex> lock(writeMutex);
+                                    connected = true;
+                                }
                                 readMore();
                                 writeNext();
                             });
@@ -99,38 +138,70 @@ struct TzDataTransThread::Session {
                 if (ended) return;
                 if (ec == asio::error::eof) return fail("closed by the server");
                 if (ec) return fail("read failed: " + ec.message());
+                auto received = std::make_shared<ReceivedPackets>();
                 bool ok = decoder.feed(readBuffer.data(), count,
-                                       [this](const uint8_t* body, size_t size) {
-                                           if (size > 0) postPacket(body, size);
+                                       [&received](const uint8_t* body, size_t size) {
+                                           if (size > 0) received->add(body, size);
                                        });
+                if (!received->packets.empty()) postPackets(std::move(received));
                 if (!ok) {
                     return fail("a frame length above " +
                                 std::to_string(PacketCodec::kMaxFrameLength) + " bytes");
+                }
+                if (waitingBytes.load() > kMaxWaitingBytes) {
+                    readPaused = true;
+                    // The main thread may have handed everything on before it could see the
+                    // pause; then whoever clears the flag first reads on.
+                    if (waitingBytes.load() > kMaxWaitingBytes || !readPaused.exchange(false)) {
+                        return;
+                    }
                 }
                 readMore();
             });
     }
 
     void writeNext() {
+        std::lock_guard<std::mutex> lock(writeMutex);
         if (!connected || writing || writes.empty()) return;
         writing = true;
         asio::async_write(socket, asio::buffer(writes.front()),
                           [this](const asio::error_code& ec, size_t) {
-                              writing = false;
                               if (ended) return;
                               if (ec) return fail("write failed: " + ec.message());
-                              writes.pop_front();
+                              {
+                                  std::lock_guard<std::mutex> lock(writeMutex);
+                                  writing = false;
+                                  writes.pop_front();
+                              }
                               writeNext();
                           });
     }
 
-    void postPacket(const uint8_t* body, size_t size) {
-        const uint64_t gen = generation;
-        postToMain([gen, bytes = std::vector<uint8_t>(body, body + size)] {
-            if (s_generation.load() != gen) return;
-            TzMessageCenter::getSingleton()->deliverPacket(bytes.data(),
-                                                           static_cast<int>(bytes.size()));
+    void postPackets(std::shared_ptr<ReceivedPackets> received) {
+        waitingBytes += received->bytes.size();
+        postToMain([this, gen = generation, received = std::move(received)] {
+            deliver(this, gen, received);
         });
+    }
+
+    // Main thread. A handler may stop or restart the connection, which destroys the
+    // session: it is touched only while its generation is still the current one.
+    static void deliver(Session* session, uint64_t gen,
+                        const std::shared_ptr<const ReceivedPackets>& received) {
+        for (const auto& [offset, length] : received->packets) {
+            if (s_generation.load() != gen) return;
+            TzDataTransStream* stream = TzDataTransStream::createShared(
+                std::shared_ptr<const char>(received, received->bytes.data() + offset), length);
+            TzMessageCenter::getSingleton()->deliverPacket(stream);
+            stream->release();
+        }
+        if (s_generation.load() != gen) return;
+        const size_t left = session->waitingBytes -= received->bytes.size();
+        if (left <= kMaxWaitingBytes && session->readPaused.exchange(false)) {
+            asio::post(session->io, [session] {
+                if (!session->ended) session->readMore();
+            });
+        }
     }
 
     // The connection ended by itself: close it and report once. The log line is written on
@@ -139,9 +210,13 @@ struct TzDataTransThread::Session {
         if (ended) return;
         ended = true;
         running = false;
-        asio::error_code ignored;
-        socket.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
-        socket.close(ignored);
+        {
+            std::lock_guard<std::mutex> lock(writeMutex);
+            connected = false;
+            asio::error_code ignored;
+            socket.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
+            socket.close(ignored);
+        }
         resolver.cancel();
         const uint64_t gen = generation;
         std::string where = host + ":" + std::to_string(port);
@@ -159,17 +234,28 @@ struct TzDataTransThread::Session {
     std::atomic<bool> running{true};
 
     asio::io_context io;
+    // Keeps the worker in io.run() while reading is paused and nothing else is pending.
+    asio::executor_work_guard<asio::io_context::executor_type> keepRunning{io.get_executor()};
     asio::ip::tcp::resolver resolver{io};
     asio::ip::tcp::socket socket{io};
     std::thread worker;
 
-    // Worker only.
+    // Received bytes posted to the main thread and not yet handed on; the worker stops
+    // reading (readPaused) while they exceed kMaxWaitingBytes.
+    std::atomic<size_t> waitingBytes{0};
+    std::atomic<bool> readPaused{false};
+
+    // Shared with the main thread's direct writes. While writes is not empty the worker
+    // owns writing: its front is being written or about to be.
+    std::mutex writeMutex;
     bool connected = false;
     bool writing = false;
-    bool ended = false;
     std::deque<std::vector<uint8_t>> writes;
+
+    // Worker only.
+    bool ended = false;
     PacketDecoder decoder;
-    std::array<uint8_t, 16 * 1024> readBuffer{};
+    std::array<uint8_t, 64 * 1024> readBuffer{};
 };
 
 TzDataTransThread* TzDataTransThread::getSingleton() {
@@ -213,8 +299,7 @@ bool TzDataTransThread::isRunning() const {
 
 bool TzDataTransThread::sendMsg(const void* bytes, int length) {
     if (!bytes || length <= 0 || !isRunning()) return false;
-    const auto* begin = static_cast<const uint8_t*>(bytes);
-    m_session->send(std::vector<uint8_t>(begin, begin + length));
+    m_session->send(static_cast<const uint8_t*>(bytes), static_cast<size_t>(length));
     return true;
 }
 

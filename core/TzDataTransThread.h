@@ -2,10 +2,14 @@
 //
 // run() starts a worker thread that resolves the host, connects over TCP and then reads
 // frames (net/PacketCodec.h: 4-byte big-endian length, then that many bytes) and writes
-// what sendMsg hands it, in order. Nothing of this runs on the main thread, and the worker
-// touches no engine object: each received frame and the interrupt are posted to the
-// engine's main-thread queue (engine::MainQueue), so they reach the message center and the
-// interrupt callback during the director's drain at the start of a frame.
+// what sendMsg hands it, in order. The worker touches no engine object: the frames of each
+// socket read go to the engine's main-thread queue (engine::MainQueue) as one task, as does
+// the interrupt, so they reach the message center and the interrupt callback during the
+// director's drain at the start of a frame. While more than kMaxWaitingBytes of received
+// frames wait there, the worker stops reading (the server's sends back up in TCP) and goes
+// on once the main thread has handed them on: nothing is dropped and memory stays bounded
+// when the main thread falls behind. Writes go out at once (TCP_NODELAY); sendMsg writes
+// from the calling thread itself when nothing is queued before it.
 //
 // The interrupt callback fires once per connection, on the main thread, when the
 // connection ends by itself: the host does not resolve, the connect fails, the server
@@ -18,6 +22,7 @@
 // All member functions are for the main thread.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -29,6 +34,9 @@ namespace TzEngine {
 
 class TzDataTransThread {
 public:
+    // Received bytes that may wait for the main thread before the connection stops reading.
+    static constexpr size_t kMaxWaitingBytes = 4u << 20;
+
     // Created on first use; purgeSingleton() stops the connection and destroys it.
     static TzDataTransThread* getSingleton();
     static void purgeSingleton();
@@ -60,8 +68,8 @@ public:
     // must outlive the setting or be removed first.
     void setSelectorOnInterrupt(engine::Ref* target, engine::SEL_CallFunc method);
 
-    // Called on the worker thread right after each packet or interrupt is posted to the
-    // main-thread queue, so that a host (or a test) waiting for work can wake up and drain
+    // Called on the worker thread right after each read's packets or the interrupt are posted
+    // to the main-thread queue, so that a host (or a test) waiting for work can wake up and drain
     // it. It must only signal: it runs on the worker. Empty by default; thread-safe to set.
     static void setWakeUp(std::function<void()> wakeUp);
 

@@ -19,10 +19,10 @@ void TzMessageCenter::purgeSingleton() {
     s_instance = nullptr;
 }
 
-bool TzMessageCenter::deliverPacket(const void* data, int length) {
+bool TzMessageCenter::deliverPacket(TzDataTransStream* stream) {
     ENGINE_FAIL_COND_V(!m_pDelegate, false, "TzMessageCenter: no delegate, %d-byte packet dropped",
-                       length);
-    m_pDelegate->onReceveMsg(TzDataTransStream::create(data, length));
+                       stream ? stream->length() : 0);
+    m_pDelegate->onReceveMsg(stream);
     return true;
 }
 

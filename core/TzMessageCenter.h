@@ -1,9 +1,9 @@
 // TzMessageCenter: hands each packet the connection receives to its one delegate, on the
 // main thread.
 //
-// The connection thread never calls in here: it posts the received bytes to the engine's
-// main-thread queue, and the director's drain at the start of a frame calls deliverPacket.
-// Packets arrive in the order the server sent them.
+// The connection thread never calls in here: it posts the packets of each socket read to the
+// engine's main-thread queue, and the director's drain at the start of a frame calls
+// deliverPacket for each. Packets arrive in the order the server sent them.
 #pragma once
 
 #include "TzMessageCenterDelegate.h"
@@ -22,10 +22,10 @@ public:
     void setDelegate(TzMessageCenterDelegate* delegate) { m_pDelegate = delegate; }
     TzMessageCenterDelegate* getDelegate() const { return m_pDelegate; }
 
-    // Wraps `length` bytes in an auto-released TzDataTransStream and calls the delegate's
-    // onReceveMsg with it. Without a delegate the packet is dropped with a log line.
-    // Returns whether a delegate took it. Main thread only.
-    bool deliverPacket(const void* data, int length);
+    // Calls the delegate's onReceveMsg with the stream, which stays the caller's. Without a
+    // delegate the packet is dropped with a log line. Returns whether a delegate took it.
+    // Main thread only.
+    bool deliverPacket(TzDataTransStream* stream);
 
     TzMessageCenter(const TzMessageCenter&) = delete;
     TzMessageCenter& operator=(const TzMessageCenter&) = delete;

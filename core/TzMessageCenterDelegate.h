@@ -13,7 +13,7 @@ public:
     virtual ~TzMessageCenterDelegate() = default;
 
     // One received packet, on the main thread: the frame's bytes from the message id on.
-    // The stream is auto-released; retain it to keep it past the frame. Does nothing by
+    // The stream is valid during the call; retain it to keep it longer. Does nothing by
     // default.
     virtual void onReceveMsg(TzDataTransStream* stream) { (void)stream; }
     // A whole text message (NUL-terminated). The message center never calls it itself; the

@@ -195,21 +195,27 @@ void BusinessMsg::onReceveMsg(TzDataTransStream* stream) {
         }
     }
 
-    DataReader* reader = new DataReader();
-    reader->autorelease();
     int length = 0;
     const char* body = stream->getRemainderText(&length);
 
     if (msgId == 0 && errorCode == 0) {
-        dealOldMsg(body, length);
+        // The stream ends its bytes with a NUL: the body is the text message as it lies.
+        onReceveMsg(body);
         release();
         return;
     }
 
-    startHeartbeat();
+    // The timer runs from the first such packet on and is never stopped: scheduled once.
+    if (!engine::Director::shared().getScheduler()->isScheduled(
+            schedule_selector(BusinessMsg::onHeartbeat), this)) {
+        startHeartbeat();
+    }
     const MsgHeadInfo* mapped = getHeadInfoById(msgId);
     if (mapped) {
         const MsgHeadInfo headInfo = *mapped;
+        // Released when its handler returns; a handler that keeps it retains it (the kept
+        // reader of script handlers is retained by keepData).
+        DataReader* reader = new DataReader();
         const bool parsed = reader->readJsonEx(body, length);
         if (parsed || errorCode == 0) {
             auto it = m_cmdTable.find(headInfo.cmdName);
@@ -218,26 +224,26 @@ void BusinessMsg::onReceveMsg(TzDataTransStream* stream) {
                 dispatch(info, reader, &headInfo);
             }
         }
+        reader->release();
     }
     release();
 }
 
 TzString BusinessMsg::onReceveMsg(const char* text) {
+    // Released on the way out, as in the packet path.
     DataReader* reader = new DataReader();
-    reader->autorelease();
     const bool read = reader->readJson(text);
     TzActivityIndicator::getSingleton()->closeByText(reader->getCStrCmdID());
-    if (!read) return TzString();
-
-    auto it = m_cmdTable.find(reader->getStrCmdID());
-    if (it == m_cmdTable.end()) {
+    auto it = read ? m_cmdTable.find(reader->getStrCmdID()) : m_cmdTable.end();
+    if (read && it == m_cmdTable.end()) {
         engine::log("ignore net message with command:%s", reader->getCStrCmdID());
-        return TzString();
+    } else if (read) {
+        const stCmdInfo info = it->second;
+        retain();
+        dispatch(info, reader, nullptr);
+        release();
     }
-    const stCmdInfo info = it->second;
-    retain();
-    dispatch(info, reader, nullptr);
-    release();
+    reader->release();
     return TzString();
 }
 

@@ -19,7 +19,12 @@ size_t MainQueue::drain() {
         std::lock_guard<std::mutex> lock(m_mutex);
         tasks.swap(m_tasks);
     }
-    for (auto& task : tasks) task();
+    // Each task goes as soon as it has run, with what it holds (a packet's bytes, say).
+    for (auto& task : tasks) {
+        std::function<void()> running;
+        running.swap(task);
+        running();
+    }
     return tasks.size();
 }
 

@@ -14,8 +14,8 @@ public:
 
     // Thread-safe.
     void post(std::function<void()> task);
-    // Main thread: runs the tasks posted so far, in order. Tasks posted while draining run
-    // at the next drain. Returns how many ran.
+    // Main thread: runs the tasks posted so far, in order, destroying each right after it
+    // ran. Tasks posted while draining run at the next drain. Returns how many ran.
     size_t drain();
 
 private:

@@ -147,10 +147,9 @@ TEST_F(TzDataTransThreadTest, FramesReachTheDelegateOnlyWhenTheMainQueueDrains) 
     ASSERT_TRUE(server.write(wire));
     ASSERT_TRUE(waitForPosts(1));
     // The rest of b only now, so b is split across reads.
-    Bytes rest(frameB.begin() + 6, frameB.end());
-    Bytes frameC = LoopbackServer::frame(c);
-    rest.insert(rest.end(), frameC.begin(), frameC.end());
-    ASSERT_TRUE(server.write(rest));
+    ASSERT_TRUE(server.write(Bytes(frameB.begin() + 6, frameB.end())));
+    ASSERT_TRUE(waitForPosts(2));
+    ASSERT_TRUE(server.write(LoopbackServer::frame(c)));
     ASSERT_TRUE(waitForPosts(3));
 
     EXPECT_TRUE(events.packets.empty()) << "nothing is delivered from the worker thread";
@@ -275,10 +274,11 @@ TEST(TzMessageCenterTest, HandsEachPacketToTheDelegateAsAStream) {
     Events events;
     RecordingDelegate delegate(events);
     TzMessageCenter* center = TzMessageCenter::getSingleton();
-    EXPECT_FALSE(center->deliverPacket("ab", 2)) << "no delegate";
+    EXPECT_FALSE(center->deliverPacket(TzEngine::TzDataTransStream::create("ab", 2)))
+        << "no delegate";
     center->setDelegate(&delegate);
-    EXPECT_TRUE(center->deliverPacket("a\0b", 3));
-    EXPECT_TRUE(center->deliverPacket(nullptr, 0));
+    EXPECT_TRUE(center->deliverPacket(TzEngine::TzDataTransStream::create("a\0b", 3)));
+    EXPECT_TRUE(center->deliverPacket(TzEngine::TzDataTransStream::create(nullptr, 0)));
     ASSERT_EQ(events.packets.size(), 2u);
     EXPECT_EQ(events.packets[0], (Bytes{'a', 0, 'b'}));
     EXPECT_TRUE(events.packets[1].empty());
