@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "bench/support/NetLoopback.h"
+#include "bench/support/Rows.h"
+#include "bench/support/Timing.h"
 #include "core/TzDataTransThread.h"
 #include "core/TzPath.h"
 #include "engine/base/Ref.h"
@@ -43,18 +45,18 @@ void serve(int client, Timings& timings) {
     Bytes reply;
     for (int i = 0; i < kWarmUp + kRounds; ++i) {
         const Bytes echo = bench::serverFrame(kEchoId, "{\"n\":" + std::to_string(i) + "}");
-        double start = bench::seconds();
+        double start = bench::now();
         if (!bench::sendAll(client, echo.data(), echo.size()) || !bench::recvFrame(client, reply))
             return;
-        if (i >= kWarmUp) timings.echo.push_back((bench::seconds() - start) * 1e6);
+        if (i >= kWarmUp) timings.echo.push_back((bench::now() - start) * 1e6);
     }
     for (int i = 0; i < kTwoRounds; ++i) {
         const Bytes two = bench::serverFrame(kTwoId, "{\"n\":" + std::to_string(i) + "}");
-        double start = bench::seconds();
+        double start = bench::now();
         if (!bench::sendAll(client, two.data(), two.size()) || !bench::recvFrame(client, reply) ||
             !bench::recvFrame(client, reply))
             return;
-        timings.second.push_back((bench::seconds() - start) * 1e6);
+        timings.second.push_back((bench::now() - start) * 1e6);
     }
 }
 
@@ -151,9 +153,7 @@ void printRows(Timings ours, Timings raw) {
                      raw.echo.size());
         return;
     }
-    auto row = [](const char* name, double o, double r) {
-        std::printf("%s\t%.6g\t%.6g\tus\n", name, o, r);
-    };
+    auto row = [](const char* name, double o, double r) { bench::printRow(name, o, r, "us"); };
     row("echo round trip p50", bench::percentile(ours.echo, 0.5), bench::percentile(raw.echo, 0.5));
     row("echo round trip p99", bench::percentile(ours.echo, 0.99), bench::percentile(raw.echo, 0.99));
     row("echo round trip max", bench::percentile(ours.echo, 1), bench::percentile(raw.echo, 1));

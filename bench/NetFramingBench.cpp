@@ -13,6 +13,8 @@
 #include <thread>
 
 #include "bench/support/NetLoopback.h"
+#include "bench/support/Rows.h"
+#include "bench/support/Timing.h"
 #include "core/TzDataTransStream.h"
 #include "core/TzDataTransThread.h"
 #include "core/TzMessageCenter.h"
@@ -51,7 +53,7 @@ double rawFramer() {
         ::close(client);
     });
     int fd = bench::connectRaw(listener.port());
-    const double start = bench::seconds();
+    const double start = bench::now();
     long routed[kRoutedIds + 1] = {};
     int packets = 0;
     Bytes buffer(64 * 1024);
@@ -71,7 +73,7 @@ double rawFramer() {
         }
         pending.erase(pending.begin(), pending.begin() + static_cast<long>(pos));
     }
-    const double elapsed = bench::seconds() - start;
+    const double elapsed = bench::now() - start;
     ::close(fd);
     server.join();
     return packets == kPackets ? kPackets / elapsed : 0;
@@ -97,10 +99,10 @@ double throughput(Delivered delivered) {
     connection->setParams("127.0.0.1", listener.port());
     connection->run();
     int client = listener.accept();
-    const double start = bench::seconds();
+    const double start = bench::now();
     std::thread server([client] { blast(client); });
     mainLoop.runUntil([&] { return delivered() >= kPackets || !connection->isRunning(); });
-    const double elapsed = bench::seconds() - start;
+    const double elapsed = bench::now() - start;
     server.join();
     TzEngine::TzDataTransThread::purgeSingleton();
     ::close(client);
@@ -144,9 +146,8 @@ int main() {
     const double raw = rawFramer();
     const double center = messageCenter();
     const double routed = dispatcher();
-    std::printf("framing, 100-byte packets, to a delegate\t%.6g\t%.6g\tM/s\n", center / 1e6,
-                raw / 1e6);
-    std::printf("framing and routing, 100-byte packets, dispatcher\t%.6g\t%.6g\tM/s\n",
-                routed / 1e6, raw / 1e6);
+    bench::printRow("framing, 100-byte packets, to a delegate", center / 1e6, raw / 1e6, "M/s");
+    bench::printRow("framing and routing, 100-byte packets, dispatcher", routed / 1e6, raw / 1e6,
+                    "M/s");
     return 0;
 }

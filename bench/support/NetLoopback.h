@@ -149,9 +149,4 @@ inline double percentile(std::vector<double>& samples, double p) {
     return samples[index];
 }
 
-inline double seconds() {
-    using namespace std::chrono;
-    return duration<double>(steady_clock::now().time_since_epoch()).count();
-}
-
 }  // namespace bench
