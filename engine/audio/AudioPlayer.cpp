@@ -1,8 +1,11 @@
 #include "engine/audio/AudioPlayer.h"
 
 #include "engine/audio/null/NullAudioPlayer.h"
-#include "engine/audio/sdl/SDLAudioPlayer.h"
+#include "engine/base/Config.h"
 #include "engine/base/Log.h"
+#if !ENGINE_ANDROID
+#include "engine/audio/sdl/SDLAudioPlayer.h"
+#endif
 
 namespace engine {
 namespace {
@@ -24,7 +27,9 @@ void replaceCurrent(std::unique_ptr<AudioPlayer> player) {
 
 std::unique_ptr<AudioPlayer> AudioPlayer::create(const std::string& name) {
     if (name == "null") return std::make_unique<NullAudioPlayer>();
+#if !ENGINE_ANDROID
     if (name == "sdl") return sdl::SDLAudioPlayer::create();
+#endif
     log("Audio: unknown audio backend '%s'", name.c_str());
     return nullptr;
 }
@@ -32,11 +37,16 @@ std::unique_ptr<AudioPlayer> AudioPlayer::create(const std::string& name) {
 AudioPlayer& AudioPlayer::shared() {
     std::unique_ptr<AudioPlayer>& current = currentPlayer();
     if (!current) {
+#if ENGINE_ANDROID
+        log("Audio: no audio backend on Android yet, using the null audio backend");
+        current = std::make_unique<NullAudioPlayer>();
+#else
         current = create("sdl");
         if (!current) {
             log("Audio: SDL audio unavailable, using the null audio backend");
             current = std::make_unique<NullAudioPlayer>();
         }
+#endif
     }
     return *current;
 }

@@ -18,7 +18,7 @@ namespace engine {
 class AudioPlayer {
 public:
     // The current player. On first use without useBackend(), the "sdl" backend, or the
-    // "null" one when SDL audio cannot start (logged).
+    // "null" one when SDL audio cannot start (logged) and on Android.
     static AudioPlayer& shared();
     // Makes a new player of the named backend ("sdl" or "null") current; the previous one is
     // shut down and destroyed. False (current player unchanged) for an unknown name or a

@@ -1,6 +1,14 @@
 // Every compile-time switch of the engine, one line each.
 #pragma once
 
+// Built with the Android NDK: the Java shell owns the surface and the input; no SDL, no
+// fontconfig (the android/ backend folders stand in).
+#if defined(__ANDROID__)
+#define ENGINE_ANDROID 1
+#else
+#define ENGINE_ANDROID 0
+#endif
+
 // Design resolution of the game, in points.
 #define ENGINE_DESIGN_WIDTH 800
 #define ENGINE_DESIGN_HEIGHT 480

@@ -1,6 +1,6 @@
 // Renders text into an image and reports where each character landed.
 //
-// Backend: text/freetype/ (FreeType glyphs, fontconfig to map font names to installed
+// Backend: text/freetype/ (FreeType glyphs, SystemFonts to map font names to installed
 // fonts, falling back to a font that covers Chinese text).
 #pragma once
 

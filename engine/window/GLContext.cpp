@@ -1,9 +1,20 @@
 #include "engine/window/GLContext.h"
 
+#include "engine/base/Config.h"
 #include "engine/window/egl/EGLHeadlessContext.h"
+#if ENGINE_ANDROID
+#include "engine/window/android/AndroidWindow.h"
+#else
 #include "engine/window/sdl/SDLWindowContext.h"
+#endif
 
 namespace engine {
+
+#if ENGINE_ANDROID
+namespace windows = android;
+#else
+namespace windows = sdl;
+#endif
 
 std::unique_ptr<GLContext> GLContext::createHeadless(int pixelWidth, int pixelHeight,
                                                      std::string* error) {
@@ -12,15 +23,20 @@ std::unique_ptr<GLContext> GLContext::createHeadless(int pixelWidth, int pixelHe
 
 std::unique_ptr<GLContext> GLContext::createWindow(const std::string& title, int pixelWidth,
                                                    int pixelHeight, std::string* error) {
+#if ENGINE_ANDROID
+    if (error) *error = "no windows on Android: the shell's surface view owns the surface";
+    return nullptr;
+#else
     if (!sdl::displayAvailable()) {
         if (error) *error = "no display (DISPLAY / WAYLAND_DISPLAY unset or unreachable)";
         return nullptr;
     }
     return sdl::SDLWindowContext::create(title, pixelWidth, pixelHeight, error);
+#endif
 }
 
 bool GLContext::hasDisplay() {
-    return sdl::displayAvailable();
+    return windows::displayAvailable();
 }
 
 bool GLContext::hasCurrentContext() { return egl::hasCurrentContext(); }

@@ -2,8 +2,15 @@
 
 #include <atomic>
 
+#include "engine/base/Config.h"
 #include "engine/base/Log.h"
+#if ENGINE_ANDROID
+#include "engine/window/android/AndroidWindow.h"
+namespace dialogs = engine::android;
+#else
 #include "engine/window/sdl/MessageBoxSDL.h"
+namespace dialogs = engine::sdl;
+#endif
 
 namespace engine {
 namespace {
@@ -15,7 +22,7 @@ std::atomic<bool> g_useWindow{false};
 void showMessageBox(const std::string& title, const std::string& text) {
     log("MessageBox: %s: %s", title.c_str(), text.c_str());
     if (!g_useWindow) return;
-    if (!sdl::showSimpleMessageBox(title, text)) {
+    if (!dialogs::showSimpleMessageBox(title, text)) {
         log("MessageBox: no dialog shown; the message is only logged");
     }
 }

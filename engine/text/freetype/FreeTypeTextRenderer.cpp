@@ -2,7 +2,6 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
-#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cctype>
@@ -17,6 +16,7 @@
 #include "engine/base/Config.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
+#include "engine/text/SystemFonts.h"
 #include "engine/text/Utf8.h"
 
 namespace engine {
@@ -29,14 +29,6 @@ constexpr size_t kMaxCachedGlyphs = 8192;
 // Larger images are clipped; GL drivers refuse bigger textures anyway.
 constexpr int kMaxImageSide = 8192;
 constexpr int kTabSpaces = 4;
-
-struct FontFile {
-    std::string path;
-    int index = 0;
-    bool operator<(const FontFile& o) const {
-        return path != o.path ? path < o.path : index < o.index;
-    }
-};
 
 struct CachedGlyph {
     int advance = 0;  // pixels
@@ -83,16 +75,6 @@ bool hasFontExtension(const std::string& name) {
     return ext == ".ttf" || ext == ".ttc" || ext == ".otf";
 }
 
-// Font names compare as fontconfig compares families: ASCII case and blanks do not count.
-bool sameFontName(const std::string& a, const char* b) {
-    std::string x, y;
-    for (unsigned char c : a)
-        if (c != ' ') x += static_cast<char>(std::tolower(c));
-    for (; *b; ++b)
-        if (*b != ' ') y += static_cast<char>(std::tolower(static_cast<unsigned char>(*b)));
-    return x == y;
-}
-
 int ceil26(FT_Pos v) { return static_cast<int>((v + 63) >> 6); }
 
 void fillBlank(Image& image, int width, int height) {
@@ -105,7 +87,7 @@ void fillBlank(Image& image, int width, int height) {
 
 struct FreeTypeTextRenderer::Impl {
     FT_Library library = nullptr;
-    bool fontconfigReady = false;
+    SystemFonts systemFonts;
     std::map<std::string, FontFile> resolved;  // font name -> file; "" path = fallback
     bool fallbackResolved = false;
     FontFile fallback;
@@ -118,67 +100,18 @@ struct FreeTypeTextRenderer::Impl {
             library = nullptr;
             log("text: FreeType could not be initialised");
         }
-        fontconfigReady = FcInit() == FcTrue;
-        if (!fontconfigReady) log("text: fontconfig could not be initialised");
     }
 
     ~Impl() {
         glyphs.clear();
         for (auto& entry : faces) FT_Done_Face(entry.second);
         if (library) FT_Done_FreeType(library);
-        // Only this renderer uses fontconfig; releasing it keeps leak checkers quiet.
-        if (fontconfigReady) FcFini();
-    }
-
-    // Family lookup through fontconfig. FcFontMatch always returns its best candidate, so
-    // the match only counts when it really is the family asked for; otherwise an unknown
-    // name would silently become the system's default Latin font instead of the fallback,
-    // which also covers Chinese.
-    bool matchFamily(const std::string& name, bool acceptAny, FontFile& out) {
-        if (!fontconfigReady || name.empty()) return false;
-        FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(name.c_str()));
-        if (!pattern) return false;
-        FcChar8* requested = nullptr;
-        if (FcPatternGetString(pattern, FC_FAMILY, 0, &requested) != FcResultMatch) {
-            FcPatternDestroy(pattern);
-            return false;
-        }
-        const std::string family = reinterpret_cast<const char*>(requested);
-        FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-        FcDefaultSubstitute(pattern);
-        FcResult result = FcResultNoMatch;
-        FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-        FcPatternDestroy(pattern);
-        if (!match) return false;
-
-        bool accepted = acceptAny;
-        for (const char* generic : {"sans-serif", "sans", "serif", "monospace", "mono"})
-            accepted = accepted || sameFontName(family, generic);
-        for (const char* object : {FC_FAMILY, FC_FULLNAME, FC_POSTSCRIPT_NAME}) {
-            FcChar8* value = nullptr;
-            for (int i = 0; !accepted && FcPatternGetString(match, object, i, &value) ==
-                                             FcResultMatch;
-                 ++i) {
-                accepted = sameFontName(family, reinterpret_cast<const char*>(value));
-            }
-        }
-        FcChar8* file = nullptr;
-        int index = 0;
-        if (accepted && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
-            if (FcPatternGetInteger(match, FC_INDEX, 0, &index) != FcResultMatch) index = 0;
-            out.path = reinterpret_cast<const char*>(file);
-            out.index = index;
-        } else {
-            accepted = false;
-        }
-        FcPatternDestroy(match);
-        return accepted;
     }
 
     const FontFile& fallbackFont() {
         if (!fallbackResolved) {
             fallbackResolved = true;
-            if (!matchFamily(ENGINE_FALLBACK_FONT, true, fallback))
+            if (!systemFonts.find(ENGINE_FALLBACK_FONT, true, fallback))
                 log("text: no font found for the fallback '%s'", ENGINE_FALLBACK_FONT);
         }
         return fallback;
@@ -193,7 +126,7 @@ struct FreeTypeTextRenderer::Impl {
             file.path = name;
         } else if (!isValidUtf8(name)) {
             log("text: font name is not UTF-8, using '%s'", ENGINE_FALLBACK_FONT);
-        } else if (!matchFamily(name, false, file) && !name.empty()) {
+        } else if (!systemFonts.find(name, false, file) && !name.empty()) {
             log("text: font '%s' is not installed, using '%s'", name.c_str(),
                 ENGINE_FALLBACK_FONT);
         }

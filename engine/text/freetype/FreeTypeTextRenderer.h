@@ -1,9 +1,11 @@
-// Text renderer backend on FreeType (glyphs) and fontconfig (font names to files).
+// Text renderer backend on FreeType (glyphs) and the system's fonts (SystemFonts.h: font
+// names to files; fontconfig on the desktop).
 //
 // Implements:
-//  - font lookup: an existing .ttf/.ttc/.otf path; else a fontconfig pattern whose family
-//    (or full or PostScript name) is installed, e.g. "DejaVu Sans" or "DejaVu Sans:bold";
-//    the generic families sans-serif, serif and monospace; else ENGINE_FALLBACK_FONT.
+//  - font lookup: an existing .ttf/.ttc/.otf path; else an installed family (with
+//    fontconfig, a pattern whose family, full or PostScript name is installed, e.g.
+//    "DejaVu Sans" or "DejaVu Sans:bold"); the generic families sans-serif, serif and
+//    monospace; else ENGINE_FALLBACK_FONT.
 //    A name that is not UTF-8 (e.g. a GBK-encoded Windows font name) goes straight to the
 //    fallback. Resolutions are cached per name, faces per (file, face index).
 //  - per-glyph fallback: a character the chosen face lacks is taken from the fallback face.
@@ -13,7 +15,7 @@
 //  - output: one white RGB image with 8-bit coverage in alpha and one record per code point.
 // Does not implement: kerning, shaping (ligatures, right-to-left, combining marks are laid
 // out one code point after another), vertical text, colour glyphs (their alpha is used).
-// Main thread only; FreeType and fontconfig headers stay inside the .cpp.
+// Main thread only; FreeType headers stay inside the .cpp.
 #pragma once
 
 #include <memory>
@@ -25,7 +27,7 @@ namespace engine {
 
 class FreeTypeTextRenderer final : public TextRenderer {
 public:
-    // Never fails: a missing FreeType or fontconfig shows up as render() returning false.
+    // Never fails: a missing FreeType or font shows up as render() returning false.
     FreeTypeTextRenderer();
     ~FreeTypeTextRenderer() override;
     FreeTypeTextRenderer(const FreeTypeTextRenderer&) = delete;

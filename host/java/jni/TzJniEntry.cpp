@@ -20,6 +20,7 @@
 #include "TzPath.h"
 #include "app/AppEntry.h"
 #include "app/JavaBridge.h"
+#include "engine/base/Config.h"
 #include "engine/base/Log.h"
 #include "engine/input/IMEDispatcher.h"
 #include "engine/input/InputQueue.h"
@@ -28,6 +29,9 @@
 #include "engine/text/Utf8.h"
 #include "engine/window/GLContext.h"
 #include "host/java/jni/JniGlue.h"
+#if ENGINE_ANDROID
+#include "engine/base/android/LogcatSink.h"
+#endif
 
 namespace {
 
@@ -105,6 +109,9 @@ std::string utf8(JNIEnv* env, jstring text) {
 extern "C" {
 
 JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* reserved) {
+#if ENGINE_ANDROID
+    engine::android::installLogcatSink();
+#endif
     tzAppSetJavaVM(vm);
     return JNI_VERSION_1_4;
 }

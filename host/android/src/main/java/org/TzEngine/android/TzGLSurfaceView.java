@@ -1,0 +1,189 @@
+package org.TzEngine.android;
+
+import android.content.Context;
+import android.opengl.GLSurfaceView;
+import android.text.InputType;
+import android.view.KeyEvent;
+import android.view.MotionEvent;
+import android.view.inputmethod.BaseInputConnection;
+import android.view.inputmethod.EditorInfo;
+import android.view.inputmethod.InputConnection;
+import android.view.inputmethod.InputMethodManager;
+import javax.microedition.khronos.egl.EGLConfig;
+import javax.microedition.khronos.opengles.GL10;
+import org.TzEngine.TzInput;
+import org.TzEngine.TzRenderer;
+import org.TzEngine.TzTextInput;
+
+/**
+ * The game's GL surface view: a GLES2 surface whose GL thread runs the shell's renderer,
+ * its touches, keys and input-method text for TzInput, and the soft keyboard the game asks
+ * for (TzTextInput).
+ */
+public class TzGLSurfaceView extends GLSurfaceView implements GLSurfaceView.Renderer, TzTextInput {
+    private final TzRenderer renderer = new TzRenderer();
+    private int keyboardType = 0, returnKeyType = 0;
+
+    public TzGLSurfaceView(Context context) {
+        super(context);
+        setEGLContextClientVersion(2);
+        setPreserveEGLContextOnPause(true);
+        setRenderer(this);
+        setFocusableInTouchMode(true);
+        TzInput.setTextInput(this);
+    }
+
+    // --- GL thread ---
+
+    @Override
+    public void onSurfaceCreated(GL10 unused, EGLConfig config) {
+        renderer.onSurfaceCreated(getWidth(), getHeight());
+    }
+
+    @Override
+    public void onSurfaceChanged(GL10 unused, int width, int height) {
+        renderer.onSurfaceChanged(width, height);
+    }
+
+    @Override
+    public void onDrawFrame(GL10 unused) {
+        renderer.onDrawFrame();
+    }
+
+    // --- UI thread ---
+
+    /** The pause is queued, and one frame on the GL thread applies it before drawing stops. */
+    @Override
+    public void onPause() {
+        TzRenderer.onPause();
+        queueEvent(renderer::onDrawFrame);
+        super.onPause();
+    }
+
+    @Override
+    public void onResume() {
+        super.onResume();
+        TzRenderer.onResume();
+    }
+
+    @Override
+    public boolean onTouchEvent(MotionEvent event) {
+        int index = event.getActionIndex();
+        switch (event.getActionMasked()) {
+            case MotionEvent.ACTION_DOWN:
+            case MotionEvent.ACTION_POINTER_DOWN:
+                TzInput.touchBegan(event.getPointerId(index), event.getX(index), event.getY(index));
+                return true;
+            case MotionEvent.ACTION_UP:
+            case MotionEvent.ACTION_POINTER_UP:
+                TzInput.touchEnded(event.getPointerId(index), event.getX(index), event.getY(index));
+                return true;
+            case MotionEvent.ACTION_MOVE:
+            case MotionEvent.ACTION_CANCEL: {
+                int count = event.getPointerCount();
+                int[] ids = new int[count];
+                float[] xs = new float[count], ys = new float[count];
+                for (int i = 0; i < count; ++i) {
+                    ids[i] = event.getPointerId(i);
+                    xs[i] = event.getX(i);
+                    ys[i] = event.getY(i);
+                }
+                if (event.getActionMasked() == MotionEvent.ACTION_MOVE) {
+                    TzInput.touchesMoved(ids, xs, ys);
+                } else {
+                    TzInput.touchesCancelled(ids, xs, ys);
+                }
+                return true;
+            }
+            default:
+                return super.onTouchEvent(event);
+        }
+    }
+
+    @Override
+    public boolean onKeyDown(int keyCode, KeyEvent event) {
+        switch (keyCode) {
+            case KeyEvent.KEYCODE_BACK: TzInput.backKey(); return true;
+            case KeyEvent.KEYCODE_MENU: TzInput.menuKey(); return true;
+            case KeyEvent.KEYCODE_DEL: TzInput.deleteBackward(); return true;
+            case KeyEvent.KEYCODE_ENTER: TzInput.insertText("\n"); return true;
+            default: return super.onKeyDown(keyCode, event);
+        }
+    }
+
+    // --- the soft keyboard ---
+
+    @Override
+    public boolean onCheckIsTextEditor() {
+        return true;
+    }
+
+    /** Text the keyboard commits goes to the game; so do its delete and Return presses. */
+    @Override
+    public InputConnection onCreateInputConnection(EditorInfo info) {
+        info.inputType = inputTypeOf(keyboardType);
+        info.imeOptions = imeActionOf(returnKeyType) | EditorInfo.IME_FLAG_NO_EXTRACT_UI;
+        return new BaseInputConnection(this, false) {
+            @Override
+            public boolean commitText(CharSequence text, int newCursorPosition) {
+                TzInput.insertText(text.toString());
+                return true;
+            }
+
+            @Override
+            public boolean deleteSurroundingText(int before, int after) {
+                for (int i = 0; i < before; ++i) TzInput.deleteBackward();
+                return true;
+            }
+
+            @Override
+            public boolean performEditorAction(int action) {
+                TzInput.insertText("\n");
+                return true;
+            }
+        };
+    }
+
+    /** Called on the GL thread; the keyboard is shown from the UI thread. */
+    @Override
+    public void showKeyboard(final int keyboardType, final int returnKeyType) {
+        post(() -> {
+            this.keyboardType = keyboardType;
+            this.returnKeyType = returnKeyType;
+            requestFocus();
+            InputMethodManager keyboard = getContext().getSystemService(InputMethodManager.class);
+            keyboard.restartInput(this);
+            keyboard.showSoftInput(this, InputMethodManager.SHOW_IMPLICIT);
+        });
+    }
+
+    @Override
+    public void hideKeyboard() {
+        post(() -> getContext().getSystemService(InputMethodManager.class)
+                .hideSoftInputFromWindow(getWindowToken(), 0));
+    }
+
+    /** VNKeyboardType values. */
+    static int inputTypeOf(int keyboardType) {
+        switch (keyboardType) {
+            case 2: return InputType.TYPE_CLASS_TEXT | InputType.TYPE_TEXT_VARIATION_VISIBLE_PASSWORD;
+            case 3: return InputType.TYPE_CLASS_TEXT | InputType.TYPE_TEXT_VARIATION_URI;
+            case 4: return InputType.TYPE_CLASS_NUMBER;
+            case 5: case 6: return InputType.TYPE_CLASS_PHONE;
+            case 7: return InputType.TYPE_CLASS_TEXT | InputType.TYPE_TEXT_VARIATION_EMAIL_ADDRESS;
+            default: return InputType.TYPE_CLASS_TEXT;
+        }
+    }
+
+    /** VNReturnKeyType values. */
+    static int imeActionOf(int returnKeyType) {
+        switch (returnKeyType) {
+            case 1: case 5: return EditorInfo.IME_ACTION_GO;
+            case 2: case 6: case 8: return EditorInfo.IME_ACTION_SEARCH;
+            case 4: return EditorInfo.IME_ACTION_NEXT;
+            case 7: return EditorInfo.IME_ACTION_SEND;
+            case 3: case 9: return EditorInfo.IME_ACTION_DONE;
+            default: return EditorInfo.IME_ACTION_UNSPECIFIED;
+        }
+    }
+}
