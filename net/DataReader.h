@@ -3,8 +3,8 @@
 // Key list: member names joined by "_", walked from the root through nested objects
 // ("a_b" is root["a"]["b"]; empty parts are skipped, so "a__b" is "a_b"). A null key list
 // means the root. An empty key list, or one that cannot be walked to its end, also yields
-// the root, but flagged as null (isGroupNull). Resolved key lists are cached until the
-// root is replaced.
+// the root, but flagged as null (isGroupNull). Resolved key lists of more than one part
+// are cached until the root is replaced (a single member is found as fast directly).
 //
 // Index: the typed lookups take an element index; kGroupIndex (10000, the script default)
 // reads the member of the group object itself, any other value the member of that element
