@@ -9,7 +9,7 @@ import os
 import struct
 import zlib
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "examples", "demo")
+from demoart import ROOT, sheet_json, write_bytes, write_json
 KERNAL = os.path.join(ROOT, "kernal")
 IMG = os.path.join(ROOT, "img")
 ANI = os.path.join(ROOT, "data", "ani")
@@ -28,13 +28,11 @@ def write_png(path, width, height, pixel):
 
     png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
     png += chunk(b"IDAT", zlib.compress(bytes(rows), 9)) + chunk(b"IEND", b"")
-    with open(path, "wb") as f:
-        f.write(png)
+    write_bytes(path, png)
 
 
 def write_text(path, text):
-    with open(path, "w") as f:
-        f.write(text)
+    write_bytes(path, text.encode())
 
 
 def rounded_inside(x, y, w, h, r):
@@ -132,18 +130,9 @@ def make_kernal():
 
 def sheet(image_name, frame_size, count, draw):
     """One row of `count` frames of frame_size x frame_size; returns the sheet's JSON."""
-    w, h = frame_size * count, frame_size
-    write_png(os.path.join(ANI, image_name), w, h,
+    write_png(os.path.join(ANI, image_name), frame_size * count, frame_size,
               lambda x, y: draw(x // frame_size, x % frame_size, y))
-    frames = {}
-    for i in range(count):
-        frames["%s_%02d.png" % (image_name[:-4], i)] = {
-            "frame": {"x": i * frame_size, "y": 0, "w": frame_size, "h": frame_size},
-            "rotated": False, "trimmed": False,
-            "spriteSourceSize": {"x": 0, "y": 0, "w": frame_size, "h": frame_size},
-            "sourceSize": {"w": frame_size, "h": frame_size}}
-    return {"frames": frames, "meta": {"image": image_name, "size": {"w": w, "h": h},
-                                       "format": "RGBA8888", "scale": "1"}}
+    return sheet_json(image_name, frame_size, frame_size, count)
 
 
 def spinner(frame, x, y, size=48, count=8):
@@ -177,24 +166,20 @@ def burst(frame, x, y, size=64):
 
 def make_animations():
     os.makedirs(ANI, exist_ok=True)
-    with open(os.path.join(ANI, "wait.json"), "w") as f:
-        json.dump(sheet("wait.png", 48, 8, spinner), f, indent=1)
-    with open(os.path.join(ANI, "waitring.json"), "w") as f:
-        json.dump(sheet("waitring.png", 64, 2, ring), f, indent=1)
-    with open(os.path.join(ANI, "fight.json"), "w") as f:
-        json.dump(sheet("fight.png", 64, 8, burst), f, indent=1)
-    with open(os.path.join(ANI, "9009.json"), "w") as f:
-        json.dump({"sheet": "data/ani/wait.json", "speed": 12, "anchor": [24, 24],
-                   "animations": {
-                       "9009": {"frames": ["wait_%02d.png" % i for i in range(8)]},
-                       "9010": {"frames": ["waitring_00.png", "waitring_01.png"],
-                                "sheet": "data/ani/waitring.json", "anchor": [32, 32],
-                                "speed": 4}}}, f, indent=1)
-    with open(os.path.join(ANI, "9000.json"), "w") as f:
-        json.dump({"sheet": "data/ani/fight.json", "speed": 20, "anchor": [32, 32],
-                   "altAnchor": [32, 64],
-                   "animations": {"9000": {"frames": ["fight_%02d.png" % i for i in range(8)]}}},
-                  f, indent=1)
+    write_json(os.path.join(ANI, "wait.json"), sheet("wait.png", 48, 8, spinner))
+    write_json(os.path.join(ANI, "waitring.json"), sheet("waitring.png", 64, 2, ring))
+    write_json(os.path.join(ANI, "fight.json"), sheet("fight.png", 64, 8, burst))
+    write_json(os.path.join(ANI, "9009.json"),
+               {"sheet": "data/ani/wait.json", "speed": 12, "anchor": [24, 24],
+                "animations": {
+                    "9009": {"frames": ["wait_%02d.png" % i for i in range(8)]},
+                    "9010": {"frames": ["waitring_00.png", "waitring_01.png"],
+                             "sheet": "data/ani/waitring.json", "anchor": [32, 32],
+                             "speed": 4}}})
+    write_json(os.path.join(ANI, "9000.json"),
+               {"sheet": "data/ani/fight.json", "speed": 20, "anchor": [32, 32],
+                "altAnchor": [32, 64],
+                "animations": {"9000": {"frames": ["fight_%02d.png" % i for i in range(8)]}}})
 
 
 def logo(x, y, w=240, h=120, r=24):

@@ -168,7 +168,8 @@ TEST_F(TipWindowTest, ButtonsWithMissingPicturesAreSkippedAndNotCounted) {
     ASSERT_EQ(system(("rm -f '" + root + "/img/img00602.png'").c_str()), 0);
     TzEngine::TzPath::purgeSingleton();
     TzEngine::TzPath::setUncompressPath(root.c_str());
-    TzEngine::TzPath::setDataPath(testing_support::sourcePath("examples/demo").c_str());
+    // The sample game has every picture: the data folder here is the test folder alone.
+    TzEngine::TzPath::setDataPath(root.c_str());
     TipWindow* window = TipWindow::create();
     ASSERT_NE(window, nullptr);
     window->addBtn("a", true);

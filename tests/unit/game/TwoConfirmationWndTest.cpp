@@ -184,7 +184,8 @@ TEST_F(TwoConfirmationWndTest, MissingPicturesLeaveTheirElementsOut) {
               0);
     TzEngine::TzPath::purgeSingleton();
     TzEngine::TzPath::setUncompressPath(root.c_str());
-    TzEngine::TzPath::setDataPath(testing_support::sourcePath("examples/demo").c_str());
+    // The sample game has every picture: the data folder here is the test folder alone.
+    TzEngine::TzPath::setDataPath(root.c_str());
     TwoConfirmationWnd* window = TwoConfirmationWnd::create(0);
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->getContentSize(), engine::Director::shared().getWinSize());
