@@ -7,11 +7,11 @@ package org.TzEngine;
  * a GL surface view calls its renderer: onSurfaceCreated starts the game (or, after the
  * context was lost, reloads its textures), onSurfaceChanged passes the new size on and
  * onDrawFrame runs one engine frame and draws it. The library refuses, with a log line,
- * frame and size calls from any other thread and every call before the first
+ * frame and size calls from any other thread, and every call but setPaths before the first
  * onSurfaceCreated.
  *
  * Before the first surface exists, setPaths names the game's folders. The lifecycle calls
- * come from the UI thread.
+ * may come from any thread (the UI thread on a phone).
  */
 public class TzRenderer {
     static {
