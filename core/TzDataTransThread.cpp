@@ -56,7 +56,8 @@ struct ReceivedPackets {
 
     void add(const uint8_t* body, size_t size) {
         packets.emplace_back(bytes.size(), static_cast<int>(size));
-        bytes.insert(bytes.end(), body, body + size);
+        const char* text = reinterpret_cast<const char*>(body);  // same type: one memmove
+        bytes.insert(bytes.end(), text, text + size);
         bytes.push_back('\0');
     }
 };
@@ -139,6 +140,10 @@ struct TzDataTransThread::Session {
                 if (ec == asio::error::eof) return fail("closed by the server");
                 if (ec) return fail("read failed: " + ec.message());
                 auto received = std::make_shared<ReceivedPackets>();
+                // Room for what this read may complete: the unfinished frame, the bytes read
+                // and a NUL for each frame (every frame but the unfinished one brings a
+                // 4-byte length), so the buffer never grows.
+                received->bytes.reserve(decoder.pendingBytes() + count + count / 4 + 1);
                 bool ok = decoder.feed(readBuffer.data(), count,
                                        [&received](const uint8_t* body, size_t size) {
                                            if (size > 0) received->add(body, size);

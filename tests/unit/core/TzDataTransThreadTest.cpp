@@ -225,6 +225,35 @@ TEST_F(TzDataTransThreadTest, StopJoinsAndDropsWhatWasStillQueued) {
     EXPECT_EQ(events.interrupts, 0);
 }
 
+TEST_F(TzDataTransThreadTest, HandlerThatStopsGetsNoLaterPacketOfTheSameRead) {
+    // Stops the connection from inside the first delivery, as a script's disConnect would.
+    class StoppingDelegate : public RecordingDelegate {
+    public:
+        using RecordingDelegate::RecordingDelegate;
+        using RecordingDelegate::onReceveMsg;
+        void onReceveMsg(TzEngine::TzDataTransStream* stream) override {
+            RecordingDelegate::onReceveMsg(stream);
+            TzDataTransThread::getSingleton()->stop();
+        }
+    } stopping(events);
+    TzMessageCenter::getSingleton()->setDelegate(&stopping);
+    ASSERT_TRUE(connection->run());
+    ASSERT_TRUE(server.accept());
+    Bytes wire;
+    for (const char* body : {"one", "two", "three"}) {
+        Bytes frame = LoopbackServer::frame(bytesOf(body));
+        wire.insert(wire.end(), frame.begin(), frame.end());
+    }
+    ASSERT_TRUE(server.write(wire));  // one small write: one read
+    ASSERT_TRUE(waitForPosts(1));
+    drain();
+    drain();
+    ASSERT_EQ(events.packets.size(), 1u);
+    EXPECT_EQ(events.packets[0], bytesOf("one"));
+    EXPECT_EQ(events.interrupts, 0);
+    EXPECT_FALSE(connection->isRunning());
+}
+
 TEST_F(TzDataTransThreadTest, RunWhileRunningKeepsTheOneConnection) {
     ASSERT_TRUE(connection->run());
     EXPECT_FALSE(connection->run());
