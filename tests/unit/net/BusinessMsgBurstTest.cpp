@@ -23,11 +23,12 @@
 #include "tests/support/LoopbackServer.h"
 #include "tests/unit/core/TempFolder.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#define TZ_TEST_ASAN 1
+// Sanitizers keep memory of their own (shadow, quarantine of freed blocks).
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define TZ_TEST_SANITIZED 1
 #elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TZ_TEST_ASAN 1
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define TZ_TEST_SANITIZED 1
 #endif
 #endif
 
@@ -142,7 +143,7 @@ TEST(BusinessMsgBurstTest, SlowMainThreadGetsEveryPacketInOrderWithinBoundedMemo
     EXPECT_FALSE(handler.incomplete);
     const long riseMb = (peak - before) / 1024;
     std::printf("peak memory rose by %ld MiB over the burst of %d MiB\n", riseMb, kFrames);
-#ifndef TZ_TEST_ASAN  // the sanitizer's quarantine keeps freed blocks resident
+#ifndef TZ_TEST_SANITIZED
     // What waits for the main thread, the frame being read and the one being handled.
     const long boundMb = long(TzEngine::TzDataTransThread::kMaxWaitingBytes >> 20) + 16;
     EXPECT_LE(riseMb, boundMb);
