@@ -1,15 +1,16 @@
 #include "core/TzAnimationFactory.h"
 
-#include <json/json.h>
+#include <json/value.h>
 
 #include <memory>
 #include <vector>
 
 #include "core/TzAnimation.h"
 #include "core/TzAnimationFrame.h"
+#include "core/TzJson.h"
 #include "core/TzPath.h"
 #include "engine/base/FileUtils.h"
-#include "engine/base/Log.h"
+#include "engine/base/LogOnce.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 
@@ -21,29 +22,33 @@ constexpr float kDefaultSpeed = 10;
 
 std::unique_ptr<TzAnimationFactory> g_factory;
 
+// Reads a data file that must hold a JSON object. A missing or malformed file is logged
+// once per run, naming it, and gives false.
 bool readJson(const std::string& relativePath, Json::Value& out) {
     const char* path = TzPath::getResourceFile(nullptr, relativePath.c_str());
-    ENGINE_FAIL_COND_V(!path, false, "animation data %s not found", relativePath.c_str());
-    std::string text;
-    ENGINE_FAIL_COND_V(!engine::FileUtils::readTextFile(path, text), false, "cannot read %s", path);
-    Json::CharReaderBuilder builder;
-    builder["collectComments"] = false;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    std::string errors;
-    ENGINE_FAIL_COND_V(!reader->parse(text.data(), text.data() + text.size(), &out, &errors), false,
-                       "%s is not valid JSON: %s", path, errors.c_str());
-    ENGINE_FAIL_COND_V(!out.isObject(), false, "%s: the top level must be an object", path);
+    ENGINE_FAIL_COND_V_ONCE(!path, false, relativePath, "animation data %s not found",
+                            relativePath.c_str());
+    std::string text, errors;
+    ENGINE_FAIL_COND_V_ONCE(!engine::FileUtils::readTextFile(path, text), false, relativePath,
+                            "cannot read %s", path);
+    ENGINE_FAIL_COND_V_ONCE(!TzJson::parse(text, out, errors), false, relativePath,
+                            "%s is not valid JSON: %s", path, errors.c_str());
+    ENGINE_FAIL_COND_V_ONCE(!out.isObject(), false, relativePath,
+                            "%s: the top level must be an object", path);
     return true;
 }
 
 // [x, y] -> point; false when the value is absent or malformed.
-bool readPair(const Json::Value& value, float& x, float& y) {
-    if (!value.isArray() || value.size() != 2 || !value[0].isNumeric() || !value[1].isNumeric())
+bool readPair(TzJson value, float& x, float& y) {
+    if (value.size() != 2 || !value.isArray() || !value.at(0).isNumber() ||
+        !value.at(1).isNumber())
         return false;
-    x = value[0].asFloat();
-    y = value[1].asFloat();
+    x = float(value.at(0).number());
+    y = float(value.at(1).number());
     return true;
 }
+
+std::string groupFile(int group) { return "data/ani/" + std::to_string(group) + ".json"; }
 
 std::string folderOf(const std::string& path) {
     const size_t slash = path.rfind('/');
@@ -72,8 +77,11 @@ TzAnimationFactory::~TzAnimationFactory() {
 const TzAnimationFactory::GroupData* TzAnimationFactory::group(int groupId) {
     auto found = m_groups.find(groupId);
     if (found != m_groups.end()) return found->second.get();
+    const std::string file = groupFile(groupId);
     auto data = std::make_shared<GroupData>();
-    if (!readJson("data/ani/" + std::to_string(groupId) + ".json", data->root)) return nullptr;
+    if (!readJson(file, data->root)) return nullptr;
+    ENGINE_FAIL_COND_V_ONCE(!TzJson(data->root)["animations"].isObject(), nullptr, file,
+                            "%s: \"animations\" must be an object", file.c_str());
     m_groups[groupId] = data;
     return data.get();
 }
@@ -81,46 +89,45 @@ const TzAnimationFactory::GroupData* TzAnimationFactory::group(int groupId) {
 const TzAnimationFactory::Sheet* TzAnimationFactory::sheet(const std::string& relativePath) {
     auto found = m_sheets.find(relativePath);
     if (found != m_sheets.end()) return &found->second;
-    Json::Value root;
-    if (!readJson(relativePath, root)) return nullptr;
+    Json::Value parsed;
+    if (!readJson(relativePath, parsed)) return nullptr;
+    const TzJson root(parsed);
+    const char* file = relativePath.c_str();
 
     Sheet result;
-    const std::string image = root["meta"]["image"].asString();
-    ENGINE_FAIL_COND_V(image.empty(), nullptr, "sprite sheet %s has no meta.image",
-                       relativePath.c_str());
+    const std::string image = root["meta"]["image"].string();
+    ENGINE_FAIL_COND_V_ONCE(image.empty(), nullptr, relativePath,
+                            "sprite sheet %s has no meta.image", file);
     // Sheet tools write the image name relative to the sheet's own folder.
     const char* imagePath = TzPath::getResourceFile(folderOf(relativePath).c_str(), image.c_str());
-    ENGINE_FAIL_COND_V(!imagePath, nullptr, "sprite sheet %s: image %s not found",
-                       relativePath.c_str(), image.c_str());
+    ENGINE_FAIL_COND_V_ONCE(!imagePath, nullptr, relativePath,
+                            "sprite sheet %s: image %s not found", file, image.c_str());
     result.imagePath = imagePath;
 
-    const Json::Value& frames = root["frames"];
-    ENGINE_FAIL_COND_V(!frames.isObject() && !frames.isArray(), nullptr,
-                       "sprite sheet %s has no frames", relativePath.c_str());
+    const TzJson frames = root["frames"];
+    ENGINE_FAIL_COND_V_ONCE(!frames.isObject() && !frames.isArray(), nullptr, relativePath,
+                            "sprite sheet %s has no frames", file);
     const bool hash = frames.isObject();
-    const std::vector<std::string> names =
-        hash ? frames.getMemberNames() : std::vector<std::string>(frames.size());
-    for (Json::ArrayIndex i = 0; i < (hash ? Json::ArrayIndex(names.size()) : frames.size()); ++i) {
-        const Json::Value& entry = hash ? frames[names[i]] : frames[i];
-        const std::string name = hash ? names[i] : entry["filename"].asString();
-        const Json::Value& f = entry["frame"];
-        ENGINE_FAIL_COND_V(name.empty() || !f.isObject(), nullptr,
-                           "sprite sheet %s: frame %u has no name or rectangle",
-                           relativePath.c_str(), unsigned(i));
+    const std::vector<std::string> names = frames.memberNames();
+    for (unsigned i = 0; i < frames.size(); ++i) {
+        const TzJson entry = hash ? frames[names[i]] : frames.at(i);
+        const std::string name = hash ? names[i] : entry["filename"].string();
+        const TzJson f = entry["frame"];
+        ENGINE_FAIL_COND_V_ONCE(name.empty() || !f.isObject(), nullptr, relativePath,
+                                "sprite sheet %s: frame %u has no name or rectangle", file, i);
         // Rotated regions would need their own texture coordinates; sheets are exported
         // without rotation (docs/formats.md).
-        ENGINE_FAIL_COND_V(entry["rotated"].asBool(), nullptr,
-                           "sprite sheet %s: frame %s is rotated; export without rotation",
-                           relativePath.c_str(), name.c_str());
+        ENGINE_FAIL_COND_V_ONCE(entry["rotated"].boolean(), nullptr, relativePath,
+                                "sprite sheet %s: frame %s is rotated; export without rotation",
+                                file, name.c_str());
         SheetFrame sf;
-        sf.region =
-            engine::Rect(f["x"].asFloat(), f["y"].asFloat(), f["w"].asFloat(), f["h"].asFloat());
-        const Json::Value& placed = entry["spriteSourceSize"];
-        if (placed.isObject())
-            sf.offset = engine::Point(placed["x"].asFloat(), placed["y"].asFloat());
-        const Json::Value& source = entry["sourceSize"];
+        sf.region = engine::Rect(f["x"].number(), f["y"].number(), f["w"].number(),
+                                 f["h"].number());
+        const TzJson placed = entry["spriteSourceSize"];
+        if (placed.isObject()) sf.offset = engine::Point(placed["x"].number(), placed["y"].number());
+        const TzJson source = entry["sourceSize"];
         sf.sourceSize = source.isObject()
-                            ? engine::Size(source["w"].asFloat(), source["h"].asFloat())
+                            ? engine::Size(source["w"].number(), source["h"].number())
                             : sf.region.size;
         result.frames[name] = sf;
     }
@@ -135,15 +142,15 @@ TzAnimationFrame* TzAnimationFactory::frame(const std::string& sheetPath, const 
     const Sheet* s = sheet(sheetPath);
     if (!s) return nullptr;
     auto found = s->frames.find(name);
-    ENGINE_FAIL_COND_V(found == s->frames.end(), nullptr, "sprite sheet %s has no frame %s",
-                       sheetPath.c_str(), name.c_str());
+    ENGINE_FAIL_COND_V_ONCE(found == s->frames.end(), nullptr, key, "sprite sheet %s has no frame %s",
+                            sheetPath.c_str(), name.c_str());
     engine::Texture2D* texture = engine::TextureCache::shared().addImage(s->imagePath);
-    ENGINE_FAIL_COND_V(!texture, nullptr, "cannot load sprite sheet image %s",
-                       s->imagePath.c_str());
+    ENGINE_FAIL_COND_V_ONCE(!texture, nullptr, s->imagePath, "cannot load sprite sheet image %s",
+                            s->imagePath.c_str());
     const SheetFrame& sf = found->second;
     TzAnimationFrame* made = TzAnimationFrame::create(texture, sf.region, sf.offset, sf.sourceSize);
-    ENGINE_FAIL_COND_V(!made, nullptr, "sprite sheet %s: frame %s is empty", sheetPath.c_str(),
-                       name.c_str());
+    ENGINE_FAIL_COND_V_ONCE(!made, nullptr, key, "sprite sheet %s: frame %s is empty",
+                            sheetPath.c_str(), name.c_str());
     made->retain();
     m_frames[key] = made;
     return made;
@@ -152,24 +159,25 @@ TzAnimationFrame* TzAnimationFactory::frame(const std::string& sheetPath, const 
 TzAnimation* TzAnimationFactory::generateAnimationFormPlist(int groupId, int index, int anchor) {
     const GroupData* data = group(groupId);
     if (!data) return nullptr;
-    const Json::Value& root = data->root;
-    const Json::Value& entry = root["animations"][std::to_string(index)];
-    ENGINE_FAIL_COND_V(!entry.isObject(), nullptr, "animation group %d has no index %d", groupId,
-                       index);
+    const std::string file = groupFile(groupId);
+    // Problems of one entry are logged once per entry.
+    const std::string entryKey = file + ' ' + std::to_string(index);
+    const TzJson root(data->root);
+    const TzJson entry = root["animations"][std::to_string(index)];
+    ENGINE_FAIL_COND_V_ONCE(!entry.isObject(), nullptr, entryKey, "%s has no animation %d",
+                            file.c_str(), index);
     // An entry's own keys win over the group's defaults.
-    auto setting = [&](const char* key) -> const Json::Value& {
-        return entry.isMember(key) ? entry[key] : root[key];
-    };
+    auto setting = [&](const char* key) { return entry.has(key) ? entry[key] : root[key]; };
 
-    const std::string sheetPath = setting("sheet").asString();
-    ENGINE_FAIL_COND_V(sheetPath.empty(), nullptr, "animation %d/%d names no sheet", groupId,
-                       index);
-    const Json::Value& names = entry["frames"];
-    ENGINE_FAIL_COND_V(!names.isArray() || names.empty(), nullptr, "animation %d/%d has no frames",
-                       groupId, index);
+    const std::string sheetPath = setting("sheet").string();
+    ENGINE_FAIL_COND_V_ONCE(sheetPath.empty(), nullptr, entryKey, "%s: animation %d names no sheet",
+                            file.c_str(), index);
+    const TzJson names = entry["frames"];
+    ENGINE_FAIL_COND_V_ONCE(!names.isArray() || names.size() == 0, nullptr, entryKey,
+                            "%s: animation %d has no frames", file.c_str(), index);
     std::vector<TzAnimationFrame*> frames;
-    for (const Json::Value& name : names) {
-        TzAnimationFrame* f = frame(sheetPath, name.asString());
+    for (unsigned i = 0; i < names.size(); ++i) {
+        TzAnimationFrame* f = frame(sheetPath, names.at(i).string());
         if (!f) return nullptr;
         frames.push_back(f);
     }
@@ -180,12 +188,10 @@ TzAnimation* TzAnimationFactory::generateAnimationFormPlist(int groupId, int ind
     engine::Point alternativeAnchor = defaultAnchor;
     readPair(setting("altAnchor"), alternativeAnchor.x, alternativeAnchor.y);
 
-    const Json::Value& speed = setting("speed");
     TzAnimation* animation =
         TzAnimation::create(frames, anchor == 1 ? alternativeAnchor : defaultAnchor,
-                            speed.isNumeric() ? speed.asFloat() : kDefaultSpeed);
-    if (animation && setting("repeat").isInt())
-        animation->setRepeatCount(setting("repeat").asInt());
+                            float(setting("speed").number(kDefaultSpeed)));
+    if (animation) animation->setRepeatCount(setting("repeat").integer(animation->getRepeatCount()));
     return animation;
 }
 

@@ -6,7 +6,7 @@
 
 #include "core/TzDraw.h"
 #include "engine/base/FileUtils.h"
-#include "engine/base/Log.h"
+#include "engine/base/LogOnce.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
@@ -37,7 +37,12 @@ TzPoint9Atlas::~TzPoint9Atlas() {
     if (m_repeated) m_repeated->release();
 }
 
-bool TzPoint9Atlas::parseDescription(const std::string& text, Description& out) {
+bool TzPoint9Atlas::parseDescription(const std::string& text, Description& out,
+                                     std::string* reason) {
+    auto fail = [reason](std::string why) {
+        if (reason) *reason = std::move(why);
+        return false;
+    };
     Description result;
     bool haveInsets = false;
     std::istringstream lines(text);
@@ -45,6 +50,7 @@ bool TzPoint9Atlas::parseDescription(const std::string& text, Description& out) 
     int lineNumber = 0;
     while (std::getline(lines, line)) {
         ++lineNumber;
+        const std::string where = "line " + std::to_string(lineNumber) + ": ";
         const size_t hash = line.find('#');
         if (hash != std::string::npos) line.erase(hash);
         std::istringstream words(line);
@@ -55,10 +61,8 @@ bool TzPoint9Atlas::parseDescription(const std::string& text, Description& out) 
             int v[4];
             bool ok = true;
             for (int& x : v) ok = ok && (words >> x) && x >= 0;
-            ENGINE_FAIL_COND_V(!ok || (words >> extra), false,
-                               "nine-patch description line %d: 'insets' needs four "
-                               "non-negative integers",
-                               lineNumber);
+            if (!ok || (words >> extra))
+                return fail(where + "'insets' needs four non-negative integers");
             result.left = v[0], result.top = v[1], result.right = v[2], result.bottom = v[3];
             haveInsets = true;
         } else if (key == "center" || key == "centre") {
@@ -72,39 +76,41 @@ bool TzPoint9Atlas::parseDescription(const std::string& text, Description& out) 
                 result.center = kCenterNone;
             else
                 mode.clear();
-            ENGINE_FAIL_COND_V(mode.empty() || (words >> extra), false,
-                               "nine-patch description line %d: centre mode must be stretch, "
-                               "tile or none",
-                               lineNumber);
+            if (mode.empty() || (words >> extra))
+                return fail(where + "centre mode must be stretch, tile or none");
         } else {
-            ENGINE_FAIL_COND_V(true, false, "nine-patch description line %d: unknown key '%s'",
-                               lineNumber, key.c_str());
+            return fail(where + "unknown key '" + key + "'");
         }
     }
-    ENGINE_FAIL_COND_V(!haveInsets, false, "nine-patch description has no 'insets' line");
+    if (!haveInsets) return fail("no 'insets' line");
     out = result;
     return true;
 }
 
 bool TzPoint9Atlas::initWithFile(const char* imagePath, const char* descriptionPath) {
     ENGINE_FAIL_COND_V(!imagePath || !descriptionPath, false, "nine-patch: null file path");
-    std::string text;
-    ENGINE_FAIL_COND_V(!engine::FileUtils::readTextFile(descriptionPath, text), false,
-                       "nine-patch: cannot read description %s", descriptionPath);
+    std::string text, reason;
+    ENGINE_FAIL_COND_V_ONCE(!engine::FileUtils::readTextFile(descriptionPath, text), false,
+                            descriptionPath, "nine-patch: cannot read description %s",
+                            descriptionPath);
     Description description;
-    ENGINE_FAIL_COND_V(!parseDescription(text, description), false,
-                       "nine-patch: bad description %s", descriptionPath);
+    ENGINE_FAIL_COND_V_ONCE(!parseDescription(text, description, &reason), false,
+                            descriptionPath, "nine-patch: bad description %s: %s",
+                            descriptionPath, reason.c_str());
     engine::Texture2D* texture = engine::TextureCache::shared().addImage(imagePath);
-    ENGINE_FAIL_COND_V(!texture, false, "nine-patch: cannot load image %s", imagePath);
-    ENGINE_FAIL_COND_V(description.left + description.right > texture->pixelsWide() ||
-                           description.top + description.bottom > texture->pixelsHigh(),
-                       false, "nine-patch: insets of %s do not fit the %d x %d image %s",
-                       descriptionPath, texture->pixelsWide(), texture->pixelsHigh(), imagePath);
+    ENGINE_FAIL_COND_V_ONCE(!texture, false, imagePath, "nine-patch: cannot load image %s",
+                            imagePath);
+    ENGINE_FAIL_COND_V_ONCE(description.left + description.right > texture->pixelsWide() ||
+                                description.top + description.bottom > texture->pixelsHigh(),
+                            false, descriptionPath,
+                            "nine-patch: insets of %s do not fit the %d x %d image %s",
+                            descriptionPath, texture->pixelsWide(), texture->pixelsHigh(),
+                            imagePath);
     engine::Image centre;
     if (description.center == kCenterTile) {
         engine::Image image;
-        ENGINE_FAIL_COND_V(!image.initWithFile(imagePath), false, "nine-patch: cannot read %s",
-                           imagePath);
+        ENGINE_FAIL_COND_V_ONCE(!image.initWithFile(imagePath), false, imagePath,
+                                "nine-patch: cannot read %s", imagePath);
         const int w = image.width() - description.left - description.right;
         const int h = image.height() - description.top - description.bottom;
         if (w > 0 && h > 0) {

@@ -50,15 +50,16 @@ public:
     TzPoint9Atlas(const TzPoint9Atlas&) = delete;
     TzPoint9Atlas& operator=(const TzPoint9Atlas&) = delete;
 
-    // Full file paths (resolve them with TzPath::getResourceFile first). False, logged, with
+    // Full file paths (resolve them with TzPath::getResourceFile first). False, with
     // the frame left as it was, when the image cannot be loaded, the description cannot be
     // read or parsed, or its insets do not fit the image (left + right > width, top + bottom
-    // > height).
+    // > height); each file at fault is logged once per run.
     bool initWithFile(const char* imagePath, const char* descriptionPath);
 
-    // Parses a description text; false (logged) on an unknown key, a missing or negative
-    // inset or an unknown centre mode.
-    static bool parseDescription(const std::string& text, Description& out);
+    // Parses a description text; false on an unknown key, a missing or negative inset or
+    // an unknown centre mode, with the line and the fault in *reason when given.
+    static bool parseDescription(const std::string& text, Description& out,
+                                 std::string* reason = nullptr);
 
     // The drawn rectangle, pixels: (left, top, width, height), y up (see above).
     void setRect(const engine::Rect& pixels);

@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "engine/base/FileUtils.h"
-#include "engine/base/Log.h"
+#include "engine/base/LogOnce.h"
 
 // stb comes from Debian's libstb (linked by the engine target), so no implementation
 // macros are defined here.
@@ -26,11 +26,11 @@ bool Image::initWithFile(const std::string& path) {
     std::vector<unsigned char> data;
     if (!FileUtils::readFile(path, data)) {
         *this = Image();
-        log("Image: cannot read %s", path.c_str());
+        logOncePerFile(path, "Image: cannot read %s", path.c_str());
         return false;
     }
     if (!initWithData(data.data(), data.size())) {
-        log("Image: cannot decode %s", path.c_str());
+        logOncePerFile(path, "Image: cannot decode %s", path.c_str());
         return false;
     }
     return true;

@@ -5,6 +5,7 @@
 #include "engine/base/Clock.h"
 #include "engine/base/Config.h"
 #include "engine/base/Log.h"
+#include "engine/base/LogOnce.h"
 #include "engine/base/MainQueue.h"
 #include "engine/base/Ref.h"
 #include "engine/input/IMEDispatcher.h"
@@ -233,6 +234,7 @@ void Director::reset() {
     releaseTouches();
     InputQueue::shared().takeAll();
     AutoreleasePool::shared().drain();
+    forgetLoggedFiles();
     m_totalFrames = 0;
     m_lastMainLoopMicros = -1;
     m_paused = false;

@@ -109,7 +109,7 @@ public:
     // For tests and shutdown: the running and pending scenes get onExit and cleanup and are
     // dropped; the scheduler, action manager and touch dispatcher are emptied, live touches
     // and queued input dropped, the pool drained, the frame counter, pause state and content
-    // scale reset. The view stays.
+    // scale reset, and the files already logged as missing forgotten. The view stays.
     void reset();
     // reset(), and the view is forgotten.
     void purgeDirector();

@@ -1,6 +1,6 @@
 #include "engine/scene/Sprite.h"
 
-#include "engine/base/Log.h"
+#include "engine/base/LogOnce.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
@@ -35,7 +35,7 @@ Sprite* Sprite::createWithTexture(Texture2D* texture, const Rect& rectInPixels) 
 
 Sprite* Sprite::createWithFile(const std::string& path) {
     Texture2D* texture = TextureCache::shared().addImage(path);
-    ENGINE_FAIL_COND_V(!texture, nullptr, "Sprite: cannot load %s", path.c_str());
+    ENGINE_FAIL_COND_V_ONCE(!texture, nullptr, path, "Sprite: cannot load %s", path.c_str());
     return createWithTexture(texture);
 }
 

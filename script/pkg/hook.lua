@@ -23,3 +23,20 @@ function classPackage:preamble()
     end
     writeTypes(self)
 end
+
+-- 3. A byte count a script passes with a text cannot reach past that text: an integer
+--    argument named `length` right after a char* argument is cut to the text's real length
+--    (the smaller one wins), so native code never reads beyond the script's string.
+function pre_call_hook(f)
+    local first = f:inclass() and 2 or 1  -- stack index of the first argument
+    for i, arg in ipairs(f.args) do
+        local nextArg = f.args[i + 1]
+        if arg.type:match("^const char%*$") and nextArg and nextArg.name == "length" then
+            local text = first + i - 1
+            local ctype = (nextArg.mod ~= "" and nextArg.mod .. " " or "") .. nextArg.type
+            output(string.format(
+                "  if (length > 0 && (size_t)length > lua_objlen(tolua_S,%d))" ..
+                " length = (%s)lua_objlen(tolua_S,%d);", text, ctype, text))
+        end
+    end
+end

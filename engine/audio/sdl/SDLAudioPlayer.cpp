@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "engine/base/Log.h"
+#include "engine/base/LogOnce.h"
 
 namespace engine::sdl {
 namespace {
@@ -98,8 +98,8 @@ bool SDLAudioPlayer::playBackgroundMusic(const std::string& path, bool loop) {
     }
     if (!m_music) {
         m_music = Mix_LoadMUS(path.c_str());
-        ENGINE_FAIL_COND_V(!m_music, false, "Audio: cannot load music %s: %s", path.c_str(),
-                           Mix_GetError());
+        ENGINE_FAIL_COND_V_ONCE(!m_music, false, path, "Audio: cannot load music %s: %s",
+                                path.c_str(), Mix_GetError());
         m_musicPath = path;
     }
     Mix_VolumeMusic(mixerVolume(m_musicVolume));
@@ -130,8 +130,8 @@ Mix_Chunk* SDLAudioPlayer::loadChunk(const std::string& path) {
     auto found = m_chunks.find(path);
     if (found != m_chunks.end()) return found->second;
     Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
-    ENGINE_FAIL_COND_V(!chunk, nullptr, "Audio: cannot load effect %s: %s", path.c_str(),
-                       Mix_GetError());
+    ENGINE_FAIL_COND_V_ONCE(!chunk, nullptr, path, "Audio: cannot load effect %s: %s",
+                            path.c_str(), Mix_GetError());
     Mix_VolumeChunk(chunk, mixerVolume(m_effectsVolume));
     m_chunks.emplace(path, chunk);
     return chunk;

@@ -7,9 +7,11 @@
 #include "core/TzAnimationFactory.h"
 #include "core/TzAnimationFrame.h"
 #include "core/TzPath.h"
+#include "engine/base/LogOnce.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
+#include "tests/support/CapturedLog.h"
 #include "tests/support/TestPaths.h"
 #include "tests/unit/core/TempFolder.h"
 #include "tests/unit/core/TzDrawTestFixture.h"
@@ -377,6 +379,69 @@ TEST_F(TzAnimationTest, ForceRemoveUnusedAnimationDropsOnlyFramesNoAnimationHold
 }  // namespace
 
 namespace {
+
+// Data files are untrusted: whatever a group list or a sheet holds, a request fails (or
+// falls back) without throwing, and the file at fault is named in one line per run.
+TEST_F(TzAnimationTest, MalformedFilesAreSkippedWithOneLineNamingThem) {
+    const std::string deep = std::string(5000, '[') + std::string(5000, ']');
+    const std::string okEntry = R"("animations": {"1": {"frames": ["f0.png"]}})";
+    const std::string sheetGroup = R"({"sheet": "data/ani/bad.json", )" + okEntry + "}";
+    struct Case {
+        const char* name;
+        std::string group, sheet;  // sheet: written as data/ani/bad.json when not empty
+        const char* namedFile;
+    } cases[] = {
+        {"top level an array", "[1, 2]", "", "data/ani/20.json"},
+        {"nested past the parser's limit", deep, "", "data/ani/20.json"},
+        {"animations a string", R"({"animations": "spin"})", "", "data/ani/20.json"},
+        {"entry a string", R"({"animations": {"1": "spin"}})", "", "data/ani/20.json"},
+        {"frames a string", R"({"sheet": "data/ani/fx.json", "animations": {"1": {"frames": "f0"}}})",
+         "", "data/ani/20.json"},
+        {"frame names not strings",
+         R"({"sheet": "data/ani/fx.json", "animations": {"1": {"frames": [1, {}]}}})", "",
+         "data/ani/fx.json"},
+        {"sheet a number", R"({"sheet": 5, )" + okEntry + "}", "", "data/ani/20.json"},
+        {"sheet frames a string", sheetGroup, R"({"frames": "x", "meta": {"image": "fx.png"}})",
+         "data/ani/bad.json"},
+        {"sheet meta a string", sheetGroup, R"({"frames": {}, "meta": "fx.png"})",
+         "data/ani/bad.json"},
+        {"sheet image a list", sheetGroup, R"({"frames": {}, "meta": {"image": ["fx.png"]}})",
+         "data/ani/bad.json"},
+        {"sheet array entry a string", sheetGroup,
+         R"({"frames": ["f0.png"], "meta": {"image": "fx.png"}})", "data/ani/bad.json"},
+        {"sheet rectangle a string", sheetGroup,
+         R"({"frames": {"f0.png": {"frame": "0 0 8 16"}}, "meta": {"image": "fx.png"}})",
+         "data/ani/bad.json"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TzAnimationFactory::purgeSingleton();
+        engine::forgetLoggedFiles();
+        folder.write("data/ani/20.json", c.group);
+        if (!c.sheet.empty()) folder.write("data/ani/bad.json", c.sheet);
+        testing_support::CapturedLog log;
+        EXPECT_EQ(make(20, 1), nullptr);
+        EXPECT_EQ(make(20, 1), nullptr);  // asked again: no second line
+        EXPECT_EQ(log.lines(), 1) << log.text();
+        EXPECT_EQ(log.count(c.namedFile), 1) << log.text();
+    }
+
+    // Values of the wrong kind where a default exists fall back to it.
+    folder.write("data/ani/21.json", R"({"sheet": "data/ani/fx2.json", "speed": "fast",
+        "anchor": ["a", 1], "repeat": 1.5, "animations": {"1": {"frames": ["f0.png"],
+        "altAnchor": {}}}})");
+    folder.write("data/ani/fx2.json", R"({"frames": {"f0.png": {"frame": {"x": "0", "y": 0,
+        "w": 8, "h": 16}, "rotated": "no", "sourceSize": [8, 16]}}, "meta": {"image": "fx.png"}})");
+    testing_support::CapturedLog log;
+    TzAnimation* fallback = make(21, 1, 1);
+    ASSERT_NE(fallback, nullptr);
+    EXPECT_EQ(fallback->getSpeed(), 10.f);
+    EXPECT_EQ(fallback->getRepeatCount(), 0);
+    fallback->setPosition(50, 50);
+    EXPECT_EQ(fallback->getFrameRect(), Rect(46, 42, 8, 16));  // the picture's centre
+    EXPECT_EQ(fallback->getFrames()[0]->getRegion(), Rect(0, 0, 8, 16));
+    EXPECT_TRUE(log.text().empty()) << log.text();
+}
 
 // The demo's animations (the waiting spinner and the fight effect) must stay loadable.
 TEST_F(TzAnimationTest, DemoAnimationsLoad) {

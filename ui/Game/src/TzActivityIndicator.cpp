@@ -48,9 +48,7 @@ bool TzActivityIndicator::init() {
     TzAnimationFactory* factory = TzAnimationFactory::getSingleton();
     TzAnimation* front = factory->generateAnimationFormPlist(kGroup, kFrontIndex, 0);
     TzAnimation* back = factory->generateAnimationFormPlist(kGroup, kBackIndex, 0);
-    ENGINE_FAIL_COND_V(!front || !back, false,
-                       "TzActivityIndicator: spinner animations %d/%d and %d/%d missing", kGroup,
-                       kFrontIndex, kGroup, kBackIndex);
+    if (!front || !back) return false;  // the factory has logged the file at fault
     dropAnimations();
     engine::assignRetained(m_pFront, front);
     engine::assignRetained(m_pBack, back);

@@ -3,7 +3,7 @@
 #include "core/TzDetectLogObject.h"
 #include "core/TzPath.h"
 #include "core/TzTile.h"
-#include "engine/base/Log.h"
+#include "engine/base/LogOnce.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/input/TouchSet.h"
 #include "engine/render/TextureCache.h"
@@ -60,7 +60,8 @@ TzImage::~TzImage() {
 
 bool TzImage::initWithFile(const char* path) {
     engine::Texture2D* texture = loadTexture(path);
-    ENGINE_FAIL_COND_V(!texture, false, "TzImage: cannot load '%s'", path ? path : "(null)");
+    ENGINE_FAIL_COND_V_ONCE(!texture, false, path ? path : "", "TzImage: cannot load '%s'",
+                            path ? path : "(null)");
     return initWithFile(path, wholeTextureInPoints(texture));
 }
 
@@ -73,7 +74,8 @@ bool TzImage::initWithFile(const char* path, const engine::Rect& rect) {
 bool TzImage::setImage(const char* path) {
     dropTile();
     engine::Texture2D* texture = loadTexture(path);
-    ENGINE_FAIL_COND_V(!texture, false, "TzImage: cannot load '%s'", path ? path : "(null)");
+    ENGINE_FAIL_COND_V_ONCE(!texture, false, path ? path : "", "TzImage: cannot load '%s'",
+                            path ? path : "(null)");
     return setImage(path, wholeTextureInPoints(texture));
 }
 
@@ -81,7 +83,8 @@ bool TzImage::setImage(const char* path, const engine::Rect& rect) {
     TZ_TRACE_SCOPE();
     dropTile();
     engine::Texture2D* texture = loadTexture(path);
-    ENGINE_FAIL_COND_V(!texture, false, "TzImage: cannot load '%s'", path ? path : "(null)");
+    ENGINE_FAIL_COND_V_ONCE(!texture, false, path ? path : "", "TzImage: cannot load '%s'",
+                            path ? path : "(null)");
     texture->setAntiAlias(true);
 
     const float scale = engine::Director::shared().getContentScaleFactor();

@@ -5,7 +5,7 @@
 #include "core/TzDraw.h"
 #include "core/TzPath.h"
 #include "engine/base/Array.h"
-#include "engine/base/Log.h"
+#include "engine/base/LogOnce.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 
@@ -45,10 +45,13 @@ bool TzPageHint::initWithType(int type) {
     TZ_TRACE_SCOPE();
     if (!TzNode::init()) return false;
     m_type = type;
-    m_pCurrentFile = TzPath::getResourceFileR(nullptr, "kernal/page-current.png");
-    m_pOtherFile = TzPath::getResourceFileR(nullptr, "kernal/page-other.png");
-    ENGINE_FAIL_COND_V(!m_pCurrentFile || !m_pOtherFile, false,
-                       "TzPageHint: page dot images not found");
+    const char* current = "kernal/page-current.png";
+    const char* other = "kernal/page-other.png";
+    m_pCurrentFile = TzPath::getResourceFileR(nullptr, current);
+    m_pOtherFile = TzPath::getResourceFileR(nullptr, other);
+    ENGINE_FAIL_COND_V_ONCE(!m_pCurrentFile || !m_pOtherFile, false,
+                            m_pCurrentFile ? other : current,
+                            "TzPageHint: page dot images not found");
     engine::TextureCache& cache = engine::TextureCache::shared();
     m_otherDotSize = sizeInPoints(cache.addImage(m_pOtherFile->getData()));
     m_currentDotSize = sizeInPoints(cache.addImage(m_pCurrentFile->getData()));

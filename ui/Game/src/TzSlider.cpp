@@ -5,7 +5,7 @@
 #include "core/TzDetectLogObject.h"
 #include "core/TzPath.h"
 #include "core/TzTile.h"
-#include "engine/base/Log.h"
+#include "engine/base/LogOnce.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
@@ -29,9 +29,10 @@ float contentScale() {
 
 engine::Texture2D* loadSkin(const char* relative) {
     std::unique_ptr<TzString> path = TzPath::getResourceFileR(nullptr, relative);
-    ENGINE_FAIL_COND_V(!path, nullptr, "TzSlider: missing image '%s'", relative);
+    ENGINE_FAIL_COND_V_ONCE(!path, nullptr, relative, "TzSlider: missing image '%s'", relative);
     engine::Texture2D* texture = engine::TextureCache::shared().addImage(path->getData());
-    ENGINE_FAIL_COND_V(!texture, nullptr, "TzSlider: cannot load '%s'", path->getData());
+    ENGINE_FAIL_COND_V_ONCE(!texture, nullptr, path->getData(), "TzSlider: cannot load '%s'",
+                            path->getData());
     return texture;
 }
 

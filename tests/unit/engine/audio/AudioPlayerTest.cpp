@@ -11,6 +11,7 @@
 #include "engine/audio/sdl/SDLAudioPlayer.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
+#include "tests/support/CapturedLog.h"
 #include "tests/support/TestPaths.h"
 
 namespace engine {
@@ -45,17 +46,7 @@ bool writeToneWav(const std::string& path, double seconds) {
     return FileUtils::writeFile(path, bytes.data(), bytes.size());
 }
 
-class CapturedLog {
-public:
-    CapturedLog() : m_previous(setLogSink([this](const std::string& l) { m_text += l + "\n"; })) {}
-    ~CapturedLog() { setLogSink(m_previous); }
-    bool contains(const std::string& s) const { return m_text.find(s) != std::string::npos; }
-    const std::string& text() const { return m_text; }
-
-private:
-    std::string m_text;
-    LogSink m_previous;
-};
+using testing_support::CapturedLog;
 
 TEST(NullAudioPlayerTest, RecordsASessionInOrder) {
     ASSERT_TRUE(AudioPlayer::useBackend("null"));
@@ -184,8 +175,10 @@ TEST_F(SDLAudioPlayerTest, MissingOrBrokenFilesFailWithALog) {
         EXPECT_FALSE(m_player->isBackgroundMusicPlaying());
         EXPECT_EQ(m_player->playEffect(path, false), 0u) << path;
         EXPECT_FALSE(m_player->preloadEffect(path));
+        EXPECT_FALSE(m_player->playEffect(path, false));
+        // One line names the file, however often it is asked for.
+        EXPECT_EQ(log.count(path), 1) << log.text();
         EXPECT_TRUE(log.contains("cannot load music " + path)) << log.text();
-        EXPECT_TRUE(log.contains("cannot load effect " + path)) << log.text();
     }
 }
 
