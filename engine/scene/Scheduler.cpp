@@ -45,16 +45,16 @@ void Scheduler::scheduleSelector(SEL_SCHEDULE selector, Ref* target, float inter
         entry = m_timerTargets.back().get();
         m_timerIndex[target] = entry;
     }
-    const double seconds = std::max(0.0f, interval);
-    for (Timer& timer : entry->timers) {
-        if (timer.selector == selector && !timer.dead) {
-            timer.interval = seconds;
+    // Scheduled again: the same timer counts afresh from now, as a new one would.
+    Timer timer{selector, std::max(0.0, double(interval))};
+    timer.fresh = m_updating;
+    if (m_updating) m_needsPurge = true;
+    for (Timer& existing : entry->timers) {
+        if (existing.selector == selector && !existing.dead) {
+            existing = timer;
             return;
         }
     }
-    Timer timer{selector, seconds};
-    timer.fresh = m_updating;
-    if (m_updating) m_needsPurge = true;
     entry->timers.push_back(timer);
 }
 

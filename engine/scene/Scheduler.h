@@ -36,9 +36,10 @@ public:
     Scheduler& operator=(const Scheduler&) = delete;
     ~Scheduler();
 
-    // Schedules (or, when the selector is already scheduled for the target, re-times) a
-    // timer. `paused` applies only when the target has nothing scheduled yet; otherwise the
-    // target keeps its current paused state.
+    // Schedules a timer. When the selector is already scheduled for the target, that timer
+    // takes the new interval and starts counting again from now (a press timer scheduled
+    // at each press runs from the latest press). `paused` applies only when the target has
+    // nothing scheduled yet; otherwise the target keeps its current paused state.
     void scheduleSelector(SEL_SCHEDULE selector, Ref* target, float interval, bool paused);
     void unscheduleSelector(SEL_SCHEDULE selector, Ref* target);
     bool isScheduled(SEL_SCHEDULE selector, Ref* target) const;

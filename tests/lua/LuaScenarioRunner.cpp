@@ -15,6 +15,8 @@
 //   host.handlers()      script handlers retained
 //   host.data_dir()      the data folder (tests/lua/data)
 //   host.scratch_dir()   an empty folder for this scenario's files
+//   host.touch(phase, id, x, y)  queues a touch ("began", "moved", "ended", "cancelled") at
+//                        view points (origin top-left, y down), delivered at the next step
 #include <cstdio>
 #include <filesystem>
 #include <mutex>
@@ -29,6 +31,7 @@ extern "C" {
 #include "app/AppEntry.h"
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
+#include "engine/input/InputQueue.h"
 #include "engine/lua/ScriptEngine.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
@@ -107,6 +110,19 @@ int main(int argc, char** argv) {
     });
     scripts->registerFunction("host", "scratch_dir", [scratch](const Values&) {
         return Values{ScriptValue(scratch)};
+    });
+
+    scripts->registerFunction("host", "touch", [](const Values& args) {
+        using Queue = engine::InputQueue;
+        static const std::pair<const char*, void (Queue::*)(int, const engine::Point&)> kPhases[] =
+            {{"began", &Queue::touchBegan}, {"moved", &Queue::touchMoved},
+             {"ended", &Queue::touchEnded}, {"cancelled", &Queue::touchCancelled}};
+        if (args.size() != 4 || args[0].kind() != ScriptValue::Kind::String) return Values{};
+        for (const auto& [name, push] : kPhases)
+            if (args[0].string() == name)
+                (Queue::shared().*push)(static_cast<int>(args[1].number()),
+                                        engine::Point(args[2].number(), args[3].number()));
+        return Values{};
     });
 
     const std::string prelude = testing_support::sourcePath("tests/lua/prelude.lua");

@@ -75,3 +75,31 @@ test("the button owns its click handler and releases it", function()
     host.step()
     check_eq(host.handlers(), before, "released with the button")
 end)
+
+test("each press restarts the 0.8 s press timer; a longer press does not click", function()
+    local b = TzButton:button()
+    b:setTitle("Play", "DejaVu Sans", 20)
+    b:setPosition(100, 100)
+    gGBL():addChild(b)
+    local size = b:getContentSize()
+    local x, y = 100 + size.width / 2, 480 - (100 + size.height / 2)  -- view points
+    local clicks = 0
+    b:luaSetSelectorOnClicked(function() clicks = clicks + 1 end)
+    host.step()
+    local function press(frames)  -- down for `frames` frames, then up
+        host.touch("began", 1, x, y)
+        host.step(frames)
+        host.touch("ended", 1, x, y)
+        host.step()
+    end
+    press(1)
+    check_eq(clicks, 1, "a tap")
+    host.step(16)
+    press(7)  -- starts 0.6 s after the first: the first press's timer must not end it
+    check_eq(clicks, 2, "a quick second tap")
+    host.step(30)
+    press(25)
+    check_eq(clicks, 2, "held longer than 0.8 s")
+    b:removeFromParentAndCleanup(true)
+    host.step()
+end)

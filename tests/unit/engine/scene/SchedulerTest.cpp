@@ -105,12 +105,23 @@ TEST_F(SchedulerTest, PausedTargetDoesNotFireOrAccumulate) {
     scheduler.unscheduleAll();
 }
 
-TEST_F(SchedulerTest, RescheduleChangesIntervalOnly) {
+TEST_F(SchedulerTest, RescheduleRestartsTheOneTimerAtTheNewInterval) {
     Probe* probe = Probe::make();
     scheduler.scheduleSelector(schedule_selector(Probe::tick), probe, 1.0f, false);
     scheduler.scheduleSelector(schedule_selector(Probe::tick), probe, 0.2f, false);
     for (int i = 0; i < 10; ++i) scheduler.update(0.1f);
     EXPECT_EQ(probe->dts.size(), 5u);  // one timer, at the new interval
+
+    // 0.7 s into a 0.8 s timer, scheduled again: it fires 0.8 s later, not 0.1 s.
+    probe->dts.clear();
+    scheduler.scheduleSelector(schedule_selector(Probe::tick), probe, 0.8f, false);
+    for (int i = 0; i < 7; ++i) scheduler.update(0.1f);
+    scheduler.scheduleSelector(schedule_selector(Probe::tick), probe, 0.8f, false);
+    for (int i = 0; i < 7; ++i) scheduler.update(0.1f);
+    EXPECT_TRUE(probe->dts.empty());
+    scheduler.update(0.1f);
+    ASSERT_EQ(probe->dts.size(), 1u);
+    EXPECT_NEAR(probe->dts[0], 0.8f, 1e-5);  // the time since it was scheduled again
     scheduler.unscheduleAll();
 }
 
