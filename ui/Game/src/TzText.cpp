@@ -279,6 +279,12 @@ void TzText::removeTopLine() {
 
 void TzText::clear() {
     TZ_TRACE_SCOPE();
+    // Lines removed from the top moved the control up; new text starts where it began.
+    if (m_removedHeight != 0) {
+        const engine::Point at = getPosition();
+        setPosition(engine::Point(at.x, at.y - float(m_removedHeight) / scaleFactor()));
+        m_removedHeight = 0;
+    }
     m_lines.clear();
     m_lines.emplace_back();
     m_atlases->removeAllObjects();

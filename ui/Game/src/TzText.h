@@ -144,8 +144,8 @@ class TzText : public TzNode, public engine::IMEDelegate {
     // by the record's height so the rest stays where it was on screen.
     void removeTopLine();
     // Empties the control: one empty line record, no batches or children, cursor (0, 0),
-    // line height 0, typed count 0; the owning box's plain text too. The control's position
-    // and removed height stay (see removeTopLine).
+    // line height 0, typed count 0; the owning box's plain text too. The control moves back
+    // down by what removeTopLine moved it up, so new text starts where the first text did.
     void clear();
     // Height of the laid-out content in points (truncated), 0 for a fresh control.
     unsigned getTextHeight() const;
