@@ -15,8 +15,6 @@
 
 namespace TzEngine {
 
-IMPLEMENT_TZ_CLASS(TipWindow, TzDragNode)
-
 TipWindow* TipWindow::create() {
     TipWindow* window = new TipWindow();
     window->autorelease();

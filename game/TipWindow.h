@@ -34,8 +34,8 @@
 namespace TzEngine {
 
 class TipWindow : public TzDragNode {
-    DECLARE_TZ_CLASS(TipWindow)
-
+public:
+    // No runtime class record of its own: it answers with its base's.
     static constexpr float kWidth = 240;
 
     // Null when init fails.

@@ -14,8 +14,6 @@
 
 namespace TzEngine {
 
-IMPLEMENT_TZ_CLASS(TwoConfirmationWnd, TzWindow)
-
 namespace {
 
 engine::ScriptEngine* scriptEngine() {

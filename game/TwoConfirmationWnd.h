@@ -25,8 +25,8 @@
 namespace TzEngine {
 
 class TwoConfirmationWnd : public TzWindow {
-    DECLARE_TZ_CLASS(TwoConfirmationWnd)
-
+public:
+    // No runtime class record of its own: it answers with its base's.
     enum : int { kTypeTwoButtons = 0, kTypeAutoClose = 1, kTypeOneButton = 2 };
     static constexpr int kCountdownLabelTag = 1;
     static constexpr int kAutoCloseSeconds = 5;

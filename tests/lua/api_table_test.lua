@@ -60,7 +60,7 @@ local classes = {
         "getPageCount", "getPageIndex", "getPageSize", "isPageFirstTimeSelected",
         "luaSetSelectorOnScrollToNext", "luaSetSelectorOnScrollToPrevious",
         "removeAllChildrenWithCleanup", "removeChild", "setPageSize"}},
-    {"TzRoleNode", "TzNode", {}},
+    {"TzRoleNode", "TzNode", {"node", "nodeWithRole", "setRole", "getRole"}},
     {"TzTable", "TzNode", {"cellForRowAndColumn", "getColumnsWidth", "getHeightForRow",
         "getNumberOfColumns", "getNumberOfRows", "getRowsHeight", "getWidthForColumn",
         "reflashData", "setHeightForRow", "setNumberOfColumns", "setNumberOfRows",

@@ -88,7 +88,7 @@ TEST_F(TipWindowTest, CreateMakesATouchEnabledFramedWindow) {
     EXPECT_TRUE(window->getFrameVisibled());
     EXPECT_NE(window->getFrame(), nullptr);
     EXPECT_TRUE(window->getCloseOnOutsideTouch());
-    EXPECT_TRUE(window->isKindOfClass(&TzEngine::TzDragNode::classTzDragNode));
+    EXPECT_EQ(window->getRuntimeClass(), &TzEngine::TzDragNode::classTzDragNode);  // its base's
 }
 
 // Height grows by 120 for a tip, 60 for an extra tip and 80 for a button list text.

@@ -79,6 +79,7 @@ TEST_F(TwoConfirmationWndTest, TwoButtonWindowTakesTheBackgroundSizeAndPlacesIts
     TwoConfirmationWnd* window = TwoConfirmationWnd::create(TwoConfirmationWnd::kTypeTwoButtons);
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->getContentSize(), Size(348, 160));
+    EXPECT_EQ(window->getRuntimeClass(), &TzEngine::TzWindow::classTzWindow);  // its base's
     auto* yes = dynamic_cast<TzButton*>(window->getChildByTag(1));
     auto* no = dynamic_cast<TzButton*>(window->getChildByTag(0));
     ASSERT_NE(yes, nullptr);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "TzBaseScene.h"
+#include "TzRoleNode.h"
 #include "TzRuntimeClass.h"
 #include "UiTestFixture.h"
 #include "engine/input/TouchDispatcher.h"
@@ -17,6 +18,7 @@
 #include "tests/support/HeadlessGL.h"
 
 using TzEngine::TzNode;
+using TzEngine::TzRoleNode;
 using TzEngine::TzRuntimeClass;
 using engine::Point;
 using engine::Rect;
@@ -141,6 +143,9 @@ TEST_F(TzNodeTest, KindOfFollowsTheRecordChainNotTheCxxBases) {
     EXPECT_STREQ(table->getRuntimeClass()->m_lpszClassName, "TableLike");
     EXPECT_EQ(table->getRuntimeClass()->m_nObjectSize, static_cast<int>(sizeof(TableLike)));
     EXPECT_EQ(TzNode::classTzNode.m_pBaseClass, nullptr);
+    const TzRuntimeClass* role = TzRoleNode::node()->getRuntimeClass();
+    EXPECT_STREQ(role->m_lpszClassName, "TzRoleNode");
+    EXPECT_EQ(role->m_pBaseClass, node);
 }
 
 TEST(TzRuntimeClassTest, RegistryHoldsDerivedRecordsButNotTzNode) {
