@@ -126,6 +126,7 @@ void TzTable::reflashData() {
 
     setContentSize(engine::Size(float(getColumnsWidth()), float(getRowsHeight())));
 
+    m_layoutColumns = m_numberOfColumns;
     for (unsigned i = 0; i < m_numberOfRows; ++i) {
         for (unsigned j = 0; j < m_numberOfColumns; ++j) {
             TzTableCell* cell = findCell(i, j);
@@ -150,8 +151,11 @@ void TzTable::reflashData() {
 }
 
 TzTableCell* TzTable::cellForRowAndColumn(unsigned row, unsigned column) const {
-    if (row >= m_numberOfRows || column >= m_numberOfColumns) return nullptr;
-    return static_cast<TzTableCell*>(m_cells->objectAtIndex(column + row * m_numberOfColumns));
+    if (row >= m_numberOfRows || column >= m_numberOfColumns || column >= m_layoutColumns)
+        return nullptr;
+    const unsigned index = column + row * m_layoutColumns;
+    return index < m_cells->count() ? static_cast<TzTableCell*>(m_cells->objectAtIndex(index))
+                                    : nullptr;
 }
 
 }  // namespace TzEngine

@@ -51,7 +51,8 @@ class TzTable : public TzDragNode {
     engine::Point getPositionForCell(unsigned row, unsigned column) const;
     // Lays the cells out (see above).
     void reflashData();
-    // The cell of the last layout; null outside the counts or before any layout.
+    // The cell the last layout made for (row, column); null outside the current counts, for
+    // a place the last layout did not fill (the counts grew since), or before any layout.
     TzTableCell* cellForRowAndColumn(unsigned row, unsigned column) const;
 
 private:
@@ -62,6 +63,7 @@ private:
     engine::Array* m_rowHeights = nullptr;    // of TzNumber<unsigned>, retained
     engine::Array* m_columnWidths = nullptr;  // of TzNumber<unsigned>, retained
     engine::Array* m_cells = nullptr;         // retained
+    unsigned m_layoutColumns = 0;             // columns of the last layout: m_cells' row stride
 };
 
 }  // namespace TzEngine
