@@ -87,3 +87,16 @@ test("a role node is a plain node that holds no role", function()
     host.step()
     withRole:removeFromParentAndCleanup(true)
 end)
+
+test("the fonts the game names resolve silently", function()
+    for _, font in ipairs({getDefaultFontName(), "STHeiti-Light", "MarkerFelt-Wide"}) do
+        local label = TzLabel:labelWithStringFont("Hi \229\173\151", font, 20)
+        check(label ~= nil and label:getContentSize().width > 0, "a label drawn in " .. font)
+    end
+    local box = TzTextBox:boxWithWidthHeight(200, 60)  -- its default font is MarkerFelt-Wide
+    box:setText("text")
+    -- The whole run's log: the start-up's default-font texts count too.
+    local log = host.log()
+    check(not log:find("font name is not UTF-8", 1, true), log)
+    check(not log:find("is not installed", 1, true), log)
+end)

@@ -30,6 +30,17 @@ constexpr size_t kMaxCachedGlyphs = 8192;
 constexpr int kMaxImageSide = 8192;
 constexpr int kTabSpaces = 4;
 
+// Fonts the game names that the platforms lack, and the installed faces of the same kind
+// that stand in for them, silently.
+const struct {
+    const char* name;
+    const char* font;
+} kFontStandIns[] = {
+    {"MarkerFelt-Wide", "sans-serif"},          // a rounded Latin sans
+    {"STHeiti-Light", ENGINE_FALLBACK_FONT},    // a Chinese sans (hei)
+    {"\xCB\xCE\xCC\xE5", ENGINE_FALLBACK_FONT},  // SimSun in GBK: the default font name
+};
+
 struct CachedGlyph {
     int advance = 0;  // pixels
     int left = 0, top = 0, width = 0, rows = 0;  // bitmap placement from the pen, y up
@@ -122,6 +133,10 @@ struct FreeTypeTextRenderer::Impl {
         auto it = resolved.find(name);
         if (it != resolved.end()) return it->second;
         FontFile file;
+        for (const auto& standIn : kFontStandIns) {
+            if (name == standIn.name && systemFonts.find(standIn.font, false, file))
+                return resolved.emplace(name, file).first->second;
+        }
         if (hasFontExtension(name) && FileUtils::fileExists(name)) {
             file.path = name;
         } else if (!isValidUtf8(name)) {

@@ -2,10 +2,12 @@
 // names to files; fontconfig on the desktop).
 //
 // Implements:
-//  - font lookup: an existing .ttf/.ttc/.otf path; else an installed family (with
-//    fontconfig, a pattern whose family, full or PostScript name is installed, e.g.
-//    "DejaVu Sans" or "DejaVu Sans:bold"); the generic families sans-serif, serif and
-//    monospace; else ENGINE_FALLBACK_FONT.
+//  - font lookup: the game's own font names ("MarkerFelt-Wide", "STHeiti-Light" and the
+//    default font name) stand for installed faces of their kind (kFontStandIns in the .cpp);
+//    else an existing .ttf/.ttc/.otf path; else an installed family (with fontconfig, a
+//    pattern whose family, full or PostScript name is installed, e.g. "DejaVu Sans" or
+//    "DejaVu Sans:bold"); the generic families sans-serif, serif and monospace; else
+//    ENGINE_FALLBACK_FONT.
 //    A name that is not UTF-8 (e.g. a GBK-encoded Windows font name) goes straight to the
 //    fallback. Resolutions are cached per name, faces per (file, face index).
 //  - per-glyph fallback: a character the chosen face lacks is taken from the fallback face.

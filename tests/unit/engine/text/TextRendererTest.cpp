@@ -137,14 +137,36 @@ TEST(TextRendererTest, ChineseRendersThroughPerGlyphFallback) {
     EXPECT_EQ(t.lineHeight, std::max(render("A").lineHeight, cjk.lineHeight));
 }
 
-TEST(TextRendererTest, UnknownAndNonUtf8FontNamesFallBack) {
+TEST(TextRendererTest, TheGamesFontNamesStandForInstalledFacesSilently) {
     std::vector<std::string> lines;
     LogSink previous = setLogSink([&](const std::string& line) { lines.push_back(line); });
     const std::string fallbackFile = TextRenderer::shared().resolveFont(ENGINE_FALLBACK_FONT);
     EXPECT_NE(fallbackFile.find("wqy"), std::string::npos) << fallbackFile;
-    const std::string gbk = "\xCB\xCE\xCC\xE5";  // 宋体 in GBK
-    for (const std::string& name : {gbk, std::string("MarkerFelt-Wide"), std::string(""),
-                                    std::string("/no/such/font.ttf")}) {
+    const struct {
+        std::string name;
+        std::string file;
+    } cases[] = {
+        {"\xCB\xCE\xCC\xE5", fallbackFile},  // 宋体 in GBK, the default font name
+        {"STHeiti-Light", fallbackFile},
+        {"MarkerFelt-Wide", TextRenderer::shared().resolveFont("sans-serif")},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(TextRenderer::shared().resolveFont(c.name), c.file) << c.name;
+        const RenderedText t = render("\xE5\xAD\x97x", c.name);  // 字x: the CJK one from the fallback
+        ASSERT_EQ(t.glyphs.size(), 2u) << c.name;
+        EXPECT_GT(coverage(t, t.glyphs[0]), 0) << c.name;
+        EXPECT_GT(coverage(t, t.glyphs[1]), 0) << c.name;
+    }
+    setLogSink(previous);
+    EXPECT_TRUE(lines.empty()) << lines.front();
+}
+
+TEST(TextRendererTest, UnknownAndNonUtf8FontNamesFallBack) {
+    std::vector<std::string> lines;
+    LogSink previous = setLogSink([&](const std::string& line) { lines.push_back(line); });
+    const std::string fallbackFile = TextRenderer::shared().resolveFont(ENGINE_FALLBACK_FONT);
+    for (const std::string& name : {std::string("\xB0\xA1\xCC"), std::string("NoSuchFace-Wide"),
+                                    std::string(""), std::string("/no/such/font.ttf")}) {
         EXPECT_EQ(TextRenderer::shared().resolveFont(name), fallbackFile) << name;
         const RenderedText t = render("\xE5\xAD\x97x", name);  // 字x
         ASSERT_EQ(t.glyphs.size(), 2u) << name;
