@@ -116,8 +116,12 @@ void TzWindow::placeTitle() {
     const float s = contentScale();
     const engine::Point ui = uiScale();
     const engine::Size texture = m_pTitleTile->getTexture()->contentSizeInPixels();
+    // The title sits in a band 28 high, 10 below the window's top edge (where the close
+    // button is), centred 73 from the left: measured from the top-left corner, y down, and
+    // turned into the tile's bottom-left corner, y up.
+    const float fromTop = (28 * s * ui.x - texture.height) / 2 + 10 * s * ui.y;
     m_pTitleTile->setPosition(engine::Point(73 * s * ui.x - texture.width / 2,
-                                            (28 * s * ui.x - texture.height) / 2 + 10 * s * ui.y));
+                                            getContentSize().height * s - fromTop - texture.height));
 }
 
 void TzWindow::makeTitle(engine::Texture2D* texture, const engine::Rect& pixels,
