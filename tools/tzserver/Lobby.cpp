@@ -95,7 +95,7 @@ bool Lobby::handle(Session& session, int32_t msgId, const std::string& command,
         if (command == "roomService.create") {
             std::string name = textArg(args, 0).substr(0, 32);
             room = &newRoom(name.empty() ? "Room " + std::to_string(m_nextRoom) : name);
-            if (args.isArray() && args.size() > 2 && args[2].isIntegral())
+            if (args.isArray() && args.size() > 2 && args[2].isUInt64())
                 room->seed = args[2].asUInt64();
         } else {
             auto it = m_rooms.find(intArg(args, 0));
