@@ -1,5 +1,6 @@
 // Draws 2,000 textured sprites over 8 textures headless and reports the time per frame
-// and the GL draw calls per frame against the texture runs of the drawing order.
+// and the GL draw calls per frame against the texture runs of the drawing order. The
+// textures are small, so they share an atlas page: one draw call however they alternate.
 //
 //   sorted:      the sprites of one texture are drawn together (8 texture changes)
 //   interleaved: textures alternate sprite by sprite (2,000 texture changes)

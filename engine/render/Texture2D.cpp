@@ -31,7 +31,10 @@ Texture2D::~Texture2D() {
     live.erase(std::remove(live.begin(), live.end(), this), live.end());
     if (m_name) {
         flushPendingDrawing();
-        gles2::deleteTexture(m_name);
+        if (isInAtlas())
+            TextureAtlas::shared().release(m_region);
+        else
+            gles2::deleteTexture(m_name);
     }
 }
 
@@ -56,21 +59,33 @@ Texture2D* Texture2D::createWithFile(const std::string& path) {
         texture->release();
         return nullptr;
     }
+    if (texture->isInAtlas()) texture->m_keptImage = std::move(image);
     texture->autorelease();
     return texture;
 }
 
 bool Texture2D::upload(const Image& image) {
-    uint32_t name = gles2::createTexture(image, m_antiAlias);
+    const TextureAtlas::Region region =
+        m_antiAlias ? TextureAtlas::shared().place(image) : TextureAtlas::Region();
+    const uint32_t name = region.page ? region.page : gles2::createTexture(image, m_antiAlias);
     if (name == 0) return false;
     m_name = name;
+    m_region = region;
     m_width = image.width();
     m_height = image.height();
+    if (region.page) {
+        const float page = float(TextureAtlas::kPageSize);
+        m_uvScale = Point(m_width / page, m_height / page);
+        m_uvOffset = Point(region.x / page, region.y / page);
+    } else {
+        m_uvScale = Point(1, 1);
+        m_uvOffset = Point(0, 0);
+    }
     return true;
 }
 
 bool Texture2D::reload() {
-    if (m_sourcePath.empty()) return upload(m_keptImage);
+    if (!m_keptImage.empty()) return upload(m_keptImage);
     Image image;
     ENGINE_FAIL_COND_V(!image.initWithFile(m_sourcePath), false, "Texture2D: cannot reload %s",
                        m_sourcePath.c_str());
@@ -81,14 +96,27 @@ void Texture2D::setAntiAlias(bool on) {
     if (on == m_antiAlias) return;
     flushPendingDrawing();
     m_antiAlias = on;
+    if (isInAtlas()) return leaveAtlas();
     gles2::setTextureFilter(m_name, on);
 }
 
+void Texture2D::leaveAtlas() {
+    // Atlas pages sample linearly; a texture of its own can sample otherwise.
+    TextureAtlas::shared().release(m_region);
+    m_region = TextureAtlas::Region();
+    m_name = 0;
+    reload();
+    // Out of the atlas, a texture from a file reloads from the file again.
+    if (!isInAtlas() && !m_sourcePath.empty()) m_keptImage = Image();
+}
+
 void Texture2D::reloadAll() {
+    // The names belonged to the lost context: deleting them now could hit textures of the
+    // new one, so they are only forgotten, and the atlas starts with new pages.
+    TextureAtlas::shared().forgetPages();
     for (Texture2D* texture : liveTextures()) {
-        // The names belonged to the lost context: deleting them now could hit textures of
-        // the new one, so they are only forgotten.
         texture->m_name = 0;
+        texture->m_region = TextureAtlas::Region();
         texture->reload();
     }
 }

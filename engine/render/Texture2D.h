@@ -2,7 +2,12 @@
 //
 // Every live texture is known to the engine so that all of them can be uploaded again
 // after the GL context was lost (reloadAll). A texture made from a file reloads from the
-// file; one made from pixels keeps a CPU copy for that purpose.
+// file; one made from pixels, or placed in the atlas, keeps a CPU copy for that purpose.
+//
+// A small linearly filtered texture lies in a region of a shared atlas page
+// (TextureAtlas) rather than in a GL texture of its own; name() is then the page's, and
+// backendUv() maps the texture's own coordinates into the page. Turning anti-aliasing off
+// moves it out into a texture of its own.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +16,7 @@
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 #include "engine/render/Image.h"
+#include "engine/render/TextureAtlas.h"
 
 namespace engine {
 
@@ -30,8 +36,13 @@ public:
     void setAntiAlias(bool on);
     bool isAntiAlias() const { return m_antiAlias; }
 
-    // Backend handle (a GL texture name); 0 when not uploaded.
+    // Backend handle (a GL texture name, perhaps an atlas page's); 0 when not uploaded.
     uint32_t name() const { return m_name; }
+    bool isInAtlas() const { return m_region.page != 0; }
+    // Texture coordinates over this texture (0..1) to those of the GL texture it lies in.
+    Point backendUv(const Point& uv) const {
+        return Point(m_uvOffset.x + uv.x * m_uvScale.x, m_uvOffset.y + uv.y * m_uvScale.y);
+    }
 
     // Uploads every live texture again, with its filter; call after the GL context was
     // recreated and made current. The old GL names are forgotten (they died with the old
@@ -46,12 +57,15 @@ private:
     Texture2D();
     bool upload(const Image& image);
     bool reload();
+    void leaveAtlas();
 
     uint32_t m_name = 0;
+    TextureAtlas::Region m_region;  // page 0: a texture of its own
+    Point m_uvScale{1, 1}, m_uvOffset{0, 0};
     int m_width = 0, m_height = 0;
     bool m_antiAlias = true;
     std::string m_sourcePath;  // empty for textures made from pixels
-    Image m_keptImage;         // CPU copy for textures made from pixels
+    Image m_keptImage;         // CPU copy for textures made from pixels or in the atlas
 };
 
 }  // namespace engine

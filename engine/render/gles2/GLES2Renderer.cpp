@@ -10,6 +10,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/render/Texture2D.h"
+#include "engine/render/TextureAtlas.h"
 
 namespace engine::gles2 {
 
@@ -239,20 +240,37 @@ void GLES2Renderer::endFrame() {
 
 void GLES2Renderer::drawQuad(Texture2D* texture, const Point corners[4], const Point uvs[4],
                              const Color4B& color) {
-    const uint32_t name = texture ? texture->name() : m_whiteTexture;
-    if (name == 0) return;
+    uint32_t name = m_whiteTexture;
+    const Point* texCoords = uvs;
+    Point mapped[4];
+    if (texture) {
+        name = texture->name();
+        if (name == 0) return;
+        if (texture->isInAtlas()) {
+            for (int i = 0; i < 4; ++i) mapped[i] = texture->backendUv(uvs[i]);
+            texCoords = mapped;
+        }
+    } else if (!m_vertices.empty() && m_batchHasWhite) {
+        // A solid colour joins a batch on an atlas page through the page's white block.
+        name = m_batchTexture;
+        std::fill(mapped, mapped + 4, m_batchWhite);
+        texCoords = mapped;
+    }
     if (!m_vertices.empty() &&
         (name != m_batchTexture || m_vertices.size() >= batchQuadLimit() * 4)) {
         flush();
     }
-    m_batchTexture = name;
+    if (m_vertices.empty()) {
+        m_batchTexture = name;
+        m_batchHasWhite = TextureAtlas::shared().whiteTexel(name, m_batchWhite);
+    }
     m_batchTinted = m_batchTinted || color != Color4B::white();
     const unsigned a = color.a;
     const uint8_t r = uint8_t((color.r * a + 127) / 255), g = uint8_t((color.g * a + 127) / 255),
                   b = uint8_t((color.b * a + 127) / 255);
     for (int i = 0; i < 4; ++i) {
         const Point p = m_matrix.apply(corners[i]);
-        m_vertices.push_back({p.x, p.y, uvs[i].x, uvs[i].y, r, g, b, color.a});
+        m_vertices.push_back({p.x, p.y, texCoords[i].x, texCoords[i].y, r, g, b, color.a});
     }
     ++m_stats.quads;
 }

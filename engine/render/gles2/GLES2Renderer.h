@@ -66,7 +66,9 @@ private:
 
     std::vector<Vertex> m_vertices;
     uint32_t m_batchTexture = 0;
-    bool m_batchTinted = false;  // some quad of the batch is not plain white
+    bool m_batchTinted = false;    // some quad of the batch is not plain white
+    bool m_batchHasWhite = false;  // the batch is on an atlas page, with white at m_batchWhite
+    Point m_batchWhite;
 
     int m_pixelWidth = 1, m_pixelHeight = 1;
     Size m_pointSize{1, 1};

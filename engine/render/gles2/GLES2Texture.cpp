@@ -47,6 +47,41 @@ uint32_t createTexture(const Image& image, bool antiAlias) {
     return name;
 }
 
+uint32_t createBlankTexture(int width, int height) {
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    ENGINE_FAIL_COND_V(name == 0, 0, "texture: no GL texture name (no current context?)");
+    glBindTexture(GL_TEXTURE_2D, name);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    setTextureFilter(name, true);
+    const GLenum error = glGetError();
+    if (error != GL_NO_ERROR) {
+        glDeleteTextures(1, &name);
+        log("texture: blank %d x %d failed (GL error 0x%x)", width, height, error);
+        return 0;
+    }
+    return name;
+}
+
+bool uploadSubImage(uint32_t name, int x, int y, const Image& image) {
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    const std::vector<uint8_t> texels = premultiplied(image);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, image.width(), image.height(), GL_RGBA,
+                    GL_UNSIGNED_BYTE, texels.data());
+    const GLenum error = glGetError();
+    ENGINE_FAIL_COND_V(error != GL_NO_ERROR, false,
+                       "texture: upload of %d x %d at (%d, %d) failed (GL error 0x%x)",
+                       image.width(), image.height(), x, y, error);
+    return true;
+}
+
 void setTextureFilter(uint32_t name, bool antiAlias) {
     if (name == 0) return;
     const GLint filter = antiAlias ? GL_LINEAR : GL_NEAREST;

@@ -34,9 +34,16 @@ protected:
 };
 
 TEST_F(RendererTest, BatchesQuadsUntilTextureOrScissorChanges) {
+    // Nearest sampling keeps textures out of the atlas: each has a GL texture of its own.
     engine::Texture2D* a = makeTexture(2, 2);
     engine::Texture2D* b = makeTexture(2, 2);
     ASSERT_TRUE(a && b);
+    a->setAntiAlias(false);
+    b->setAntiAlias(false);
+    engine::Texture2D* inAtlas[2] = {makeTexture(2, 2), makeTexture(3, 5)};
+    ASSERT_TRUE(inAtlas[0] && inAtlas[1]);
+    ASSERT_TRUE(inAtlas[0]->isInAtlas() && inAtlas[1]->isInAtlas());
+    ASSERT_FALSE(a->isInAtlas());
     const Rect dst(0, 0, 4, 4), src(0, 0, 2, 2);
     // More quads of one texture than an old fixed-size batch held.
     const size_t kMany = 20000;
@@ -57,6 +64,14 @@ TEST_F(RendererTest, BatchesQuadsUntilTextureOrScissorChanges) {
              for (int i = 0; i < 10; ++i) r.drawTexture(i % 2 ? b : a, dst, src, kRed);
          },
          10, 10},
+        {"pictures of one atlas page and solid colours between them are one call",
+         [&](engine::Renderer& r) {
+             for (int i = 0; i < 10; ++i) {
+                 r.drawTexture(inAtlas[i % 2], dst, src, kRed);
+                 r.fillRect(dst, kGreen);
+             }
+         },
+         1, 20},
         {"solid shapes share the white texture",
          [&](engine::Renderer& r) {
              r.fillRect(Rect(0, 0, 5, 5), kRed);
