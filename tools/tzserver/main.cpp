@@ -48,15 +48,13 @@
 #include <memory>
 #include <string>
 
-#include "tools/tzserver/Lobby.h"
-#include "tools/tzserver/ScenarioCommands.h"
-#include "tools/tzserver/Session.h"
+#include "tools/tzserver/Server.h"
 
 namespace {
 
-using tzserver::Lobby;
 using tzserver::LobbySettings;
-using tzserver::Session;
+using tzserver::MessageMap;
+using tzserver::Server;
 
 struct Options {
     std::string host = "127.0.0.1";
@@ -67,28 +65,6 @@ struct Options {
     int maxSeconds = 120;
     LobbySettings lobby;
 };
-
-struct MessageMap {
-    std::map<int32_t, std::string> names;
-    int32_t unknownId = 0;  // an id the map does not hold
-};
-
-bool loadMap(const std::string& path, MessageMap& map) {
-    std::ifstream in(path);
-    if (!in) return false;
-    std::string line;
-    int32_t highest = 0;
-    while (std::getline(in, line)) {
-        char name[128] = {0};
-        int id = 0;
-        if (std::sscanf(line.c_str(), "%127[^:]:%d", name, &id) == 2 && id != 0) {
-            map.names.emplace(id, name);
-            if (id > highest) highest = id;
-        }
-    }
-    map.unknownId = highest + 1;
-    return true;
-}
 
 bool parseNumber(const char* text, long long low, long long high, long long& out) {
     char* end = nullptr;
@@ -142,67 +118,6 @@ bool loadPassword(Options& options) {
     return true;
 }
 
-class Server {
-public:
-    Server(asio::io_context& io, const Options& options, MessageMap map)
-        : m_acceptor(io), m_lobby(io, options.lobby), m_map(std::move(map)) {}
-
-    bool listen(const std::string& host, int port, uint16_t& bound) {
-        asio::error_code error;
-        const auto address = asio::ip::make_address(host, error);
-        if (error) return false;
-        const asio::ip::tcp::endpoint endpoint(address, static_cast<uint16_t>(port));
-        m_acceptor.open(endpoint.protocol(), error);
-        if (!error) m_acceptor.set_option(asio::socket_base::reuse_address(true), error);
-        if (!error) m_acceptor.bind(endpoint, error);
-        if (!error) m_acceptor.listen(asio::socket_base::max_listen_connections, error);
-        if (error) return false;
-        bound = m_acceptor.local_endpoint().port();
-        acceptNext();
-        return true;
-    }
-
-    void stop() {
-        asio::error_code ignored;
-        m_acceptor.close(ignored);
-    }
-
-private:
-    void acceptNext() {
-        m_acceptor.async_accept([this](asio::error_code error, asio::ip::tcp::socket socket) {
-            if (error) {
-                if (error != asio::error::operation_aborted) acceptNext();
-                return;
-            }
-            auto session = std::make_shared<Session>(
-                std::move(socket),
-                [this](Session& s, int32_t msgId, const Json::Value& args) {
-                    handle(s, msgId, args);
-                },
-                [this](Session& s) { m_lobby.drop(s); });
-            session->start();
-            acceptNext();
-        });
-    }
-
-    void handle(Session& session, int32_t msgId, const Json::Value& args) {
-        auto named = m_map.names.find(msgId);
-        if (named == m_map.names.end()) return session.send(msgId, 404, "{}");
-        const std::string& command = named->second;
-        if (command == "loginServiceImpl.heartBeat") {
-            ++session.heartbeats;
-            return;
-        }
-        ++session.requests;
-        if (!m_lobby.handle(session, msgId, command, args))
-            tzserver::handleScenarioCommand(session, msgId, command, args, m_map.unknownId);
-    }
-
-    asio::ip::tcp::acceptor m_acceptor;
-    Lobby m_lobby;
-    MessageMap m_map;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -215,7 +130,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     MessageMap map;
-    if (!loadMap(options.mapFile, map)) {
+    if (!tzserver::loadMessageMap(options.mapFile, map)) {
         std::fprintf(stderr, "tzserver: cannot read the message map %s\n", options.mapFile.c_str());
         return 2;
     }
@@ -227,7 +142,7 @@ int main(int argc, char** argv) {
     std::signal(SIGPIPE, SIG_IGN);
 
     asio::io_context io;
-    Server server(io, options, std::move(map));
+    Server server(io, options.lobby, std::move(map));
     uint16_t port = 0;
     if (!server.listen(options.host, options.port, port)) {
         std::fprintf(stderr, "tzserver: cannot listen on %s:%d\n", options.host.c_str(),

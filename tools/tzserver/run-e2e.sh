@@ -8,7 +8,7 @@ portfile="$work/port"
 rm -f "$portfile"
 printf 'secret\n' > "$work/password"
 "$server" --map "$source/tests/lua/data/data/remote.txt" --port 0 --port-file "$portfile" \
-    --password-file "$work/password" --bot-ms 0 --max-seconds 100 > "$work/server.log" &
+    --password-file "$work/password" --bot-ms 0 --max-seconds 100 > "$work/server.log" 2>&1 &
 pid=$!
 tries=0
 while [ ! -s "$portfile" ] && [ $tries -lt 100 ]; do
@@ -25,8 +25,9 @@ for scenario in dispatcher_test demo_match_test; do
     TZ_SERVER_PORT=$(cat "$portfile") SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
         "$runner" "$source/tests/lua/$scenario.lua" || status=1
 done
+# The server stops cleanly on SIGTERM; any other end (a sanitizer report) fails the run.
 kill "$pid" 2>/dev/null
-wait "$pid" 2>/dev/null
+wait "$pid" || { echo "run-e2e: the server ended with status $?"; status=1; }
 echo "run-e2e: server log"
 cat "$work/server.log"
 exit $status
