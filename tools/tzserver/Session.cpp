@@ -1,6 +1,8 @@
 #include "tools/tzserver/Session.h"
 
 #include <chrono>
+#include <cstdio>
+#include <exception>
 
 namespace tzserver {
 
@@ -32,7 +34,12 @@ void Session::readMore() {
             std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
             std::string errors;
             if (!reader->parse(text, text + (size - 4), &args, &errors)) args = Json::Value();
-            m_onRequest(*this, msgId, args);
+            // A request the handlers trip over costs that request only, never the server.
+            try {
+                m_onRequest(*this, msgId, args);
+            } catch (const std::exception& error) {
+                std::fprintf(stderr, "tzserver: request %d dropped: %s\n", msgId, error.what());
+            }
         });
         if (!fine) return shut();  // a length above the limit: the peer is not one of ours
         if (!m_closeAfterWrites) readMore();
