@@ -124,7 +124,7 @@ def face(suit, colour, kind, level):
             cannon(draw, 34, 30, 1.0, strong)
             level_pips(draw, 34, 52, level, strong)
         else:
-            text_at(draw, 34, 28, code, 25, strong)
+            text_at(draw, 32, 30, code, 24, strong)
             rank_stars(draw, 34, 49, pips, strong)
             if kind == 7:  # the Engineer's spade
                 draw.polygon([(30 * SS, 45 * SS), (38 * SS, 45 * SS), (34 * SS, 54 * SS)], fill=strong)
@@ -154,18 +154,22 @@ def make_pieces():
     image, draw = canvas(FACE, FACE)
     draw.rounded_rectangle(box(3, 3, 69, 69), radius=12 * SS, fill=(0, 0, 0, 80))
     draw.rounded_rectangle(box(1, 1, 67, 67), radius=12 * SS, fill=(92, 64, 40))
-    draw.rounded_rectangle(box(6, 6, 62, 62), radius=8 * SS, outline=(214, 176, 110),
-                           width=2 * SS, fill=(120, 86, 54))
-    for i in range(-3, 4):  # a diagonal weave
+    draw.rounded_rectangle(box(6, 6, 62, 62), radius=8 * SS, fill=(120, 86, 54))
+    weave = Image.new("RGBA", image.size, (0, 0, 0, 0))
+    for i in range(-4, 5):  # a diagonal weave, kept inside the inner plate
         o = i * 12
-        draw.line([((8 + o) * SS, 8 * SS), ((60 + o) * SS, 60 * SS)], fill=(136, 100, 64),
-                  width=3 * SS)
+        ImageDraw.Draw(weave).line([((6 + o) * SS, 6 * SS), ((62 + o) * SS, 62 * SS)],
+                                   fill=(136, 100, 64), width=3 * SS)
+    inside = Image.new("L", image.size, 0)
+    ImageDraw.Draw(inside).rounded_rectangle(box(6, 6, 62, 62), radius=8 * SS, fill=255)
+    image.paste(weave, (0, 0), Image.composite(weave, Image.new("RGBA", image.size), inside))
     draw.rounded_rectangle(box(6, 6, 62, 62), radius=8 * SS, outline=(214, 176, 110), width=2 * SS)
     text_at(draw, 34, 34, "?", 30, (236, 204, 140), stroke=1, stroke_fill=(70, 48, 28))
     save(image, "img/img000900.png")
-    # Name plate: the piece puts it at (50, 50), its label centred on it.
-    image, draw = canvas(26, 16)
-    draw.rounded_rectangle(box(0, 0, 26, 16), radius=5 * SS, fill=(24, 20, 16, 200),
+    # Name plate: the piece puts it at (50, 50), its label centred on it; 24 wide, so it
+    # stays inside the 74-point cell.
+    image, draw = canvas(24, 16)
+    draw.rounded_rectangle(box(0, 0, 24, 16), radius=5 * SS, fill=(24, 20, 16, 200),
                            outline=(236, 204, 140), width=SS)
     save(image, "img/img00220.png")
     # Steps badges: the Artillery's shots left, 0 to 12.

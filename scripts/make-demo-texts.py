@@ -20,13 +20,22 @@ TEXTS = [
     ("str00002", "No", "否"),
     ("str00003", "OK", "确定"),
     ("str00004", " s", "秒"),  # after the seconds of a window that closes itself
-    ("str00005", "Cmdr", "司令"),  # piece names, kinds 1 to 7, on the name plate
-    ("str00006", "Gun", "炮"),
-    ("str00007", "Gen", "军长"),
-    ("str00008", "Col", "师长"),
-    ("str00009", "Maj", "旅长"),
-    ("str000010", "Capt", "团长"),
-    ("str000011", "Eng", "工兵"),
+    # Piece names, kinds 1 to 7, on the 24-point name plate: short.
+    ("str00005", "Cm", "司令"),
+    ("str00006", "Ar", "炮"),
+    ("str00007", "Gn", "军长"),
+    ("str00008", "Cl", "师长"),
+    ("str00009", "Mj", "旅长"),
+    ("str000010", "Cp", "团长"),
+    ("str000011", "En", "工兵"),
+    # The same kinds in full, for the rules page.
+    ("kind.1", "Commander", "司令"),
+    ("kind.2", "Artillery", "炮"),
+    ("kind.3", "General", "军长"),
+    ("kind.4", "Colonel", "师长"),
+    ("kind.5", "Major", "旅长"),
+    ("kind.6", "Captain", "团长"),
+    ("kind.7", "Engineer", "工兵"),
     # The server's error codes (docs/demo-protocol.md): "tip" + code.
     ("tip101", "Wrong password.", "密码错误。"),
     ("tip102", "Enter a name of 1 to 16 characters.", "请输入1到16个字符的名字。"),
