@@ -69,10 +69,12 @@ test("a missing skin is logged once however many widgets want it", function()
         gGBL():addChild(TzListBox:boxWithWidthHeight(100, 100))
         gGBL():addChild(createTextBoxWithParser(100, 60))
         TzImage:createImage("img/none.png")
+        TzButton:create(4343, 1)
     end
     host.step()
     local log = host.log()
-    for _, file in ipairs({"kernal/h%-slider%-up.png", "kernal/v%-slider%-up.png", "img/none.png"}) do
+    for _, file in ipairs({"kernal/h%-slider%-up.png", "kernal/v%-slider%-up.png", "img/none.png",
+                           "4343"}) do
         check(count(log, file) <= 1, file .. " logged more than once:\n" .. log)
     end
     gGBL():removeAllChildrenWithCleanup(true)

@@ -134,7 +134,7 @@ bool TzButton::init(int group, int index, int timing) {
     TzNode::init();
     TzAnimation* animation =
         TzAnimationFactory::getSingleton()->generateAnimationFormPlist(group, index, 0);
-    ENGINE_FAIL_COND_V(!animation, false, "TzButton: no animation %d / %d", group, index);
+    if (!animation) return false;  // the factory has logged the file at fault
     if (timing != 0) animation->setSpeed(float(timing));
     TzAnimationNode* node = TzAnimationNode::nodeWithAnimation(animation);
     ENGINE_FAIL_COND_V(!node, false, "TzButton: no animation node for %d / %d", group, index);
