@@ -18,6 +18,7 @@ enum ErrorCode {
 };
 
 constexpr size_t kMaxNameBytes = 16;
+constexpr int kMaxRooms = 200;  // so that no client can make rooms without end
 
 int intArg(const Json::Value& args, unsigned i) {
     return args.isArray() && i < args.size() && args[i].isInt() ? args[i].asInt() : 0;
@@ -93,8 +94,13 @@ bool Lobby::handle(Session& session, int32_t msgId, const std::string& command,
     } else if (command == "roomService.enter" || command == "roomService.create") {
         Room* room = nullptr;
         if (command == "roomService.create") {
+            if (static_cast<int>(m_rooms.size()) >= kMaxRooms) {
+                fail(session, msgId, command, kRoomTaken);
+                return true;
+            }
             std::string name = textArg(args, 0).substr(0, 32);
             room = &newRoom(name.empty() ? "Room " + std::to_string(m_nextRoom) : name);
+            room->created = true;
             if (args.isArray() && args.size() > 2 && args[2].isUInt64())
                 room->seed = args[2].asUInt64();
         } else {
@@ -177,6 +183,7 @@ void Lobby::broadcast(Room& room, const Json::Value& message) {
 
 void Lobby::enter(Session& session, int32_t msgId, const std::string& command, Room& room,
                   const std::string& mode) {
+    if (session.roomId == room.id) return fail(session, msgId, command, kRoomTaken);
     if (session.roomId) leave(session);
     if (room.match) return fail(session, msgId, command, kRoomTaken);
     auto free = std::find_if(room.seats.begin(), room.seats.end(), [](const Seat& seat) {
@@ -383,7 +390,12 @@ void Lobby::leave(Session& session) {
     std::fflush(stdout);
     session.roomId = 0;
     session.seat = 0;
-    if (people(*room).empty()) reset(*room);
+    // Rooms made by players go when the last person leaves; the server's own stay open.
+    if (!people(*room).empty()) return;
+    if (room->created)
+        m_rooms.erase(room->id);
+    else
+        reset(*room);
 }
 
 void Lobby::drop(Session& session) { leave(session); }

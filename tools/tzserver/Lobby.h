@@ -48,6 +48,7 @@ private:
         std::string name;
         std::string mode = "bot";
         std::optional<uint64_t> seed;
+        bool created = false;  // made by a player, removed once empty
         uint64_t matchSeed = 0;
         uint64_t serial = 0;  // which match of the server runs here
         std::vector<Seat> seats;

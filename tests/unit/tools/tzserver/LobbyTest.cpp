@@ -160,6 +160,14 @@ TEST_F(LobbyTest, TwoPeopleInAWaitingRoomPlayEachOtherAndLeavingGivesUp) {
     EXPECT_EQ(end["over"], true);
     EXPECT_EQ(end["winner"], 1);
     EXPECT_EQ(end["obj"].asString().rfind("result:1@2,", 0), 0u) << end["obj"];
+
+    // A room made by a player goes with its last person; the server's own rooms stay.
+    ann.send(1102, Json::arrayValue);
+    ann.envelope("roomService.leave");
+    ann.send(1103, Json::arrayValue);
+    const Json::Value rooms = ann.envelope("roomService.list")["rooms"];
+    EXPECT_EQ(rooms.size(), 4u);
+    for (const Json::Value& listed : rooms) EXPECT_NE(listed["name"], "duel");
 }
 
 TEST_F(LobbyTest, APersonOutOfTimeGetsTheBotsMove) {
