@@ -16,7 +16,8 @@ add_custom_command(OUTPUT ${TZ_BINDINGS}
 set_source_files_properties(${TZ_BINDINGS} PROPERTIES COMPILE_OPTIONS "-w")
 
 add_library(tzclient STATIC ${CLIENT_SOURCES} ${TZ_BINDINGS})
-target_include_directories(tzclient PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/ui/Game/src)
+target_include_directories(tzclient PUBLIC
+    "$<BUILD_INTERFACE:${PROJECT_SOURCE_DIR};${PROJECT_SOURCE_DIR}/ui/Game/src>")
 target_link_libraries(tzclient PUBLIC tzcore ${TOLUA_LIBRARY} PkgConfig::JSONCPP)
 if(JNI_FOUND)
     target_include_directories(tzclient PRIVATE ${JNI_INCLUDE_DIRS})

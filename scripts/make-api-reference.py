@@ -1,0 +1,208 @@
+#!/usr/bin/env python3
+"""Writes the script API reference (Markdown) from the binding declarations.
+
+    make-api-reference.py PKG_DIR NOTES_FILE OUT.md
+
+Reads PKG_DIR/scriptexport.pkg and the files it pulls in with $pfile, in registration
+order, and lists constants, classes (with their bases, fields and functions) and global
+functions. NOTES_FILE adds hand-written text to entries: blocks that open with a line
+"## Class:function", "## function" or "## Class" (the text below it up to the next "##"
+is merged under that entry; "handler(...)" lines describe a handler's arguments) and a
+leading block before the first "##" that opens the reference. A note naming no declared
+entry is an error, so notes cannot silently go stale.
+
+check-api-reference.py compares the result with what the bindings really register.
+"""
+import re
+import sys
+from pathlib import Path
+
+ROOT_PACKAGE = "scriptexport.pkg"
+
+
+class Entry:
+    def __init__(self, name, comment):
+        self.name = name
+        self.comment = comment
+        self.bases = []
+        self.fields = []      # (declaration, name)
+        self.functions = {}   # name -> [signatures], in declaration order
+        self.values = []      # enum values
+
+
+def strip_comment(line):
+    return line.split("//", 1)[0].rstrip()
+
+
+def read_declarations(pkg_dir):
+    """Declaration lines of every pulled-in file, in order, with the comment block that
+    precedes each one."""
+    lines = []
+
+    def read(path):
+        comment = []
+        for raw in (pkg_dir / path).read_text(encoding="utf-8").splitlines():
+            text = raw.strip()
+            pfile = re.match(r'\$pfile\s+"([^"]+)"', text)
+            if pfile:
+                read(pfile.group(1))
+            elif text.startswith("//"):
+                comment.append(text[2:].strip())
+            elif text.startswith("$") or not text:
+                comment = [] if not text else comment
+            else:
+                lines.append((strip_comment(text), " ".join(comment)))
+                comment = []
+
+    read(ROOT_PACKAGE)
+    return lines
+
+
+def split_function(declaration):
+    """(name, signature) of a function declaration, or None for a field."""
+    match = re.match(r"(.*?)([~\w]+)\s*\((.*)\)\s*(const)?\s*;$", declaration)
+    if not match:
+        return None
+    return match.group(2), declaration.rstrip(";")
+
+
+def parse(pkg_dir):
+    enums, classes, globals_ = [], [], Entry("globals", "")
+    current = None
+    for text, comment in read_declarations(pkg_dir):
+        opening = re.match(r"(class|struct|enum)\s+(\w+)\s*(?::\s*(.*?))?\s*\{?\s*(\}\s*;)?$", text)
+        if opening and current is None:
+            kind, name, bases = opening.group(1), opening.group(2), opening.group(3)
+            current = Entry(name, comment)
+            if bases:
+                current.bases = [b.replace("public", "").strip() for b in bases.split(",")]
+            (enums if kind == "enum" else classes).append(current)
+            if opening.group(4):
+                current = None
+            continue
+        if text.startswith("}"):
+            current = None
+            continue
+        if current is not None and current in enums:
+            current.values += [v.strip() for v in text.split(",") if v.strip()]
+            continue
+        owner = current or globals_
+        function = split_function(text)
+        if function:
+            owner.functions.setdefault(function[0], []).append(function[1])
+        else:
+            owner.fields.append((text.rstrip(";"), re.findall(r"\w+", text)[-1]))
+    return enums, classes, globals_
+
+
+def read_notes(path):
+    intro, notes, key = [], {}, None
+    for line in Path(path).read_text(encoding="utf-8").splitlines():
+        if line.startswith("## "):
+            key = line[3:].strip()
+            notes[key] = []
+        elif key is None:
+            intro.append(line)
+        else:
+            notes[key].append(line)
+    return "\n".join(intro).strip(), {k: "\n".join(v).strip() for k, v in notes.items()}
+
+
+def lua_name(entry, name):
+    """The name scripts use: constructors are new (with new_local and the class called as a
+    function), destructors delete."""
+    if name == entry.name:
+        return "new"
+    return "delete" if name.startswith("~") else name
+
+
+def lua_calls(entry, name, signatures):
+    """One line a signature, as a script writes the call, then what it returns."""
+    calls = []
+    for signature in signatures:
+        head, arguments = signature[:signature.index("(")], signature[signature.index("(") + 1:signature.rindex(")")]
+        result = head[:-len(name)].replace("static ", "").strip()
+        if name == entry.name:
+            calls.append(f"{name}:new({arguments}) -> {name}*   (also {name}:new_local, {name}(...))")
+        elif name.startswith("~"):
+            calls.append("object:delete()")
+        elif entry.name == "globals":
+            calls.append(f"{name}({arguments}) -> {result}")
+        elif head.startswith("static "):
+            calls.append(f"{entry.name}:{name}({arguments}) -> {result}")
+        else:
+            calls.append(f"object:{name}({arguments}) -> {result}")
+    return calls
+
+
+def anchor(name):
+    return name.lower().replace(":", "").replace("~", "")
+
+
+def write(enums, classes, globals_, intro, notes, out):
+    used = set()
+
+    def note(key):
+        used.add(key)
+        return notes.get(key, "")
+
+    doc = ["# Script API reference", "",
+           "Generated from script/pkg/*.pkg and docs/lua-api-notes.md; do not edit.", ""]
+    if intro:
+        doc += [intro, ""]
+    doc += ["## Contents", "", "- [Constants](#constants)", "- [Global functions](#global-functions)"]
+    doc += [f"- [{c.name}](#{anchor(c.name)})" for c in classes]
+    doc += ["", "## Constants", "",
+            "Each enum's values are global numbers counting from 0 in the order shown.", ""]
+    for enum in enums:
+        doc.append(f"- `{enum.name}`: " + ", ".join(
+            f"`{v}` = {i}" for i, v in enumerate(enum.values)))
+    doc += ["", "## Global functions", ""]
+    doc += function_list(globals_, note)
+    for cls in classes:
+        doc += ["", f"## {cls.name}", ""]
+        if cls.bases:
+            doc.append("Derives from " + ", ".join(f"[{b}](#{anchor(b)})" for b in cls.bases) + ".")
+            doc.append("")
+        if cls.comment:
+            doc += [cls.comment, ""]
+        extra = note(cls.name)
+        if extra:
+            doc += [extra, ""]
+        if cls.fields:
+            doc.append("Fields: " + ", ".join(f"`{d}`" for d, _ in cls.fields) + ".")
+            doc.append("")
+        doc += function_list(cls, note)
+
+    stale = sorted(set(notes) - used)
+    if stale:
+        sys.exit("make-api-reference: notes name no declared entry: " + ", ".join(stale))
+    Path(out).parent.mkdir(parents=True, exist_ok=True)
+    Path(out).write_text("\n".join(doc) + "\n", encoding="utf-8")
+
+
+def function_list(entry, note):
+    lines = []
+    for name, signatures in entry.functions.items():
+        key = name if entry.name == "globals" else f"{entry.name}:{lua_name(entry, name)}"
+        lines.append(f"### {key}")
+        lines.append("")
+        lines += [f"    {call}" for call in lua_calls(entry, name, signatures)]
+        lines.append("")
+        extra = note(key)
+        if extra:
+            lines += [extra, ""]
+    return lines
+
+
+def main():
+    if len(sys.argv) != 4:
+        sys.exit(__doc__)
+    pkg_dir, notes_file, out = Path(sys.argv[1]), sys.argv[2], sys.argv[3]
+    enums, classes, globals_ = parse(pkg_dir)
+    intro, notes = read_notes(notes_file)
+    write(enums, classes, globals_, intro, notes, out)
+
+
+if __name__ == "__main__":
+    main()
