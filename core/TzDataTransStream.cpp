@@ -10,26 +10,33 @@ TzDataTransStream* TzDataTransStream::create(const void* data, int length) {
     length = data ? std::max(length, 0) : 0;
     auto copy = std::make_shared<std::vector<char>>(static_cast<size_t>(length) + 1, '\0');
     if (length > 0) std::memcpy(copy->data(), data, static_cast<size_t>(length));
-    auto* stream = createShared(std::shared_ptr<const char>(copy, copy->data()), length);
+    auto* stream = createShared(copy, copy->data(), length);
     stream->autorelease();
     return stream;
 }
 
-TzDataTransStream* TzDataTransStream::createShared(std::shared_ptr<const char> bytes, int length) {
-    return new TzDataTransStream(std::move(bytes), std::max(length, 0));
+TzDataTransStream* TzDataTransStream::createShared(std::shared_ptr<const void> owner,
+                                                   const char* data, int length) {
+    return new TzDataTransStream(std::move(owner), data, std::max(length, 0));
+}
+
+void TzDataTransStream::moveTo(const char* data, int length) {
+    m_data = data;
+    m_length = std::max(length, 0);
+    m_position = 0;
 }
 
 int TzDataTransStream::read(void* buffer, int n) {
     if (!buffer || n <= 0) return 0;
     int count = std::min(n, m_length - m_position);
-    std::memcpy(buffer, m_bytes.get() + m_position, static_cast<size_t>(count));
+    std::memcpy(buffer, m_data + m_position, static_cast<size_t>(count));
     m_position += count;
     return count;
 }
 
 const char* TzDataTransStream::getRemainderText(int* length) const {
     if (length) *length = m_length - m_position;
-    return m_bytes.get() + m_position;
+    return m_data + m_position;
 }
 
 }  // namespace TzEngine

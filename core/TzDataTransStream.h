@@ -12,10 +12,15 @@ class TzDataTransStream : public engine::Ref {
 public:
     // Auto-released copy of the bytes.
     static TzDataTransStream* create(const void* data, int length);
-    // A stream over `length` bytes that stay where they are: `bytes` points at them, keeps
-    // their owner alive for as long as the stream lives, and must be followed by a NUL. The
-    // caller owns the one reference (it is not auto-released).
-    static TzDataTransStream* createShared(std::shared_ptr<const char> bytes, int length);
+    // A stream over `length` bytes at `data` that stay where they are: they lie inside
+    // `owner`, which the stream keeps alive, and are followed by a NUL. The caller owns the
+    // one reference (it is not auto-released).
+    static TzDataTransStream* createShared(std::shared_ptr<const void> owner, const char* data,
+                                           int length);
+    // Points the stream at other bytes of the same owner, read from their start. Only for a
+    // stream nobody else holds (retainCount() == 1): the connection hands the packets of one
+    // read on through one stream while no receiver keeps it.
+    void moveTo(const char* data, int length);
 
     // Copies up to n bytes from the read position into buffer and moves past them.
     // Returns how many were copied (0 at the end or for a null buffer).
@@ -26,9 +31,10 @@ public:
     int length() const { return m_length; }
 
 private:
-    TzDataTransStream(std::shared_ptr<const char> bytes, int length)
-        : m_bytes(std::move(bytes)), m_length(length) {}
-    std::shared_ptr<const char> m_bytes;  // the packet, then a NUL
+    TzDataTransStream(std::shared_ptr<const void> owner, const char* data, int length)
+        : m_owner(std::move(owner)), m_data(data), m_length(length) {}
+    std::shared_ptr<const void> m_owner;
+    const char* m_data;  // the packet, then a NUL
     int m_length = 0;
     int m_position = 0;
 };

@@ -193,13 +193,20 @@ struct TzDataTransThread::Session {
     // session: it is touched only while its generation is still the current one.
     static void deliver(Session* session, uint64_t gen,
                         const std::shared_ptr<const ReceivedPackets>& received) {
+        TzDataTransStream* stream = nullptr;
         for (const auto& [offset, length] : received->packets) {
-            if (s_generation.load() != gen) return;
-            TzDataTransStream* stream = TzDataTransStream::createShared(
-                std::shared_ptr<const char>(received, received->bytes.data() + offset), length);
+            if (s_generation.load() != gen) break;
+            const char* packet = received->bytes.data() + offset;
+            // One stream serves packet after packet until a receiver keeps it.
+            if (stream && stream->retainCount() == 1) {
+                stream->moveTo(packet, length);
+            } else {
+                if (stream) stream->release();
+                stream = TzDataTransStream::createShared(received, packet, length);
+            }
             TzMessageCenter::getSingleton()->deliverPacket(stream);
-            stream->release();
         }
+        if (stream) stream->release();
         if (s_generation.load() != gen) return;
         const size_t left = session->waitingBytes -= received->bytes.size();
         if (left <= kMaxWaitingBytes && session->readPaused.exchange(false)) {

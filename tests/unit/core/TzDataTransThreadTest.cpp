@@ -254,6 +254,41 @@ TEST_F(TzDataTransThreadTest, HandlerThatStopsGetsNoLaterPacketOfTheSameRead) {
     EXPECT_FALSE(connection->isRunning());
 }
 
+TEST_F(TzDataTransThreadTest, AStreamAReceiverKeepsStaysItsOwn) {
+    // Keeps the first stream it gets; the packets after it must not change what it reads.
+    class KeepingDelegate : public RecordingDelegate {
+    public:
+        using RecordingDelegate::RecordingDelegate;
+        using RecordingDelegate::onReceveMsg;
+        void onReceveMsg(TzEngine::TzDataTransStream* stream) override {
+            RecordingDelegate::onReceveMsg(stream);
+            if (!kept) {
+                kept = stream;
+                kept->retain();
+            }
+        }
+        TzEngine::TzDataTransStream* kept = nullptr;
+    } keeping(events);
+    TzMessageCenter::getSingleton()->setDelegate(&keeping);
+    ASSERT_TRUE(connection->run());
+    ASSERT_TRUE(server.accept());
+    Bytes wire;
+    for (const char* body : {"one", "two", "three"}) {
+        Bytes frame = LoopbackServer::frame(bytesOf(body));
+        wire.insert(wire.end(), frame.begin(), frame.end());
+    }
+    ASSERT_TRUE(server.write(wire));  // one small write: one read
+    ASSERT_TRUE(waitForPosts(1));
+    drain();
+    ASSERT_EQ(events.packets, (std::vector<Bytes>{bytesOf("one"), bytesOf("two"), bytesOf("three")}));
+    ASSERT_NE(keeping.kept, nullptr);
+    int length = 0;
+    const char* text = keeping.kept->getRemainderText(&length);
+    EXPECT_EQ(std::string(text, length), "one");
+    EXPECT_EQ(text[length], '\0');
+    keeping.kept->release();
+}
+
 TEST_F(TzDataTransThreadTest, RunWhileRunningKeepsTheOneConnection) {
     ASSERT_TRUE(connection->run());
     EXPECT_FALSE(connection->run());
