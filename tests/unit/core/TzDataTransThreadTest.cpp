@@ -65,6 +65,16 @@ Bytes bytesOf(const std::string& text) {
     return Bytes(text.begin(), text.end());
 }
 
+// The frames of "one", "two" and "three", back to back.
+Bytes threeFrames() {
+    Bytes wire;
+    for (const char* body : {"one", "two", "three"}) {
+        Bytes frame = LoopbackServer::frame(bytesOf(body));
+        wire.insert(wire.end(), frame.begin(), frame.end());
+    }
+    return wire;
+}
+
 class TzDataTransThreadTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -239,12 +249,7 @@ TEST_F(TzDataTransThreadTest, HandlerThatStopsGetsNoLaterPacketOfTheSameRead) {
     TzMessageCenter::getSingleton()->setDelegate(&stopping);
     ASSERT_TRUE(connection->run());
     ASSERT_TRUE(server.accept());
-    Bytes wire;
-    for (const char* body : {"one", "two", "three"}) {
-        Bytes frame = LoopbackServer::frame(bytesOf(body));
-        wire.insert(wire.end(), frame.begin(), frame.end());
-    }
-    ASSERT_TRUE(server.write(wire));  // one small write: one read
+    ASSERT_TRUE(server.write(threeFrames()));  // one small write: one read
     ASSERT_TRUE(waitForPosts(1));
     drain();
     drain();
@@ -272,12 +277,7 @@ TEST_F(TzDataTransThreadTest, AStreamAReceiverKeepsStaysItsOwn) {
     TzMessageCenter::getSingleton()->setDelegate(&keeping);
     ASSERT_TRUE(connection->run());
     ASSERT_TRUE(server.accept());
-    Bytes wire;
-    for (const char* body : {"one", "two", "three"}) {
-        Bytes frame = LoopbackServer::frame(bytesOf(body));
-        wire.insert(wire.end(), frame.begin(), frame.end());
-    }
-    ASSERT_TRUE(server.write(wire));  // one small write: one read
+    ASSERT_TRUE(server.write(threeFrames()));  // one small write: one read
     ASSERT_TRUE(waitForPosts(1));
     drain();
     ASSERT_EQ(events.packets, (std::vector<Bytes>{bytesOf("one"), bytesOf("two"), bytesOf("three")}));
