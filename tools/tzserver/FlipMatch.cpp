@@ -7,15 +7,17 @@ namespace tzserver {
 
 namespace {
 
-// Pieces of one side: kind and how many.
+// Pieces of one side: kind and how many, with two seats and with four.
 constexpr int kArmy[][2] = {{kCommander, 1}, {kArtillery, 2}, {kGeneral, 2}, {kColonel, 2},
                             {kMajor, 2},     {kCaptain, 2},   {kEngineer, 5}};
+constexpr int kSmallArmy[][2] = {{kCommander, 1}, {kArtillery, 1}, {kGeneral, 1}, {kColonel, 1},
+                                 {kMajor, 1},     {kCaptain, 1},   {kEngineer, 2}};
+const char* const kResultKeys[] = {"host", "opp", "three", "four"};
 constexpr int kSteps[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
 
 int rowOf(int pos) { return (pos - 1) / FlipMatch::kColumns; }
 int columnOf(int pos) { return (pos - 1) % FlipMatch::kColumns; }
 int posAt(int row, int column) { return row * FlipMatch::kColumns + column + 1; }
-int other(int seat) { return seat == 1 ? 2 : 1; }
 
 // Outcome of an attack: 1 the attacker wins, 0 both die, -1 the attacker dies.
 int attack(int attacker, int defender) {
@@ -34,13 +36,14 @@ uint64_t Random::next() {
     return z ^ (z >> 31);
 }
 
-FlipMatch::FlipMatch(uint64_t seed, int moveLimit) : m_random(seed), m_moveLimit(moveLimit) {
+FlipMatch::FlipMatch(uint64_t seed, int moveLimit, int seats)
+    : m_random(seed), m_moveLimit(moveLimit), m_seats(seats == 4 ? 4 : 2) {
     int next = 0;
-    for (int seat = 1; seat <= kSeats; ++seat)
-        for (const auto& kind : kArmy)
+    for (int seat = 1; seat <= m_seats; ++seat)
+        for (const auto& kind : m_seats == 4 ? kSmallArmy : kArmy)
             for (int n = 0; n < kind[1]; ++n) m_cells[next++].data = (seat - 1) * 7 + kind[0];
     for (int i = kCells - 1; i > 0; --i) std::swap(m_cells[i], m_cells[m_random.below(i + 1)]);
-    m_first = m_turn = 1 + m_random.below(kSeats);
+    m_first = m_turn = 1 + m_random.below(m_seats);
 }
 
 int FlipMatch::rankOf(int kind) {
@@ -61,13 +64,13 @@ int FlipMatch::piecesLeft(int seat) const {
 }
 
 int FlipMatch::resultCode(int seat) const {
-    if (m_winner == 0) return 0;
+    if (m_winner == 0) return m_out[seat - 1] ? 2 : 0;  // a draw among the seats still in
     return m_winner == seat ? 1 : 2;
 }
 
 int FlipMatch::experience(int seat) const {
-    const int base = m_winner == 0 ? 15 : m_winner == seat ? 30 : 10;
-    return base + 2 * captures(seat);
+    static const int base[] = {15, 30, 10};  // by result code
+    return base[resultCode(seat)] + 2 * captures(seat);
 }
 
 void FlipMatch::setCell(int pos, int data, bool faceUp) {
@@ -135,9 +138,44 @@ std::string FlipMatch::boxAndTurn() const {
 }
 
 std::string FlipMatch::resultText() const {
-    return "result:" + std::to_string(resultCode(1)) + "@" + std::to_string(resultCode(2)) +
-           ",hostExp:" + std::to_string(experience(1)) + ",hostGold:" + std::to_string(gold(1)) +
-           ",oppExp:" + std::to_string(experience(2)) + ",oppGold:" + std::to_string(gold(2));
+    std::string text = "result:";
+    for (int seat = 1; seat <= m_seats; ++seat)
+        text += (seat > 1 ? "@" : "") + std::to_string(resultCode(seat));
+    for (int seat = 1; seat <= m_seats; ++seat) {
+        const std::string key = kResultKeys[seat - 1];
+        text += "," + key + "Exp:" + std::to_string(experience(seat)) + "," + key +
+                "Gold:" + std::to_string(gold(seat));
+    }
+    return text;
+}
+
+// The seat after `seat` that is still in the match.
+int FlipMatch::nextSeat(int seat) const {
+    for (int step = 1; step <= m_seats; ++step) {
+        const int candidate = (seat - 1 + step) % m_seats + 1;
+        if (!m_out[candidate - 1]) return candidate;
+    }
+    return seat;
+}
+
+// The seat still in that has the most pieces, then the most gold; 0 for a tie.
+int FlipMatch::bestByCount() const {
+    int best = 0;
+    bool tie = false;
+    for (int seat = 1; seat <= m_seats; ++seat) {
+        if (m_out[seat - 1]) continue;
+        if (best == 0) {
+            best = seat;
+            continue;
+        }
+        const int a = piecesLeft(seat), b = piecesLeft(best);
+        if (a > b || (a == b && gold(seat) > gold(best))) {
+            best = seat, tie = false;
+        } else if (a == b && gold(seat) == gold(best)) {
+            tie = true;
+        }
+    }
+    return tie ? 0 : best;
 }
 
 void FlipMatch::finish(int winner) {
@@ -146,18 +184,22 @@ void FlipMatch::finish(int winner) {
     if (winner) m_gold[winner - 1] += kWinnerGold;
 }
 
-// After a move: a side without pieces or the side to move without a move loses; a long
-// quiet stretch or the move limit ends the match on the count.
+// After a move: a side without pieces is out, and so is the side to move without a move;
+// the last side in wins. A long quiet stretch or the move limit ends the match on the count.
 void FlipMatch::checkEnd() {
-    for (int seat = 1; seat <= kSeats; ++seat)
-        if (piecesLeft(seat) == 0) return finish(other(seat));
-    if (legalMoves().empty()) return finish(other(m_turn));
-    if (m_quiet >= kQuietLimit || m_moves >= m_moveLimit) {
-        const int a = piecesLeft(1), b = piecesLeft(2);
-        if (a != b) return finish(a > b ? 1 : 2);
-        if (gold(1) != gold(2)) return finish(gold(1) > gold(2) ? 1 : 2);
-        finish(0);
+    for (;;) {
+        for (int seat = 1; seat <= m_seats; ++seat)
+            if (piecesLeft(seat) == 0) m_out[seat - 1] = true;
+        const int in = static_cast<int>(std::count(m_out, m_out + m_seats, false));
+        if (in <= 1) return finish(in == 1 ? nextSeat(m_turn) : 0);
+        if (m_out[m_turn - 1]) {
+            m_turn = nextSeat(m_turn);
+            continue;
+        }
+        if (!legalMoves().empty()) break;
+        m_out[m_turn - 1] = true;
     }
+    if (m_quiet >= kQuietLimit || m_moves >= m_moveLimit) finish(bestByCount());
 }
 
 MoveReport FlipMatch::play(const Move& move) {
@@ -207,10 +249,11 @@ MoveReport FlipMatch::play(const Move& move) {
             report.action = "capture";
             m_quiet = 0;
             const int outcome = attack(kindOf(from.data), kindOf(to.data));
-            const int taker = outcome >= 0 ? seat : seatOf(to.data);
+            const int defender = seatOf(to.data);
+            const int taker = outcome >= 0 ? seat : defender;
             m_gold[taker - 1] += valueOf(kindOf(outcome >= 0 ? to.data : from.data));
             ++m_captures[taker - 1];
-            if (outcome == 0) ++m_captures[other(taker) - 1];
+            if (outcome == 0) ++m_captures[defender - 1];
             if (outcome > 0) to = from;
             if (outcome == 0) to = Cell{};
         }
@@ -218,7 +261,7 @@ MoveReport FlipMatch::play(const Move& move) {
         head = "b|" + std::to_string(move.from) + ":" + std::to_string(move.to) + ":" +
                std::to_string(to.data);
     }
-    m_turn = other(seat);
+    m_turn = nextSeat(seat);
     if (m_moves % kBoxEvery == 0 && m_boxPos == 0) {
         std::vector<int> empty;
         for (int pos = 1; pos <= kCells; ++pos)
@@ -239,7 +282,8 @@ MoveReport FlipMatch::giveUp(int seat) {
     if (m_over) return report;
     report.seat = seat;
     report.action = "end";
-    finish(other(seat));
+    m_out[seat - 1] = true;
+    finish(bestByCount());
     report.over = true;
     report.gameString = resultText();
     return report;

@@ -1,5 +1,5 @@
-// The flip game of the sample: two seats, 4 x 8 cells, 16 face-down pieces a side shuffled
-// with a seed. The whole rule book lives here; the client only draws what the game strings
+// The flip game of the sample: 4 x 8 cells of face-down pieces shuffled with a seed, two
+// seats of 16 pieces or four of 8. The whole rule book lives here; the client only draws what the game strings
 // say. Rules and wire texts: docs/demo-protocol.md.
 //
 // Positions are 1 to 32 (row * 8 + column + 1, row 0 at the top); piece data is
@@ -56,14 +56,15 @@ struct MoveReport {
 
 class FlipMatch {
 public:
-    static constexpr int kRows = 4, kColumns = 8, kCells = kRows * kColumns, kSeats = 2;
+    static constexpr int kRows = 4, kColumns = 8, kCells = kRows * kColumns, kMaxSeats = 4;
     static constexpr int kShots = 3;
     static constexpr int kBoxEvery = 5;      // a box appears after every 5th move
     static constexpr int kQuietLimit = 20;   // moves without open, capture or shot
     static constexpr int kMoveLimit = 100;   // default; then the count decides
     static constexpr int kWinnerGold = 50;
 
-    explicit FlipMatch(uint64_t seed, int moveLimit = kMoveLimit);
+    // seats: 2 or 4 (anything else plays 2).
+    explicit FlipMatch(uint64_t seed, int moveLimit = kMoveLimit, int seats = 2);
 
     static int seatOf(int data) { return data == 0 ? 0 : (data - 1) / 7 + 1; }
     static int kindOf(int data) { return data == 0 ? 0 : (data - 1) % 7 + 1; }
@@ -71,6 +72,7 @@ public:
     static int valueOf(int kind);  // gold for taking it
     static int levelOf(const Cell& artillery);
 
+    int seats() const { return m_seats; }
     int turn() const { return m_turn; }
     int firstSeat() const { return m_first; }
     bool over() const { return m_over; }
@@ -95,11 +97,13 @@ public:
     bool isLegal(const Move& move) const;
     // Plays a legal move of the seat to move (an illegal one is refused: empty game string).
     MoveReport play(const Move& move);
-    // Ends the match with `seat` losing; the game string is the result alone.
+    // Ends the match with `seat` losing (with four seats the count decides among the
+    // others); the game string is the result alone.
     MoveReport giveUp(int seat);
     // The greedy player's choice for the seat to move; legalMoves() must not be empty.
     Move botMove();
-    // "result:1@2,hostExp:..,hostGold:..,oppExp:..,oppGold:.."
+    // "result:1@2,hostExp:..,hostGold:..,oppExp:..,oppGold:.." (four seats: four codes and
+    // threeExp.., fourExp..)
     std::string resultText() const;
 
 private:
@@ -109,6 +113,8 @@ private:
     int preyDistance(int pos, int data) const;
     int score(const Move& move) const;
     void finish(int winner);
+    int nextSeat(int seat) const;
+    int bestByCount() const;
     void checkEnd();
     std::string boxAndTurn() const;
 
@@ -121,8 +127,10 @@ private:
     int m_quiet = 0;
     int m_boxPos = 0;
     int m_boxLevel = 0;
-    int m_gold[kSeats] = {0, 0};
-    int m_captures[kSeats] = {0, 0};
+    int m_seats = 2;
+    int m_gold[kMaxSeats] = {};
+    int m_captures[kMaxSeats] = {};
+    bool m_out[kMaxSeats] = {};  // no pieces left, stuck, or given up
     bool m_over = false;
     int m_winner = 0;
 };

@@ -48,14 +48,20 @@ Lobby::Lobby(asio::io_context& io, LobbySettings settings)
 
 Lobby::~Lobby() = default;
 
-Lobby::Room& Lobby::newRoom(const std::string& name) {
+Lobby::Room& Lobby::newRoom(const std::string& name, int seats) {
     auto room = std::make_unique<Room>(m_io);
     room->id = m_nextRoom++;
     room->name = name;
-    room->seats.resize(FlipMatch::kSeats);
+    room->seats.resize(seats == 4 ? 4 : 2);
     Room& made = *room;
     m_rooms.emplace(made.id, std::move(room));
     return made;
+}
+
+// "Bot" against one person, numbered by seat in a watch room or a room of four.
+std::string Lobby::botName(const Room& room, const Seat& seat) const {
+    if (room.mode != "watch" && room.seats.size() == 2) return "Bot";
+    return "Bot " + std::to_string(&seat - room.seats.data() + 1);
 }
 
 Lobby::Room* Lobby::roomOf(const Session& session) {
@@ -99,7 +105,8 @@ bool Lobby::handle(Session& session, int32_t msgId, const std::string& command,
                 return true;
             }
             std::string name = textArg(args, 0).substr(0, 32);
-            room = &newRoom(name.empty() ? "Room " + std::to_string(m_nextRoom) : name);
+            room = &newRoom(name.empty() ? "Room " + std::to_string(m_nextRoom) : name,
+                            intArg(args, 3));
             room->created = true;
             if (args.isArray() && args.size() > 2 && args[2].isUInt64())
                 room->seed = args[2].asUInt64();
@@ -197,15 +204,14 @@ void Lobby::enter(Session& session, int32_t msgId, const std::string& command, R
     session.roomId = room.id;
     if (room.mode == "watch") {
         room.watchers.push_back(self);
-        for (size_t i = 0; i < room.seats.size(); ++i)
-            room.seats[i] = Seat{{}, "Bot " + std::to_string(i + 1), true, true};
+        for (Seat& seat : room.seats) seat = Seat{{}, botName(room, seat), true, true};
         session.seat = 1;  // watchers see the board as seat 1 does
     } else {
         *free = Seat{self, session.userName, false, false};
         session.seat = static_cast<int>(free - room.seats.begin()) + 1;
         if (room.mode == "bot")
             for (Seat& seat : room.seats)
-                if (seat.person.expired()) seat = Seat{{}, "Bot", true, true};
+                if (seat.person.expired()) seat = Seat{{}, botName(room, seat), true, true};
     }
     Json::Value reply = envelope(command);
     reply["room"] = describe(room);
@@ -223,7 +229,8 @@ void Lobby::enter(Session& session, int32_t msgId, const std::string& command, R
 void Lobby::startMatch(Room& room) {
     room.matchSeed = room.seed ? *room.seed : m_settings.seed + m_matches;
     room.serial = ++m_matches;
-    room.match = std::make_unique<FlipMatch>(room.matchSeed, m_settings.moveLimit);
+    room.match = std::make_unique<FlipMatch>(room.matchSeed, m_settings.moveLimit,
+                                             static_cast<int>(room.seats.size()));
     // Nothing moves by itself in a watch room, so it needs nobody's ready.
     room.started = room.mode == "watch";
     Json::Value start = envelope("PKService.start");
@@ -313,7 +320,7 @@ void Lobby::report(Room& room, const MoveReport& result, bool timeout) {
     message["timeout"] = timeout;
     message["over"] = result.over;
     message["seats"] = Json::arrayValue;
-    for (int seat = 1; seat <= FlipMatch::kSeats; ++seat) {
+    for (int seat = 1; seat <= match.seats(); ++seat) {
         Json::Value entry;
         entry["seat"] = seat;
         entry["gold"] = match.gold(seat);
@@ -331,7 +338,7 @@ void Lobby::report(Room& room, const MoveReport& result, bool timeout) {
     }
     if (result.over) {
         message["winner"] = match.winner();
-        for (int seat = 1; seat <= FlipMatch::kSeats; ++seat) {
+        for (int seat = 1; seat <= match.seats(); ++seat) {
             const Seat& player = room.seats[seat - 1];
             if (!player.bot) {
                 Account& account = m_accounts[player.name];

@@ -70,7 +70,8 @@ private:
     void move(Session& session, int32_t msgId, const Json::Value& args);
     void ready(Session& session);
 
-    Room& newRoom(const std::string& name);
+    Room& newRoom(const std::string& name, int seats = 2);
+    std::string botName(const Room& room, const Seat& seat) const;
     Room* roomOf(const Session& session);
     Json::Value describe(const Room& room) const;
     std::vector<std::shared_ptr<Session>> people(const Room& room) const;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -216,6 +217,38 @@ TEST(FlipMatchTest, SeededBotMatchesRunToAResult) {
             EXPECT_GE(match.gold(w), FlipMatch::kWinnerGold);
         }
     }
+}
+
+// Four seats: 8 pieces each, turns go round the seats still in, and the result names all
+// four (the keeper's threeExp.. and fourExp.. keys).
+TEST(FlipMatchTest, FourSeatsShareTheBoardAndPlayToAResult) {
+    FlipMatch fresh(11, FlipMatch::kMoveLimit, 4);
+    for (int seat = 1; seat <= 4; ++seat) EXPECT_EQ(fresh.piecesLeft(seat), 8);
+    for (uint64_t seed = 1; seed <= 20; ++seed) {
+        SCOPED_TRACE(seed);
+        FlipMatch match(seed, FlipMatch::kMoveLimit, 4);
+        int turn = match.turn();
+        std::string last;
+        while (!match.over()) {
+            ASSERT_EQ(match.turn(), turn);
+            const MoveReport report = match.play(match.botMove());
+            last = report.gameString;
+            const size_t at = last.find("|turn:");
+            if (at != std::string::npos) turn = std::stoi(last.substr(at + 6));
+        }
+        const size_t codes = last.find("result:");
+        ASSERT_NE(codes, std::string::npos) << last;
+        EXPECT_EQ(std::count(last.begin() + codes, last.end(), '@'), 3) << last;
+        EXPECT_NE(last.find(",fourGold:"), std::string::npos) << last;
+        if (match.winner()) {
+            EXPECT_EQ(match.resultCode(match.winner()), 1);
+        }
+    }
+    FlipMatch quitting(5, FlipMatch::kMoveLimit, 4);
+    const MoveReport report = quitting.giveUp(2);
+    EXPECT_TRUE(report.over);
+    EXPECT_EQ(quitting.resultCode(2), 2);
+    EXPECT_EQ(quitting.resultCode(1), 0);  // the others tie on the count: a draw among them
 }
 
 }  // namespace

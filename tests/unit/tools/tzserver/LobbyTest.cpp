@@ -189,5 +189,23 @@ TEST_F(LobbyTest, APersonOutOfTimeGetsTheBotsMove) {
     EXPECT_EQ(ann.envelope("PKService.result")["seat"], 2);  // and the bot answers
 }
 
+TEST_F(LobbyTest, AWatchRoomOfFourSeatsGoesRoundTheSeats) {
+    start(LobbySettings{});
+    Client ann(port);
+    ann.login("ann");
+    ann.send(kCreate, Client::args({"four", "watch", 3, 4}));
+    const Json::Value start = ann.envelope("PKService.start");
+    ASSERT_EQ(start["players"].size(), 4u);
+    EXPECT_EQ(start["players"][3]["name"], "Bot 4");
+    int seat = start["first"].asInt();
+    for (int n = 0; n < 4; ++n) {
+        ann.send(kMove, Client::args({"auto"}));
+        const Json::Value result = ann.envelope("PKService.result");
+        EXPECT_EQ(result["seat"], seat);
+        EXPECT_EQ(result["seats"].size(), 4u);
+        seat = seat % 4 + 1;  // nobody is out this early
+    }
+}
+
 }  // namespace
 }  // namespace tzserver
