@@ -14,7 +14,7 @@
 
 int main() {
     tzgame::Options options;
-    options.dataDir = TZ_SOURCE_DIR "/examples/demo";
+    options.dataDir = TZ_SOURCE_DIR "/tests/host/sample-board";
     options.headless = true;
     options.frames = 90;
     options.audio = "null";

@@ -120,6 +120,11 @@ void Simulator::installHostTable() {
     scripts->registerFunction("host", "frame", [this](const Values&) {
         return Values{engine::ScriptValue(static_cast<double>(m_frame))};
     });
+    scripts->registerFunction("host", "screenshot", [this](const Values& args) {
+        if (!args.empty() && args[0].kind() == engine::ScriptValue::Kind::String)
+            m_pendingShots.push_back(args[0].string());
+        return Values{};
+    });
 }
 
 void Simulator::deliver(const RecordedEvent& event) {
@@ -180,14 +185,13 @@ void Simulator::feedInput() {
     }
 }
 
-bool Simulator::writeScreenshot(std::string& error) {
+bool Simulator::writeScreenshot(const std::string& path, std::string& error) {
     engine::Image image;
-    if (!m_renderer->readPixels(image) || !image.savePng(m_options.screenshot)) {
-        error = "cannot write screenshot " + m_options.screenshot;
+    if (!m_renderer->readPixels(image) || !image.savePng(path)) {
+        error = "cannot write screenshot " + path;
         return false;
     }
-    engine::log("tzgame: screenshot %s (%d x %d)", m_options.screenshot.c_str(), image.width(),
-                image.height());
+    engine::log("tzgame: screenshot %s (%d x %d)", path.c_str(), image.width(), image.height());
     return true;
 }
 
@@ -205,10 +209,15 @@ int Simulator::run() {
         director.mainLoop();
         ++m_frame;
         const bool last = m_options.frames > 0 && m_frame >= m_options.frames;
-        if ((last || m_quit) && !m_options.screenshot.empty() && !writeScreenshot(error)) {
-            std::fprintf(stderr, "tzgame: %s\n", error.c_str());
-            return 3;
+        if ((last || m_quit) && !m_options.screenshot.empty())
+            m_pendingShots.push_back(m_options.screenshot);
+        for (const std::string& path : m_pendingShots) {
+            if (!writeScreenshot(path, error)) {
+                std::fprintf(stderr, "tzgame: %s\n", error.c_str());
+                return 3;
+            }
         }
+        m_pendingShots.clear();
         m_context->swapBuffers();
         if (last) break;
         if (paced) {

@@ -31,12 +31,13 @@ public:
 
 private:
     bool start(std::string& error);
-    // Registers host.quit(code) and host.frame() for scripts that automate a run.
+    // Registers host.quit(code), host.frame() and host.screenshot(path) (the frame being
+    // drawn goes to that PNG) for scripts that automate a run.
     void installHostTable();
     void feedInput();
     void feedWindowEvents();
     void deliver(const RecordedEvent& event);
-    bool writeScreenshot(std::string& error);
+    bool writeScreenshot(const std::string& path, std::string& error);
 
     Options m_options;
     std::unique_ptr<engine::GLContext> m_context;
@@ -45,6 +46,7 @@ private:
     size_t m_replayNext = 0;
     std::ofstream m_record;
     bool m_mouseDown = false;
+    std::vector<std::string> m_pendingShots;  // written after the current frame is drawn
     long m_frame = 0;
     bool m_quit = false;
     int m_exitCode = 0;

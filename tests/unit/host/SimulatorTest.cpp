@@ -41,7 +41,7 @@ struct TypedText : engine::IMEDelegate {
 
 tzgame::Options headlessRun(const std::string& replay, const std::string& record) {
     tzgame::Options options;
-    options.dataDir = testing_support::sourcePath("examples/demo");
+    options.dataDir = testing_support::sourcePath("tests/host/sample-board");
     options.headless = true;
     options.frames = 6;
     options.replayFile = replay;

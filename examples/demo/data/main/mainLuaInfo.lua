@@ -1,1 +1,5 @@
+demo.lua
+login.lua
+lobby.lua
+update.lua
 board.lua

@@ -1,0 +1,206 @@
+-- What the sample's screens share: settings from the environment, small builders, sounds,
+-- the server conversation and the switch between screens. The conversation itself is
+-- docs/demo-protocol.md; the screens are login.lua, lobby.lua, update.lua and board.lua.
+
+local function setting(name, default)
+    local value = os.getenv(name)
+    if value == nil or value == "" then return default end
+    return value
+end
+
+Demo = {
+    host = setting("TZ_DEMO_HOST", "127.0.0.1"),
+    port = tonumber(setting("TZ_DEMO_PORT", "7000")),
+    updateUrl = setting("TZ_DEMO_UPDATE_URL", nil),   -- the update package, over HTTP
+    -- Autoplay (a headless run): log in as this name, watch two bots play one match of
+    -- this seed, write screenshots into the folder, print the summary and quit.
+    autoplay = setting("TZ_DEMO_AUTOPLAY", "0") == "1",
+    autoName = setting("TZ_DEMO_NAME", "watcher"),
+    autoPassword = setting("TZ_DEMO_PASSWORD", ""),
+    seed = tonumber(setting("TZ_DEMO_SEED", "")),
+    shots = setting("TZ_DEMO_SHOTS", nil),
+    user = { name = "", gold = 0, exp = 0, level = 1 },
+    music = true,
+}
+
+SCREEN_TAG = 500
+
+Colors = {
+    ink = Color4B(240, 230, 200, 255),
+    dark = Color4B(18, 40, 28, 255),
+    felt = Color4B(28, 84, 56, 255),
+    bar = Color4B(18, 40, 28, 230),
+    gold = Color4B(250, 210, 80, 255),
+}
+
+function Demo.label(parent, text, x, y, size, colour)
+    local label = TzLabel:labelWithStringFont(text, getDefaultFontName(), getFontSize(size or 12))
+    if not label then return nil end
+    label:setColor(colour or Colors.ink)
+    setPos(label, x, y)
+    parent:addChild(label, 5)
+    return label
+end
+
+function Demo.panel(parent, x, y, w, h, colour, tag)
+    local node = TzNode:node()
+    setSize(node, w, h)
+    setPos(node, x, y)
+    node:setBackgroundColor(colour)
+    parent:addChild(node, 0, tag or 0)
+    return node
+end
+
+-- A skinned text button; the handler gets the button's tag.
+function Demo.button(parent, text, x, y, w, h, handler, tag)
+    local button = TzButton:button(EnumBtnType9Atlas)
+    if not button then return nil end
+    button:setContentSize(Size(w, h))
+    button:setTitle(text, getDefaultFontName(), getFontSize(12))
+    button:setMusicPath("btn.mp3")
+    setPos(button, x, y)
+    button:luaSetSelectorOnClicked(handler)
+    parent:addChild(button, 5, tag or 0)
+    return button
+end
+
+function Demo.sound(name)
+    TzAudioProcssor:getSingleton():playEffectMusic(name)
+end
+
+function Demo.setMusic(on)
+    Demo.music = on
+    local audio = TzAudioProcssor:getSingleton()
+    audio:setBackGroundMusicEnable(on)
+    if on then audio:playBackgroundMusic("bgm.wav") else audio:stopBackgroundMusic() end
+end
+
+-- A screenshot of this frame into the autoplay's folder.
+function Demo.shot(name)
+    if Demo.shots and host and host.screenshot then
+        host.screenshot(Demo.shots .. "/" .. name .. ".png")
+        luaLog("demo: screenshot " .. name)
+    end
+end
+
+-- Replaces the current screen with a new, empty one on the middle layer.
+function Demo.newScreen()
+    local layer = gGML()
+    layer:removeChildByTag(SCREEN_TAG, true)
+    gGTL():removeAllChildrenWithCleanup(true)
+    local screen = TzNode:node()
+    setSize(screen, gWndWidth(), gWndHeight())
+    layer:addChild(screen, 0, SCREEN_TAG)
+    Demo.handlers = {}
+    Demo.dropWaits()
+    return screen
+end
+
+-- A tip window over everything: a title and a text, one OK button.
+function Demo.tip(text, title)
+    local tip = TipWindow:create()
+    if not tip then return end
+    tip:setIcon("img/icon/user.png")
+    tip:setName(title or _LTParser("login.title"))
+    tip:setTip(text)
+    tip:addBtn(_LTParser("str00003"), true)
+    setPos(tip, (gWndWidth() - 240) / 2, (gWndHeight() - 220) / 2)
+    gGTL():addChild(tip, 20)
+    tip:show()
+    Demo.sound("openWindow.mp3")
+    luaLog("demo: tip " .. text)
+end
+
+-- The server conversation. Every command goes to one global function that hands a copy
+-- of the message (the dispatcher lets go of its reader at the next message) to the
+-- current screen's handler for it.
+local COMMANDS = {
+    ["loginServiceImpl.login"] = "login", ["roomService.list"] = "list",
+    ["roomService.enter"] = "enter", ["roomService.create"] = "enter",
+    ["roomService.leave"] = "leave", ["PKService.start"] = "start",
+    ["PKService.result"] = "result",
+}
+Demo.handlers = {}
+
+function Demo.connect()
+    if Demo.connected then return end
+    local bm = BusinessMsg:getSingleton()
+    for command, kind in pairs(COMMANDS) do
+        local name = "gDemoOn_" .. kind
+        _G[name] = function()
+            local reader = bm:getData()
+            if not reader then return end
+            local keeper = DataKeeper:new_local(reader)
+            if keeper:isMember("error") then return end
+            local handler = Demo.handlers[kind]
+            if handler then handler(keeper) end
+        end
+        bm:luaRCMD(command, name)
+    end
+    bm:connect(Demo.host, Demo.port)
+    Demo.connected = true
+    luaLog("demo: connecting to " .. Demo.host .. ":" .. Demo.port)
+end
+
+function Demo.send(command, ...)
+    local writer = DataWriter(command)
+    for _, value in ipairs({ ... }) do
+        if type(value) == "number" then writer:addInt(value) else writer:addStr(tostring(value)) end
+    end
+    writer:send(false)
+end
+
+function gErrorCodeRecall()
+    local code = BusinessMsg:getSingleton():getErrorCode()
+    luaLog("demo: server error " .. code)
+    Demo.tip(_LTParser("tip" .. code))
+    if Demo.handlers.error then Demo.handlers.error(code) end
+end
+
+function gDisConnect()
+    Demo.connected = false
+    Demo.tip(_LTParser("login.lost"))
+end
+
+function srvReturnCall() end
+
+-- Runs fn once after `seconds` of the director's clock: an invisible ActionNode fades in by
+-- one step and calls back. Waits belong to the screen: a new screen drops them.
+local waits, lastWait = {}, 0
+
+function Demo.after(seconds, fn)
+    local node = ActionNode:crateFadeNode()
+    if not node then return end
+    setSize(node, 0, 0)
+    node:setBackgroundColor(Color4B(0, 0, 0, 0))
+    node:setTime(seconds)
+    node:setARegion(0, 15)
+    node:fadeIn()
+    node:setEndLuaRecall("gDemoWaitOver")
+    lastWait = lastWait % 1000 + 1
+    waits[lastWait] = fn
+    Demo.ticker:addChild(node, 0, lastWait)
+    node:startFadeTime()
+end
+
+function gDemoWaitOver()
+    local node = ActionNode:getCurActionNode()
+    if not node then return end
+    local fn = waits[node:getTag()]
+    waits[node:getTag()] = nil
+    node:removeFromParentAndCleanup(true)
+    if fn then fn() end
+end
+
+function Demo.dropWaits()
+    waits = {}
+    Demo.ticker:removeAllChildrenWithCleanup(true)
+end
+
+function gSetAndroid()
+    Demo.setMusic(true)
+    Demo.ticker = TzNode:node()
+    setSize(Demo.ticker, 0, 0)
+    gGBL():addChild(Demo.ticker, 0, 99)
+    LoginScreen.show()
+end

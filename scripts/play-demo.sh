@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Plays the sample game against the reference server on loopback.
+#   play-demo.sh <tzgame> <tzserver> <work dir> [window|headless] [tzgame arguments...]
+# Window: a person plays the bot with the mouse. Headless: two bots play one seeded match
+# (TZ_DEMO_SEED, default 7), screenshots go to <work dir>/shots and the summary line is
+# printed last. The server and the update's HTTP server are stopped on every way out.
+set -euo pipefail
+tzgame="$1"; tzserver="$2"; work="$3"; mode="${4:-headless}"
+shift 4 || shift $#
+root="$(cd "$(dirname "$0")/.." && pwd)"
+mkdir -p "$work/shots"
+rm -f "$work"/shots/*.png "$work/port"
+
+pids=()
+stop() { for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; done; }
+trap stop EXIT
+trap 'exit 130' INT TERM
+
+printf '%s\n' "${TZ_DEMO_PASSWORD:-secret}" > "$work/password"
+"$tzserver" --map "$root/examples/demo/data/remote.txt" --port 0 --port-file "$work/port" \
+    --password-file "$work/password" --max-seconds 0 --bot-ms "${TZ_DEMO_BOT_MS:-800}" \
+    --move-limit "${TZ_DEMO_MOVE_LIMIT:-100}" > "$work/server.log" &
+pids+=($!)
+for _ in $(seq 100); do [ -s "$work/port" ] && break; sleep 0.05; done
+[ -s "$work/port" ] || { echo "play-demo: the server did not start" >&2; exit 1; }
+
+export TZ_DEMO_PORT="$(cat "$work/port")" TZ_DEMO_PASSWORD="${TZ_DEMO_PASSWORD:-secret}"
+args=(--data "$root/examples/demo")
+if [ "$mode" = headless ]; then
+    export TZ_DEMO_AUTOPLAY=1 TZ_DEMO_SHOTS="$work/shots" TZ_DEMO_SEED="${TZ_DEMO_SEED:-7}"
+    # A safety net: a match that never ends stops after five minutes of game time.
+    args+=(--headless --frames 9000)
+fi
+status=0
+"$tzgame" "${args[@]}" "$@" > "$work/game.out" 2> "$work/game.log" || status=$?
+grep -h "^demo: match over" "$work/game.out" || { echo "play-demo: no result (exit $status), see $work/game.log" >&2; [ $status -ne 0 ] || status=1; }
+exit $status
