@@ -350,6 +350,16 @@ void Lobby::report(Room& room, const MoveReport& result, bool timeout) {
     broadcast(room, message);
     std::printf("room %d move %d seat %d %s%s: %s\n", room.id, match.movesPlayed(), result.seat,
                 result.action.c_str(), timeout ? " (time out)" : "", result.gameString.c_str());
+    if (result.over) {
+        std::string totals;
+        for (int seat = 1; seat <= match.seats(); ++seat)
+            totals += ", seat " + std::to_string(seat) + " exp " +
+                      std::to_string(match.experience(seat)) + " gold " +
+                      std::to_string(match.gold(seat)) + " captures " +
+                      std::to_string(match.captures(seat));
+        std::printf("room %d over after %d moves: winner %d%s\n", room.id, match.movesPlayed(),
+                    match.winner(), totals.c_str());
+    }
     std::fflush(stdout);
     schedule(room);
 }
