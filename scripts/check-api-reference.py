@@ -45,9 +45,12 @@ def derives(reference, name, base):
 
 def missing_entries(bindings, reference):
     headings = set(re.findall(r"^### (\S+)$", reference, re.M))
+    found = registrations(bindings)
+    classes = {name for kind, _, name, _ in found if kind == "cclass"}
     missing = []
-    for kind, module, name, base in registrations(bindings):
-        owner = f"{module}:" if module else ""
+    for kind, module, name, base in found:
+        # Class functions are written Class:name, those of a plain module table module.name.
+        owner = (f"{module}:" if module in classes else f"{module}.") if module else ""
         if kind == "function":
             lua_name = "new" if name in CONSTRUCTORS else name
             if f"{owner}{lua_name}" not in headings:

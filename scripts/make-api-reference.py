@@ -4,7 +4,8 @@
     make-api-reference.py PKG_DIR NOTES_FILE OUT.md
 
 Reads PKG_DIR/scriptexport.pkg and the files it pulls in with $pfile, in registration
-order, and lists constants, classes (with their bases, fields and functions) and global
+order, and lists constants (with their values from script/ScriptConstants.h, next to
+PKG_DIR), classes (with their bases, fields and functions) and global
 functions. NOTES_FILE adds hand-written text to entries: blocks that open with a line
 "## Class:function", "## function" or "## Class" (the text below it up to the next "##"
 is merged under that entry; "handler(...)" lines describe a handler's arguments) and a
@@ -28,6 +29,7 @@ class Entry:
         self.fields = []      # (declaration, name)
         self.functions = {}   # name -> [signatures], in declaration order
         self.values = []      # enum values
+        self.is_module = False
 
 
 def strip_comment(line):
@@ -59,7 +61,9 @@ def read_declarations(pkg_dir):
 
 
 def split_function(declaration):
-    """(name, signature) of a function declaration, or None for a field."""
+    """(name, signature) of a function declaration, or None for a field. A native name
+    renamed for scripts ("native @ name(...)") gives the script's name."""
+    declaration = re.sub(r"\w+\s*@\s*", "", declaration)
     match = re.match(r"(.*?)([~\w]+)\s*\((.*)\)\s*(const)?\s*;$", declaration)
     if not match:
         return None
@@ -67,13 +71,16 @@ def split_function(declaration):
 
 
 def parse(pkg_dir):
+    """Enums, classes and modules (tables of functions, kept with the classes, marked
+    is_module), and the global functions."""
     enums, classes, globals_ = [], [], Entry("globals", "")
     current = None
     for text, comment in read_declarations(pkg_dir):
-        opening = re.match(r"(class|struct|enum)\s+(\w+)\s*(?::\s*(.*?))?\s*\{?\s*(\}\s*;)?$", text)
+        opening = re.match(r"(class|struct|enum|module)\s+(\w+)\s*(?::\s*(.*?))?\s*\{?\s*(\}\s*;)?$", text)
         if opening and current is None:
             kind, name, bases = opening.group(1), opening.group(2), opening.group(3)
             current = Entry(name, comment)
+            current.is_module = kind == "module"
             if bases:
                 current.bases = [b.replace("public", "").strip() for b in bases.split(",")]
             (enums if kind == "enum" else classes).append(current)
@@ -93,6 +100,11 @@ def parse(pkg_dir):
         else:
             owner.fields.append((text.rstrip(";"), re.findall(r"\w+", text)[-1]))
     return enums, classes, globals_
+
+
+def constant_values(pkg_dir):
+    header = (pkg_dir.parent / "ScriptConstants.h").read_text(encoding="utf-8")
+    return dict(re.findall(r"\b(\w+)\s*=\s*(-?\d+)", header))
 
 
 def read_notes(path):
@@ -128,6 +140,8 @@ def lua_calls(entry, name, signatures):
             calls.append("object:delete()")
         elif entry.name == "globals":
             calls.append(f"{name}({arguments}) -> {result}")
+        elif entry.is_module:
+            calls.append(f"{entry.name}.{name}({arguments}) -> {result}")
         elif head.startswith("static "):
             calls.append(f"{entry.name}:{name}({arguments}) -> {result}")
         else:
@@ -136,10 +150,10 @@ def lua_calls(entry, name, signatures):
 
 
 def anchor(name):
-    return name.lower().replace(":", "").replace("~", "")
+    return name.lower().replace(":", "").replace(".", "").replace("~", "")
 
 
-def write(enums, classes, globals_, intro, notes, out):
+def write(enums, classes, globals_, values, intro, notes, out):
     used = set()
 
     def note(key):
@@ -152,15 +166,15 @@ def write(enums, classes, globals_, intro, notes, out):
         doc += [intro, ""]
     doc += ["## Contents", "", "- [Constants](#constants)", "- [Global functions](#global-functions)"]
     doc += [f"- [{c.name}](#{anchor(c.name)})" for c in classes]
-    doc += ["", "## Constants", "",
-            "Each enum's values are global numbers counting from 0 in the order shown.", ""]
+    doc += ["", "## Constants", "", "Each enum's values are global numbers.", ""]
     for enum in enums:
-        doc.append(f"- `{enum.name}`: " + ", ".join(
-            f"`{v}` = {i}" for i, v in enumerate(enum.values)))
+        doc.append(f"- `{enum.name}`: " + ", ".join(f"`{v}` = {values[v]}" for v in enum.values))
     doc += ["", "## Global functions", ""]
     doc += function_list(globals_, note)
     for cls in classes:
         doc += ["", f"## {cls.name}", ""]
+        if cls.is_module:
+            doc += ["A table of functions (not a class).", ""]
         if cls.bases:
             doc.append("Derives from " + ", ".join(f"[{b}](#{anchor(b)})" for b in cls.bases) + ".")
             doc.append("")
@@ -184,7 +198,7 @@ def write(enums, classes, globals_, intro, notes, out):
 def function_list(entry, note):
     lines = []
     for name, signatures in entry.functions.items():
-        key = name if entry.name == "globals" else f"{entry.name}:{lua_name(entry, name)}"
+        key = name if entry.name == "globals" else f"{entry.name}{'.' if entry.is_module else ':'}{lua_name(entry, name)}"
         lines.append(f"### {key}")
         lines.append("")
         lines += [f"    {call}" for call in lua_calls(entry, name, signatures)]
@@ -201,7 +215,11 @@ def main():
     pkg_dir, notes_file, out = Path(sys.argv[1]), sys.argv[2], sys.argv[3]
     enums, classes, globals_ = parse(pkg_dir)
     intro, notes = read_notes(notes_file)
-    write(enums, classes, globals_, intro, notes, out)
+    values = constant_values(pkg_dir)
+    unknown = [v for enum in enums for v in enum.values if v not in values]
+    if unknown:
+        sys.exit("make-api-reference: no value in ScriptConstants.h for " + ", ".join(unknown))
+    write(enums, classes, globals_, values, intro, notes, out)
 
 
 if __name__ == "__main__":

@@ -170,6 +170,7 @@ local classes = {
     {"Array", "Ref", {"count", "objectAtIndex"}},
     {"TzString", "", {"new", "new_local", "getData", "length", "isEmpty"}},
     {"GameScene", "TzBaseScene", {}},
+    {"ScriptTimer", "", {"cancel", "isActive"}},
 }
 
 local constants = {
