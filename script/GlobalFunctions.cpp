@@ -169,10 +169,9 @@ long timeWithSec() { return long(engine::Clock::nowMicros() / 1000000); }
 long timeWithUsec() { return long(engine::Clock::nowMicros() % 1000000); }
 
 int32_t timeWithMsec() {
-    // Unsigned arithmetic wraps without undefined behaviour; the cast gives the signed
-    // 32-bit value.
-    uint32_t ms = uint32_t(timeWithSec()) * 1000u + uint32_t(timeWithUsec() / 1000);
-    return int32_t(ms);
+    // One clock read: seconds and microseconds read apart could straddle a second and step
+    // back by one. The unsigned cast wraps at 32 bits; the signed one gives the value.
+    return int32_t(uint32_t(uint64_t(engine::Clock::nowMicros() / 1000)));
 }
 
 }  // namespace TzEngine
