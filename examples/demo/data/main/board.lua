@@ -203,7 +203,7 @@ local function onResult(keeper)
     setTurn(keeper:getFirst(), keeper:getGroupInt("", "seconds"))
     if Demo.autoplay then
         Demo.after(SETTLE[action] or 1, function()
-            if match.moves == 12 then Demo.shot("2-board") end
+            if match.moves == 4 then Demo.shot("2-board") end
             Demo.send("PKService.move", "auto")
         end)
     end
