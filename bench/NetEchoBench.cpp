@@ -64,7 +64,8 @@ void serve(int client, Timings& timings) {
 void rawRequest(int fd, int32_t msgId) {
     static const char text[] = "[1]\n\n";
     uint8_t packet[64];
-    size_t size = TzEngine::PacketCodec::encode(msgId, text, sizeof text - 1, packet, sizeof packet);
+    size_t size =
+        TzEngine::PacketCodec::encode(msgId, text, sizeof text - 1, packet, sizeof packet);
     bench::sendAll(fd, packet, size);
 }
 
@@ -75,7 +76,8 @@ Timings runRaw() {
         int fd = bench::connectRaw(port);
         Bytes frame;
         while (bench::recvFrame(fd, frame)) {
-            const int32_t id = static_cast<int32_t>(TzEngine::PacketCodec::readBigEndian32(frame.data()));
+            const int32_t id =
+                static_cast<int32_t>(TzEngine::PacketCodec::readBigEndian32(frame.data()));
             rawRequest(fd, id);
             if (id == kTwoId) rawRequest(fd, id);
         }
@@ -155,7 +157,8 @@ void printRows(Timings ours, Timings raw) {
     }
     auto row = [](const char* name, double o, double r) { bench::printRow(name, o, r, "us"); };
     row("echo round trip p50", bench::percentile(ours.echo, 0.5), bench::percentile(raw.echo, 0.5));
-    row("echo round trip p99", bench::percentile(ours.echo, 0.99), bench::percentile(raw.echo, 0.99));
+    row("echo round trip p99", bench::percentile(ours.echo, 0.99),
+        bench::percentile(raw.echo, 0.99));
     row("echo round trip max", bench::percentile(ours.echo, 1), bench::percentile(raw.echo, 1));
     row("second of two requests p50", bench::percentile(ours.second, 0.5),
         bench::percentile(raw.second, 0.5));

@@ -39,8 +39,7 @@ void blast(int client) {
     }
     for (int sent = 0; sent < kPackets; sent += kPerChunk) {
         const int count = std::min(kPerChunk, kPackets - sent);
-        if (!bench::sendAll(client, chunk.data(),
-                            static_cast<size_t>(count) * (4 + kFrameLength)))
+        if (!bench::sendAll(client, chunk.data(), static_cast<size_t>(count) * (4 + kFrameLength)))
             return;
     }
 }

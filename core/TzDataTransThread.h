@@ -59,7 +59,8 @@ public:
     bool isRunning() const;
 
     // Queues `length` bytes to be written unchanged, after everything queued before; bytes
-    // handed in before the connect completes go out once it does. The bytes are copied.
+    // handed in before the connect completes go out once it does. The bytes are written or
+    // copied before it returns.
     // False (nothing queued) when not running, for null bytes or length <= 0.
     bool sendMsg(const void* bytes, int length);
 
@@ -68,9 +69,10 @@ public:
     // must outlive the setting or be removed first.
     void setSelectorOnInterrupt(engine::Ref* target, engine::SEL_CallFunc method);
 
-    // Called on the worker thread right after each read's packets or the interrupt are posted
-    // to the main-thread queue, so that a host (or a test) waiting for work can wake up and drain
-    // it. It must only signal: it runs on the worker. Empty by default; thread-safe to set.
+    // Called on the worker thread right after each read's packets or the interrupt are
+    // posted to the main-thread queue, so that a host (or a test) waiting for work can wake
+    // up and drain it. It must only signal: it runs on the worker. Empty by default; thread-safe to
+    // set.
     static void setWakeUp(std::function<void()> wakeUp);
 
     TzDataTransThread(const TzDataTransThread&) = delete;

@@ -239,8 +239,8 @@ TEST_F(TzDataTransThreadTest, HandlerThatStopsGetsNoLaterPacketOfTheSameRead) {
     // Stops the connection from inside the first delivery, as a script's disConnect would.
     class StoppingDelegate : public RecordingDelegate {
     public:
-        using RecordingDelegate::RecordingDelegate;
         using RecordingDelegate::onReceveMsg;
+        using RecordingDelegate::RecordingDelegate;
         void onReceveMsg(TzEngine::TzDataTransStream* stream) override {
             RecordingDelegate::onReceveMsg(stream);
             TzDataTransThread::getSingleton()->stop();
@@ -263,8 +263,8 @@ TEST_F(TzDataTransThreadTest, AStreamAReceiverKeepsStaysItsOwn) {
     // Keeps the first stream it gets; the packets after it must not change what it reads.
     class KeepingDelegate : public RecordingDelegate {
     public:
-        using RecordingDelegate::RecordingDelegate;
         using RecordingDelegate::onReceveMsg;
+        using RecordingDelegate::RecordingDelegate;
         void onReceveMsg(TzEngine::TzDataTransStream* stream) override {
             RecordingDelegate::onReceveMsg(stream);
             if (!kept) {
@@ -280,7 +280,8 @@ TEST_F(TzDataTransThreadTest, AStreamAReceiverKeepsStaysItsOwn) {
     ASSERT_TRUE(server.write(threeFrames()));  // one small write: one read
     ASSERT_TRUE(waitForPosts(1));
     drain();
-    ASSERT_EQ(events.packets, (std::vector<Bytes>{bytesOf("one"), bytesOf("two"), bytesOf("three")}));
+    ASSERT_EQ(events.packets,
+              (std::vector<Bytes>{bytesOf("one"), bytesOf("two"), bytesOf("three")}));
     ASSERT_NE(keeping.kept, nullptr);
     int length = 0;
     const char* text = keeping.kept->getRemainderText(&length);
