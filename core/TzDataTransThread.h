@@ -71,8 +71,8 @@ public:
 
     // Called on the worker thread right after each read's packets or the interrupt are
     // posted to the main-thread queue, so that a host (or a test) waiting for work can wake
-    // up and drain it. It must only signal: it runs on the worker. Empty by default; thread-safe to
-    // set.
+    // up and drain it. It must only signal: it runs on the worker. Empty by default;
+    // thread-safe to set.
     static void setWakeUp(std::function<void()> wakeUp);
 
     TzDataTransThread(const TzDataTransThread&) = delete;
