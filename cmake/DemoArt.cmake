@@ -1,6 +1,7 @@
 # The sample game's generated pictures, animations and language tables: the generators in
-# scripts/ write them into examples/demo (only files whose bytes change), so a fresh clone
-# has them after its first build. The system Python carries the Debian packages they use.
+# scripts/ write them into examples/demo, and the toolkit skins and spinner also into the
+# widget gallery examples/widgets (only files whose bytes change), so a fresh clone has them
+# after its first build. The system Python carries the Debian packages they use.
 find_program(TZ_SYSTEM_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH)
 if(NOT TZ_SYSTEM_PYTHON)
     find_program(TZ_SYSTEM_PYTHON python3 REQUIRED)
@@ -9,6 +10,7 @@ file(GLOB TZ_DEMO_GENERATORS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/scripts/*.p
 set(TZ_DEMO_ART_STAMP ${CMAKE_BINARY_DIR}/demo-art.stamp)
 add_custom_command(OUTPUT ${TZ_DEMO_ART_STAMP}
     COMMAND ${TZ_SYSTEM_PYTHON} scripts/make-demo-art.py
+    COMMAND ${TZ_SYSTEM_PYTHON} scripts/make-demo-art.py examples/widgets
     COMMAND ${TZ_SYSTEM_PYTHON} scripts/make-demo-game-art.py
     COMMAND ${TZ_SYSTEM_PYTHON} scripts/make-demo-texts.py
     COMMAND ${CMAKE_COMMAND} -E touch ${TZ_DEMO_ART_STAMP}

@@ -2,17 +2,21 @@
 """Generates the sample game's art: its pictures (examples/demo/img/), the toolkit skins
 (examples/demo/kernal/) and the frame animations the toolkit asks for
 (examples/demo/data/ani/: the waiting spinner 9009/9009 and 9009/9010, the fight effect
-9000/9000). Plain Python, no imaging library. Formats: docs/formats.md."""
+9000/9000). Plain Python, no imaging library. Formats: docs/formats.md.
+
+    make-demo-art.py [DATA_FOLDER]   another data folder (examples/widgets) gets the same art"""
 import json
 import math
 import os
 import struct
+import sys
 import zlib
 
 from demoart import ROOT, sheet_json, write_bytes, write_json
-KERNAL = os.path.join(ROOT, "kernal")
-IMG = os.path.join(ROOT, "img")
-ANI = os.path.join(ROOT, "data", "ani")
+OUT = sys.argv[1] if len(sys.argv) > 1 else ROOT
+KERNAL = os.path.join(OUT, "kernal")
+IMG = os.path.join(OUT, "img")
+ANI = os.path.join(OUT, "data", "ani")
 
 
 def write_png(path, width, height, pixel):
