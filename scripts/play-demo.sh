@@ -3,7 +3,8 @@
 #   play-demo.sh <tzgame> <tzserver> <work dir> [window|headless] [tzgame arguments...]
 # Window: a person plays the bot with the mouse. Headless: two bots play one seeded match
 # (TZ_DEMO_SEED, default 7), screenshots go to <work dir>/shots and the summary line is
-# printed last. The server and the update's HTTP server are stopped on every way out.
+# printed last. An HTTP server offers the update package the lobby downloads and unpacks
+# into <work dir>/xdg/tzgame/update. Both servers are stopped on every way out.
 set -euo pipefail
 tzgame="$1"; tzserver="$2"; work="$3"; mode="${4:-headless}"
 shift 4 || shift $#
@@ -24,7 +25,22 @@ pids+=($!)
 for _ in $(seq 100); do [ -s "$work/port" ] && break; sleep 0.05; done
 [ -s "$work/port" ] || { echo "play-demo: the server did not start" >&2; exit 1; }
 
+# The update package, served over HTTP; it unpacks into the update folder below $work.
+mkdir -p "$work/http"
+rm -rf "$work/xdg"
+python3 - "$work/http/update.zip" <<'PY'
+import sys, zipfile
+with zipfile.ZipFile(sys.argv[1], "w") as package:
+    package.writestr("news.txt", "Season 2: bonus boxes pay double at weekends.\n")
+PY
+python3 -u -m http.server 0 --bind 127.0.0.1 --directory "$work/http" > "$work/http.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do grep -q "port" "$work/http.log" 2>/dev/null && break; sleep 0.05; done
+http_port="$(sed -n 's/.* port \([0-9]*\).*/\1/p' "$work/http.log" | head -1)"
+[ -n "$http_port" ] || { echo "play-demo: the HTTP server did not start" >&2; exit 1; }
+
 export TZ_DEMO_PORT="$(cat "$work/port")" TZ_DEMO_PASSWORD="${TZ_DEMO_PASSWORD:-secret}"
+export TZ_DEMO_UPDATE_URL="http://127.0.0.1:$http_port/update.zip" XDG_DATA_HOME="$work/xdg"
 args=(--data "$root/examples/demo")
 if [ "$mode" = headless ]; then
     export TZ_DEMO_AUTOPLAY=1 TZ_DEMO_SHOTS="$work/shots" TZ_DEMO_SEED="${TZ_DEMO_SEED:-7}"

@@ -42,12 +42,12 @@ function Demo.label(parent, text, x, y, size, colour)
     return label
 end
 
-function Demo.panel(parent, x, y, w, h, colour, tag)
+function Demo.panel(parent, x, y, w, h, colour, tag, z)
     local node = TzNode:node()
     setSize(node, w, h)
     setPos(node, x, y)
     node:setBackgroundColor(colour)
-    parent:addChild(node, 0, tag or 0)
+    parent:addChild(node, z or 0, tag or 0)
     return node
 end
 

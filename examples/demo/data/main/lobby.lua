@@ -53,6 +53,39 @@ function LobbyScreen.show()
             reply:getGroupInt("", "seat"))
     end
     Demo.handlers.start = function(start) BoardScreen.show(start) end
+    Demo.button(screen, _LTParser("lobby.settings"), gWndWidth() - 150, 390, 126, 36, function()
+        local menu = menuList:newStringList()
+        if not menu then return end
+        menu:createMenu(_LTParser("lobby.settings"), 1,
+            (Demo.music and _LTParser("menu.musicOff") or _LTParser("menu.musicOn")) .. "_" .. _LTParser("lobby.update"))
+        menu:luasetSelector(function(index)
+            if index == 0 then Demo.setMusic(not Demo.music) else UpdateScreen.show() end
+        end)
+    end)
+
+    -- A first look: everything but the two play buttons lies under a tinted cover.
+    if not Demo.lobbySeen then
+        Demo.lobbySeen = true
+        local mask = TzMaskNode:create()
+        mask:setContentSize(Size(gWndWidth(), gWndHeight()))
+        -- Four tinted bands round the buttons (20, 80, 368 x 48) leave them clear.
+        local w, h, dim = gWndWidth(), gWndHeight(), Color4B(0, 0, 0, 150)
+        mask:addMaskRect(Rect(0, 0, w, 80), dim)
+        mask:addMaskRect(Rect(0, 128, w, h - 128), dim)
+        mask:addMaskRect(Rect(0, 80, 20, 48), dim)
+        mask:addMaskRect(Rect(388, 80, w - 388, 48), dim)
+        screen:addChild(mask, 30)
+        Demo.after(3.0, function() mask:removeFromParentAndCleanup(true) end)
+    end
+
     Demo.send("roomService.list")
-    if Demo.autoplay then Demo.after(0.5, function() play("watch") end) end
+    if Demo.autoplay then
+        -- The tour: the rules window, the update check, then a watched match.
+        local rules = RulesWindow.show()
+        Demo.after(0.4, function() Demo.shot("0-lobby") end)
+        Demo.after(0.5, function()
+            RulesWindow.close(rules)
+            UpdateScreen.show(function() Demo.after(0.5, function() play("watch") end) end)
+        end)
+    end
 end

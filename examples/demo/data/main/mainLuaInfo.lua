@@ -1,5 +1,6 @@
 demo.lua
 login.lua
 lobby.lua
+rules.lua
 update.lua
 board.lua
