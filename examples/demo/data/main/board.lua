@@ -256,8 +256,9 @@ local function buildBoard(screen, start)
         setPos(piece, x, y)
         piece:setPosForText(2)
         piece:setLev(1, false)
+        -- -1 (face down) is kept without a redraw: the back stays shown.
         local data = start:getGroupInt("board", "data", pos - 1)
-        if data ~= -1 then piece:setChessData(data, true) end
+        piece:setChessData(data, data ~= -1)
         board:addChild(piece, 2, 1000 + pos)
         match.pieces[pos] = piece
     end
