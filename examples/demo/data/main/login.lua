@@ -22,10 +22,10 @@ function LoginScreen.show()
     Demo.panel(screen, 0, 0, gWndWidth(), gWndHeight(), Colors.felt)
     local logo = TzImage:createImageEx("img/logo.png")
     if logo then
-        setPos(logo, (gWndWidth() - 64) / 2, 330)
+        setPos(logo, (gWndWidth() - 240) / 2, 340)
         screen:addChild(logo, 1)
     end
-    Demo.label(screen, _LTParser("login.title"), gWndWidth() / 2 - 60, 300, 20)
+    Demo.label(screen, _LTParser("login.title"), gWndWidth() / 2 - 60, 296, 20)
     local name = field(screen, _LTParser("login.name"), 240, false)
     local password = field(screen, _LTParser("login.password"), 190, true)
     local status = Demo.label(screen, "", gWndWidth() / 2 - 130, 90, 11)
