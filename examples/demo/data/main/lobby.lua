@@ -25,6 +25,7 @@ function LobbyScreen.show()
 
     Demo.label(screen, _LTParser("lobby.rooms"), 24, 390, 14)
     local rooms = TzListBox:boxWithWidthHeight(360, 240)
+    rooms:setVisibleVerticalSlider(true)
     setPos(rooms, 24, 140)
     screen:addChild(rooms, 2)
     local chosen = 0
