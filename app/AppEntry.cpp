@@ -64,7 +64,7 @@ void* tzAppJavaVM() { return s_javaVM; }
 
 TzAppSurfaceStats tzAppSurfaceStats() { return s_stats; }
 
-void tzAppResetForTesting() {
+void tzAppShutdown() {
     s_delegate.reset();
     engine::Director& director = engine::Director::shared();
     director.setLifecycleListener(nullptr);
@@ -72,5 +72,9 @@ void tzAppResetForTesting() {
     engine::View::shared().setDesignResolutionSize(0, 0);
     resetDisplayCacheForTesting();
     s_need_to_reflash_map_texture = 0;
+}
+
+void tzAppResetForTesting() {
+    tzAppShutdown();
     s_stats = TzAppSurfaceStats();
 }

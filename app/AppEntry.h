@@ -31,6 +31,11 @@ struct TzAppSurfaceStats {
 };
 TzAppSurfaceStats tzAppSurfaceStats();
 
-// Test hook: drops the delegate, the director's scenes and view and the display caches,
-// so the next tzAppSurfaceCreated runs the first-start path again. Tests only.
+// Ends the game: drops the delegate, the director's scenes (their script handlers are
+// released into the current script engine, which must still be alive) and view, and the
+// display caches, so the next tzAppSurfaceCreated runs the first-start path again. The
+// simulator's hot reload restarts the game this way.
+void tzAppShutdown();
+
+// Test hook: tzAppShutdown(), and the surface statistics start again from zero.
 void tzAppResetForTesting();

@@ -74,6 +74,17 @@ bool TzPath::getFullName() {
     return getSingleton()->m_bFullName;
 }
 
+std::string TzPath::describeRoots() {
+    const TzPath* self = getSingleton();
+    std::string roots;
+    if (!self->m_uncompressPath.empty()) roots = "update folder " + self->m_uncompressPath;
+    if (!self->m_dataPath.empty()) {
+        if (!roots.empty()) roots += ", ";
+        roots += "data folder " + self->m_dataPath;
+    }
+    return roots.empty() ? "no folder" : roots;
+}
+
 bool TzPath::cleanRelativePath(const std::string& dir, const std::string& relativePath,
                                std::string& out) {
     out.clear();

@@ -64,6 +64,11 @@ public:
     // Same lookup; the result is a new TzString owned by the caller, or null.
     static std::unique_ptr<TzString> getResourceFileR(const char* dir, const char* relativePath);
 
+    // The roots a lookup searches, in order, for messages about files that were not found:
+    // "update folder <dir>, data folder <dir>", leaving out a root that is unset;
+    // "no folder" when both are.
+    static std::string describeRoots();
+
     // The lexically cleaned form of dir + relativePath as described above, or false when it
     // leaves the roots. Exposed for the unpacker, which must apply the same confinement to
     // the names inside an archive.

@@ -41,8 +41,16 @@ LuaData::~LuaData() {
 }
 
 void LuaData::loadLuaMain() {
-    runListIfPresent("data/main/mainLuaInfo.lua", "data/main/");
-    if (engine::ScriptEngine* engine = scriptEngine()) engine->executeGlobalFunction("gSetAndroid");
+    constexpr const char* kMainList = "data/main/mainLuaInfo.lua";
+    const bool found = runListIfPresent(kMainList, "data/main/");
+    engine::ScriptEngine* engine = scriptEngine();
+    if (!engine) return;
+    // Without its main list the game cannot start; say where it was looked for.
+    if (!found) {
+        engine->reportError(std::string(kMainList) + ": script list not found (searched " +
+                            TzPath::describeRoots() + ")");
+    }
+    engine->executeGlobalFunction("gSetAndroid");
 }
 
 void LuaData::loadLua() {
@@ -52,10 +60,15 @@ void LuaData::loadLua() {
 
 void LuaData::loadPreLua() { runListIfPresent("data/preLoadData/preLuaInfo.lua", "data/preLoadData/"); }
 
-void LuaData::runListIfPresent(const char* listFile, const char* prefix) {
-    if (const char* list = TzPath::getSingleton()->getResourceFile(nullptr, listFile)) {
-        loadLuaWithIniFile(list, prefix);
+bool LuaData::runListIfPresent(const char* listFile, const char* prefix) {
+    const char* list = TzPath::getSingleton()->getResourceFile(nullptr, listFile);
+    if (!list) {
+        engine::logAt(engine::LogLevel::Debug, "no script list %s (searched %s)", listFile,
+                      TzPath::describeRoots().c_str());
+        return false;
     }
+    loadLuaWithIniFile(list, prefix);
+    return true;
 }
 
 void LuaData::loadLuaWithIniFile(const char* listPath, const char* prefix) {
@@ -65,16 +78,27 @@ void LuaData::loadLuaWithIniFile(const char* listPath, const char* prefix) {
     TzInputStream in(listPath);
     char line[kLineBuffer];
     std::memset(line, 0, sizeof line);
+    int lineNumber = 0;
     while (in.readLine(line, kLineBuffer - 1) > 0) {
+        ++lineNumber;
         if (std::strlen(line) < kShortestEntry) continue;
         TzString name = TzString(prefix) + line;
         name.removeCRLF();
+        const std::string where = std::string(listPath) + ":" + std::to_string(lineNumber) + ": ";
         const char* path = TzPath::getSingleton()->getResourceFile(nullptr, name.getData());
-        if (!path) continue;
+        if (!path) {
+            engine->reportError(where + "listed script " + name.getData() + " not found (searched " +
+                                TzPath::describeRoots() + ")");
+            continue;
+        }
         std::string code;
-        if (!engine::FileUtils::readTextFile(path, code)) continue;
-        // Errors are the script engine's to report; the list goes on.
-        engine->executeString(code, name.getData());
+        if (!engine::FileUtils::readTextFile(path, code)) {
+            engine->reportError(where + "cannot read listed script " + path);
+            continue;
+        }
+        // "@" makes Lua name the chunk as a file: "data/main/x.lua:3: ...". Errors are the
+        // script engine's to report; the list goes on.
+        engine->executeString(code, std::string("@") + name.getData());
     }
     engine::log("sssssssssssssssss true");
     LanguageTextParser::purgeSingleton();

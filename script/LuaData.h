@@ -2,6 +2,9 @@
 //
 // A list file names one script per line, relative to the list's folder prefix; lines
 // shorter than 4 bytes are skipped, as are scripts that do not resolve or cannot be read.
+// A missing main list and every listed script that is missing or unreadable are reported
+// as script errors (logged, and told to the script engine's error listener) naming the
+// file, the list line and the roots searched; a missing optional list is logged at Debug.
 // After a list ran, the language tables are dropped so the next lookup reads the text
 // files again, and the message map is read again (an update may have replaced them).
 #pragma once
@@ -49,7 +52,8 @@ public:
     ~LuaData() override;
 
 private:
-    void runListIfPresent(const char* listFile, const char* prefix);
+    // False when the list does not resolve.
+    bool runListIfPresent(const char* listFile, const char* prefix);
 
     TzDataTransStream* m_currentStream = nullptr;
     std::map<int, int> m_handlers;

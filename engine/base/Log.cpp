@@ -1,5 +1,6 @@
 #include "engine/base/Log.h"
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <mutex>
@@ -10,6 +11,7 @@ namespace {
 
 std::mutex g_sinkMutex;
 LogSink g_sink;
+std::atomic<LogLevel> g_level{LogLevel::Info};
 
 std::string vformat(const char* format, va_list args) {
     va_list copy;
@@ -24,13 +26,9 @@ std::string vformat(const char* format, va_list args) {
     return std::string(big.data(), n);
 }
 
-}  // namespace
-
-void log(const char* format, ...) {
-    va_list args;
-    va_start(args, format);
+void write(LogLevel level, const char* format, va_list args) {
+    if (level > g_level.load(std::memory_order_relaxed)) return;
     std::string line = vformat(format, args);
-    va_end(args);
     if (!line.empty() && line.back() == '\n') line.pop_back();
 
     std::lock_guard<std::mutex> lock(g_sinkMutex);
@@ -39,6 +37,39 @@ void log(const char* format, ...) {
     } else {
         std::fprintf(stderr, "%s\n", line.c_str());
     }
+}
+
+}  // namespace
+
+void log(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    write(LogLevel::Info, format, args);
+    va_end(args);
+}
+
+void logAt(LogLevel level, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    write(level, format, args);
+    va_end(args);
+}
+
+void setLogLevel(LogLevel level) { g_level.store(level, std::memory_order_relaxed); }
+
+LogLevel getLogLevel() { return g_level.load(std::memory_order_relaxed); }
+
+bool parseLogLevel(const std::string& name, LogLevel& out) {
+    static const std::pair<const char*, LogLevel> kNames[] = {
+        {"error", LogLevel::Error}, {"warning", LogLevel::Warning},
+        {"info", LogLevel::Info}, {"debug", LogLevel::Debug}};
+    for (const auto& entry : kNames) {
+        if (name == entry.first) {
+            out = entry.second;
+            return true;
+        }
+    }
+    return false;
 }
 
 LogSink setLogSink(LogSink sink) {

@@ -1,4 +1,6 @@
 // printf-style log: one line per entry, to standard error unless a sink is installed.
+// Every entry has a level; entries less severe than the current level are dropped before
+// they are formatted. The texts themselves carry no level mark.
 #pragma once
 
 #include <functional>
@@ -6,8 +8,17 @@
 
 namespace engine {
 
-// Writes one formatted entry. A trailing newline in the format is not doubled.
+enum class LogLevel { Error, Warning, Info, Debug };
+
+// Writes one formatted entry at Info. A trailing newline in the format is not doubled.
 void log(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void logAt(LogLevel level, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+// The least severe level still written; Info by default.
+void setLogLevel(LogLevel level);
+LogLevel getLogLevel();
+// "error", "warning", "info" or "debug"; false for anything else.
+bool parseLogLevel(const std::string& name, LogLevel& out);
 
 // Replaces the destination of log entries (tests capture them); an empty function restores
 // standard error. Returns the previous sink.
@@ -16,14 +27,15 @@ LogSink setLogSink(LogSink sink);
 
 }  // namespace engine
 
-// Guards that log where they fired and return the failure value: failures are results.
-#define ENGINE_FAIL_COND_V(cond, ret, ...)                                     \
-    do {                                                                       \
-        if (cond) {                                                            \
-            ::engine::log("%s:%d: %s", __FILE__, __LINE__,                     \
-                          ::engine::detail::formatMessage(__VA_ARGS__).c_str()); \
-            return ret;                                                        \
-        }                                                                      \
+// Guards that log where they fired (at Warning) and return the failure value: failures are
+// results. The build maps __FILE__ to the path below the source root.
+#define ENGINE_FAIL_COND_V(cond, ret, ...)                                             \
+    do {                                                                               \
+        if (cond) {                                                                    \
+            ::engine::logAt(::engine::LogLevel::Warning, "%s:%d: %s", __FILE__, __LINE__, \
+                            ::engine::detail::formatMessage(__VA_ARGS__).c_str());     \
+            return ret;                                                                \
+        }                                                                              \
     } while (0)
 
 #define ENGINE_FAIL_COND(cond, ...) ENGINE_FAIL_COND_V(cond, , __VA_ARGS__)

@@ -131,9 +131,15 @@ bool ScriptEngine::protectedCall(int numArgs, int numResults) {
     lua_remove(L, base);
     if (status == 0) return true;
     const char* message = lua_tostring(L, -1);
-    log("[LUA ERROR] %s", message ? message : "(no error message)");
+    std::string text = message ? message : "(no error message)";
     lua_pop(L, 1);
+    reportError(text);
     return false;
+}
+
+void ScriptEngine::reportError(const std::string& message) {
+    logAt(LogLevel::Error, "[LUA ERROR] %s", message.c_str());
+    if (m_errorListener) m_errorListener(message);
 }
 
 bool ScriptEngine::executeString(const std::string& code, const std::string& chunkName) {
@@ -141,8 +147,9 @@ bool ScriptEngine::executeString(const std::string& code, const std::string& chu
     if (luaL_loadbuffer(L, code.data(), code.size(), chunkName.c_str()) != 0) {
         // Syntax errors come from the loader, which runs no message handler.
         const char* message = lua_tostring(L, -1);
-        log("[LUA ERROR] %s", message ? message : "(no error message)");
+        std::string text = message ? message : "(no error message)";
         lua_pop(L, 1);
+        reportError(text);
         return false;
     }
     return protectedCall(0, 0);
@@ -151,7 +158,7 @@ bool ScriptEngine::executeString(const std::string& code, const std::string& chu
 bool ScriptEngine::executeFile(const std::string& path) {
     std::string code;
     if (!FileUtils::readTextFile(path, code)) {
-        log("[LUA ERROR] cannot read script file %s", path.c_str());
+        reportError("cannot read script file " + path);
         return false;
     }
     // Editors on some systems save a byte-order mark, which the Lua parser rejects.
@@ -173,8 +180,8 @@ bool ScriptEngine::executeGlobalFunction(const std::string& name,
     lua_pushlstring(L, name.data(), name.size());
     if (!protectedCall(1, 1)) return false;
     if (!lua_isfunction(L, -1)) {
-        log("[LUA ERROR] name '%s' does not represent a Lua function", name.c_str());
         lua_pop(L, 1);
+        reportError("name '" + name + "' does not represent a Lua function");
         return false;
     }
     for (const ScriptValue& arg : args) pushValue(L, arg);

@@ -1,9 +1,9 @@
 // The engine's script service: one Lua 5.1 state, script handlers and protected calls.
 //
 // Every call into Lua made here is protected: an error (a syntax error, a runtime error,
-// an error raised inside a handler) is logged through engine::log as one entry
-// "[LUA ERROR] <message>" followed by a Lua stack traceback, and the call returns its
-// failure value. A script error never ends the process, and every call leaves the Lua
+// an error raised inside a handler) is logged through engine::log (at Error) as one entry
+// "[LUA ERROR] <message>" followed by a Lua stack traceback, handed to the error listener,
+// and the call returns its failure value. A script error never ends the process, and every call leaves the Lua
 // stack as it found it.
 //
 // Script handlers: a script function handed to native code is kept in the Lua registry
@@ -126,6 +126,16 @@ public:
     void registerFunction(const std::string& table, const std::string& name,
                           NativeFunction function);
 
+    // Told every script error this engine reports, with the text it logged after
+    // "[LUA ERROR] " (message, then the traceback when there is one). Called in the middle
+    // of a script call: a listener only notes the error. Hosts use it to stop a strict run
+    // or to show the error on screen.
+    using ErrorListener = std::function<void(const std::string& message)>;
+    void setErrorListener(ErrorListener listener) { m_errorListener = std::move(listener); }
+    // Logs and hands on an error found by whoever runs scripts (for example a script file
+    // that a list names but that does not exist), the same way as a script's own errors.
+    void reportError(const std::string& message);
+
     // Puts `directory` first in package.path ("<directory>/?.lua"), so require() finds
     // scripts below it.
     void addSearchPath(const std::string& directory);
@@ -137,6 +147,7 @@ private:
     lua_State* m_state;
     std::unordered_set<int> m_handlers;
     std::deque<NativeFunction> m_nativeFunctions;  // stable addresses for the closures
+    ErrorListener m_errorListener;
 };
 
 // The current script engine of the process.

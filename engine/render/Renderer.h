@@ -5,8 +5,9 @@
 // consecutive quads that share a texture and the scissor state into one draw call. Solid
 // colours use a built-in white texture, so they batch with each other too.
 //
-// The projection maps the world rectangle (0, 0)-(pointWidth, pointHeight) onto the whole
-// framebuffer; points to pixels is framebuffer size / point size on each axis.
+// The projection maps the world rectangle (0, 0)-(pointWidth, pointHeight) onto the
+// viewport (by default the whole framebuffer); points to pixels is viewport size / point
+// size on each axis.
 #pragma once
 
 #include <memory>
@@ -37,8 +38,13 @@ public:
 
     // Starts a frame over a framebuffer of the given pixel size showing `pointSize` points,
     // cleared to `clear`. Resets the matrix stack, the scissor and the frame statistics.
-    virtual void beginFrame(int pixelWidth, int pixelHeight, const Size& pointSize,
-                            const Color4B& clear) = 0;
+    void beginFrame(int pixelWidth, int pixelHeight, const Size& pointSize, const Color4B& clear) {
+        beginFrame(pixelWidth, pixelHeight, Rect(0, 0, pixelWidth, pixelHeight), pointSize, clear);
+    }
+    // Same, showing the points in the `viewport` part of the framebuffer only (pixels,
+    // origin bottom-left; letterboxing). The whole framebuffer is cleared.
+    virtual void beginFrame(int pixelWidth, int pixelHeight, const Rect& viewport,
+                            const Size& pointSize, const Color4B& clear) = 0;
     // Flushes what is batched. The statistics of the frame stay readable until the next begin.
     virtual void endFrame() = 0;
     virtual void flush() = 0;

@@ -57,6 +57,7 @@ Point Director::convertToUI(const Point& worldPoint) const {
 
 Point Director::convertPixelsToView(const Point& pixels) const {
     if (!m_view) return pixels;
+    if (m_view->hasDesignResolution()) return m_view->convertFramePixelToPoints(pixels);
     const Size& frame = m_view->getFrameSize();
     const Size points = getWinSize();
     if (!(frame.width > 0) || !(frame.height > 0)) return pixels;
@@ -114,7 +115,7 @@ void Director::stepFrame(double dt) {
     if (renderer) {
         const Size& frame = m_view->getFrameSize();
         renderer->beginFrame(static_cast<int>(frame.width), static_cast<int>(frame.height),
-                             getWinSize(), Color4B::black());
+                             m_view->getViewport(), getWinSize(), Color4B::black());
     }
     if (m_runningScene) m_runningScene->visit();
     if (renderer) renderer->endFrame();

@@ -13,7 +13,7 @@
 //   3. with the manual clock, Clock advances by dt; then, unless paused, scheduler.update(dt)
 //      (the action manager, per-frame updates, timers)
 //   4. a pending scene switch (replaceScene) happens; the running scene is visited, inside
-//      beginFrame(view frame pixels, win size, black) ... endFrame() when a renderer is
+//      beginFrame(view frame pixels, view viewport, win size, black) ... endFrame() when a renderer is
 //      current and a view is set (without them nodes draw nothing but are still visited, so
 //      their per-frame touch-order reports happen in GL-less runs too)
 //   5. AutoreleasePool::shared().drain(), frame counter + 1
@@ -64,7 +64,9 @@ public:
     // View points (origin top-left, y down) to world points (y up), and back.
     Point convertToGL(const Point& viewPoint) const;
     Point convertToUI(const Point& worldPoint) const;
-    // Surface pixels (origin top-left, y down) to view points; unchanged without a view.
+    // Surface pixels (origin top-left, y down) to view points (through the view's viewport
+    // when it has a design resolution, so letterbox bars are outside); unchanged without a
+    // view.
     Point convertPixelsToView(const Point& pixels) const;
 
     // Starts the first scene at once: onEnter, then onEnterTransitionDidFinish. Refused

@@ -14,12 +14,15 @@
 namespace engine {
 
 // A raw event of a desktop window; the host turns these into touches and text (and can
-// record them). Mouse coordinates are window pixels, origin top-left.
+// record them). Mouse coordinates are window pixels, origin top-left. The left button is
+// button 0, the right one button 1 (a second finger). MouseCancel: the window lost the
+// focus while the button was down.
 struct WindowEvent {
-    enum class Kind { MouseDown, MouseMove, MouseUp, Text, Backspace, Quit };
+    enum class Kind { MouseDown, MouseMove, MouseUp, MouseCancel, Text, Backspace, Return, Key, Quit };
     Kind kind;
     int x = 0, y = 0;
-    std::string text;  // Text only, UTF-8
+    int button = 0;
+    std::string text;  // Text: UTF-8; Key: the key's name ("F5", "F12", "Escape")
 };
 
 class GLContext {

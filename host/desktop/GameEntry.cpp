@@ -2,12 +2,22 @@
 
 #include "TzPath.h"
 #include "app/AppEntry.h"
+#include "engine/base/FileUtils.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
+#include "net/BusinessMsg.h"
+#include "script/LanguageTextParser.h"
+#include "script/LuaData.h"
+#include "script/LuaReCall.h"
 
 namespace tzgame {
 
 bool startGame(const GameConfig& config, std::string& error) {
     TzEngine::TzPath::setDataPath(config.dataDir.c_str());
+    TzEngine::TzPath::setUncompressPath(config.updateDir.c_str());
+    // Paths scripts hand to the texture cache and the file utility read from the data
+    // folder, as they read from the application's assets on a phone.
+    engine::FileUtils::setRoot(config.dataDir);
     // The phone's surface-created path, minus Java.
     tzAppSurfaceCreated(config.pixelWidth, config.pixelHeight);
     if (!engine::Director::shared().getRunningScene()) {
@@ -15,6 +25,15 @@ bool startGame(const GameConfig& config, std::string& error) {
         return false;
     }
     return true;
+}
+
+void stopGame() {
+    tzAppShutdown();
+    TzEngine::LuaData::purgeSingleton();
+    TzEngine::LuaReCall::purgeSingleton();
+    TzEngine::BusinessMsg::purgeSingleton();
+    TzEngine::LanguageTextParser::purgeSingleton();
+    engine::TextureCache::shared().removeUnusedTextures();
 }
 
 }  // namespace tzgame

@@ -6,45 +6,139 @@
 namespace tzgame {
 
 namespace {
-const char* kindName(RecordedEvent::Kind kind) {
-    switch (kind) {
-        case RecordedEvent::Kind::Began: return "began";
-        case RecordedEvent::Kind::Moved: return "moved";
-        case RecordedEvent::Kind::Ended: return "ended";
-        case RecordedEvent::Kind::Text: return "text";
-        case RecordedEvent::Kind::Delete: return "delete";
-        case RecordedEvent::Kind::Pause: return "pause";
-        case RecordedEvent::Kind::Resume: return "resume";
+using Kind = RecordedEvent::Kind;
+
+struct KindName {
+    Kind kind;
+    const char* name;
+};
+constexpr KindName kKindNames[] = {
+    {Kind::Began, "began"}, {Kind::Moved, "moved"},   {Kind::Ended, "ended"},
+    {Kind::Cancelled, "cancelled"}, {Kind::Text, "text"}, {Kind::Return, "return"},
+    {Kind::Delete, "delete"}, {Kind::Pause, "pause"}, {Kind::Resume, "resume"},
+};
+
+const char* kindName(Kind kind) {
+    for (const KindName& entry : kKindNames) {
+        if (entry.kind == kind) return entry.name;
     }
     return "";
+}
+
+bool kindFromName(const std::string& name, Kind& kind) {
+    for (const KindName& entry : kKindNames) {
+        if (name == entry.name) {
+            kind = entry.kind;
+            return true;
+        }
+    }
+    return false;
+}
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// `quoted` starts and ends with '"'; nothing may follow the closing quote.
+bool unescape(const std::string& quoted, std::string& out) {
+    out.clear();
+    for (size_t i = 1; i < quoted.size(); ++i) {
+        char c = quoted[i];
+        if (c == '"') return i + 1 == quoted.size();
+        if (c != '\\') {
+            out += c;
+            continue;
+        }
+        if (++i >= quoted.size()) return false;
+        switch (quoted[i]) {
+            case '\\': out += '\\'; break;
+            case '"': out += '"'; break;
+            case 'n': out += '\n'; break;
+            case 'r': out += '\r'; break;
+            case 't': out += '\t'; break;
+            case 'x': {
+                if (i + 2 >= quoted.size()) return false;
+                const int high = hexDigit(quoted[i + 1]), low = hexDigit(quoted[i + 2]);
+                if (high < 0 || low < 0) return false;
+                out += static_cast<char>(high * 16 + low);
+                i += 2;
+                break;
+            }
+            default: return false;
+        }
+    }
+    return false;  // no closing quote
+}
+
+bool needsQuotes(const std::string& text) {
+    if (text.empty()) return false;
+    if (text.front() == '"' || text.front() == ' ' || text.back() == ' ' || text.back() == '\t') return true;
+    for (unsigned char c : text) {
+        if (c < 0x20 || c == 0x7f) return true;
+    }
+    return false;
+}
+
+std::string escape(const std::string& text) {
+    std::string out = "\"";
+    for (unsigned char c : text) {
+        switch (c) {
+            case '\\': out += "\\\\"; break;
+            case '"': out += "\\\""; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            default:
+                if (c < 0x20 || c == 0x7f) {
+                    char hex[8];
+                    std::snprintf(hex, sizeof hex, "\\x%02x", c);
+                    out += hex;
+                } else {
+                    out += static_cast<char>(c);
+                }
+        }
+    }
+    return out + "\"";
 }
 
 bool parseLine(const std::string& line, RecordedEvent& event) {
     std::istringstream in(line);
     std::string kind;
     if (!(in >> event.frame >> kind) || event.frame < 0) return false;
-    if (kind == "text") {
-        // The text is the rest of the line after exactly one separating space.
-        std::string rest;
-        std::getline(in, rest);
-        if (!rest.empty() && rest[0] == ' ') rest.erase(0, 1);
-        event.kind = RecordedEvent::Kind::Text;
-        event.text = rest;
-        return true;
-    }
-    for (RecordedEvent::Kind bare : {RecordedEvent::Kind::Delete, RecordedEvent::Kind::Pause,
-                                     RecordedEvent::Kind::Resume}) {
-        if (kind != kindName(bare)) continue;
-        event.kind = bare;
-        std::string extra;
-        return !(in >> extra);
-    }
-    if (kind == "began") event.kind = RecordedEvent::Kind::Began;
-    else if (kind == "moved") event.kind = RecordedEvent::Kind::Moved;
-    else if (kind == "ended") event.kind = RecordedEvent::Kind::Ended;
-    else return false;
+    if (!kindFromName(kind, event.kind)) return false;
     std::string extra;
-    return (in >> event.location.x >> event.location.y) && !(in >> extra);
+    switch (event.kind) {
+        case Kind::Text: {
+            // The text is the rest of the line after exactly one separating space.
+            std::string rest;
+            std::getline(in, rest);
+            if (!rest.empty() && rest[0] == ' ') rest.erase(0, 1);
+            if (!rest.empty() && rest[0] == '"') return unescape(rest, event.text);
+            event.text = rest;
+            return true;
+        }
+        case Kind::Return:
+        case Kind::Delete:
+        case Kind::Pause:
+        case Kind::Resume:
+            return !(in >> extra);
+        default:
+            if (!(in >> event.location.x >> event.location.y)) return false;
+            if (in >> extra) {
+                // An optional touch id.
+                size_t used = 0;
+                try {
+                    event.touchId = std::stoi(extra, &used);
+                } catch (...) {
+                    return false;
+                }
+                if (used != extra.size() || event.touchId < 0) return false;
+            }
+            return !(in >> extra);
+    }
 }
 }  // namespace
 
@@ -72,17 +166,19 @@ bool parseRecording(const std::string& content, std::vector<RecordedEvent>& out,
 std::string formatRecordedEvent(const RecordedEvent& event) {
     std::string line = std::to_string(event.frame) + " " + kindName(event.kind);
     switch (event.kind) {
-        case RecordedEvent::Kind::Text:
-            line += " " + event.text;
+        case Kind::Text:
+            line += " " + (needsQuotes(event.text) ? escape(event.text) : event.text);
             break;
-        case RecordedEvent::Kind::Delete:
-        case RecordedEvent::Kind::Pause:
-        case RecordedEvent::Kind::Resume:
+        case Kind::Return:
+        case Kind::Delete:
+        case Kind::Pause:
+        case Kind::Resume:
             break;
         default: {
             char xy[64];
             std::snprintf(xy, sizeof xy, " %g %g", event.location.x, event.location.y);
             line += xy;
+            if (event.touchId != 0) line += " " + std::to_string(event.touchId);
         }
     }
     return line;

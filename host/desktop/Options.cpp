@@ -2,16 +2,70 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <filesystem>
 
 namespace tzgame {
 
+namespace {
+struct Device {
+    const char* name;
+    int width, height;  // pixels, landscape unless the name says portrait
+    float contentScale;
+};
+
+// Common screens; those whose aspect is not the design's 5:3 show the game letterboxed.
+constexpr Device kDevices[] = {
+    {"phone", 800, 480, 1},          {"phone-hd", 1280, 720, 2},
+    {"phone-fhd", 1920, 1080, 3},    {"phone-tall", 2400, 1080, 3},
+    {"phone-portrait", 720, 1280, 2}, {"tablet", 1024, 768, 1},
+    {"tablet-wide", 1280, 800, 1},    {"tablet-hd", 2048, 1536, 2},
+};
+}  // namespace
+
 const char* usage() {
-    return "usage: tzgame --data DIR [--headless] [--size WxH] [--content-scale S] [--frames N]\n"
-           "              [--screenshot FILE] [--record FILE] [--replay FILE] [--realtime]\n"
-           "              [--audio sdl|null]\n";
+    return "usage: tzgame --data DIR [--headless] [--size WxH] [--content-scale S]\n"
+           "              [--device phone|phone-hd|phone-fhd|phone-tall|phone-portrait|tablet|\n"
+           "                        tablet-wide|tablet-hd]\n"
+           "              [--frames N] [--screenshot FILE] [--screenshot-every N]\n"
+           "              [--record FILE] [--replay FILE] [--realtime] [--audio sdl|null]\n"
+           "              [--strict] [--log-level error|warning|info|debug]\n"
+           "              [--update-dir DIR] [--dump-tree FILE] [--clock-start SECONDS|YYYY-MM-DDTHH:MM:SS]\n"
+           "              [--no-watch]\n";
+}
+
+std::string defaultUpdateDir(const std::string& dataDir) {
+    std::string name = std::filesystem::absolute(dataDir).lexically_normal().filename().string();
+    if (name.empty()) {
+        name = std::filesystem::absolute(dataDir).lexically_normal().parent_path().filename().string();
+    }
+    if (name.empty()) name = "game";
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    // The XDG rules ignore a relative XDG_DATA_HOME.
+    if (xdg && xdg[0] == '/') return std::string(xdg) + "/tzgame/" + name + "/update";
+    const char* home = std::getenv("HOME");
+    if (home && home[0] == '/') return std::string(home) + "/.local/share/tzgame/" + name + "/update";
+    return std::string();
 }
 
 namespace {
+// Whole seconds since the epoch, or a UTC date and time.
+bool parseClockStart(const char* text, int64_t& micros) {
+    char* end = nullptr;
+    long long seconds = std::strtoll(text, &end, 10);
+    if (end != text && *end == '\0' && seconds >= 0) {
+        micros = seconds * 1000000;
+        return true;
+    }
+    std::tm tm{};
+    const char* rest = strptime(text, "%Y-%m-%dT%H:%M:%S", &tm);
+    if (!rest || !(*rest == '\0' || (rest[0] == 'Z' && rest[1] == '\0'))) return false;
+    const time_t utc = timegm(&tm);
+    if (utc < 0) return false;
+    micros = static_cast<int64_t>(utc) * 1000000;
+    return true;
+}
+
 bool parsePositiveInt(const char* text, int& out) {
     char* end = nullptr;
     long value = std::strtol(text, &end, 10);
@@ -44,6 +98,48 @@ bool parseOptions(int argc, char** argv, Options& out, std::string& error) {
             out.headless = true;
         } else if (arg == "--realtime") {
             out.realtime = true;
+        } else if (arg == "--strict") {
+            out.strict = true;
+        } else if (arg == "--no-watch") {
+            out.watchScripts = false;
+        } else if (arg == "--log-level") {
+            if (!value(v)) return false;
+            if (!engine::parseLogLevel(v, out.logLevel)) {
+                error = "bad --log-level (error, warning, info or debug): " + std::string(v);
+                return false;
+            }
+        } else if (arg == "--update-dir") {
+            if (!value(v)) return false;
+            out.updateDir = v;
+        } else if (arg == "--dump-tree") {
+            if (!value(v)) return false;
+            out.dumpTreeFile = v;
+        } else if (arg == "--clock-start") {
+            if (!value(v)) return false;
+            if (!parseClockStart(v, out.clockStartMicros)) {
+                error = "bad --clock-start (seconds since 1970 or YYYY-MM-DDTHH:MM:SS, UTC): " +
+                        std::string(v);
+                return false;
+            }
+        } else if (arg == "--device") {
+            if (!value(v)) return false;
+            const Device* device = nullptr;
+            for (const Device& d : kDevices) {
+                if (std::strcmp(d.name, v) == 0) device = &d;
+            }
+            if (!device) {
+                error = "unknown --device " + std::string(v) + " (see --help)";
+                return false;
+            }
+            out.width = device->width;
+            out.height = device->height;
+            out.contentScale = device->contentScale;
+        } else if (arg == "--screenshot-every") {
+            if (!value(v)) return false;
+            if (!parsePositiveInt(v, out.screenshotEvery)) {
+                error = "bad --screenshot-every: " + std::string(v);
+                return false;
+            }
         } else if (arg == "--data") {
             if (!value(v)) return false;
             out.dataDir = v;
@@ -94,6 +190,7 @@ bool parseOptions(int argc, char** argv, Options& out, std::string& error) {
         error = "--data DIR is required";
         return false;
     }
+    if (out.screenshotEvery > 0 && out.screenshot.empty()) out.screenshot = "tzgame.png";
     return true;
 }
 

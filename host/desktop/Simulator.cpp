@@ -5,20 +5,42 @@
 #include <thread>
 
 #include "engine/audio/AudioPlayer.h"
+#include "engine/base/Clock.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/input/IMEDispatcher.h"
 #include "engine/input/InputQueue.h"
 #include "engine/lua/ScriptEngine.h"
+#include "engine/render/Texture2D.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/View.h"
+#include "engine/text/TextRenderer.h"
 #include "engine/window/MessageBox.h"
 #include "host/desktop/GameEntry.h"
+#include "host/desktop/TreeDump.h"
 
 namespace tzgame {
+
+namespace fs = std::filesystem;
+
+namespace {
+// Window runs look for changed scripts this often (a walk of the data folder).
+constexpr long kWatchEveryFrames = 10;
+
+std::string absoluteFolder(const std::string& dir) {
+    std::string path = fs::absolute(dir).lexically_normal().string();
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    return path;
+}
+
+std::string firstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
+}  // namespace
 
 Simulator::Simulator(Options options) : m_options(std::move(options)) {}
 
 Simulator::~Simulator() {
+    clearErrorScreen();
     engine::Director::shared().reset();
     engine::AudioPlayer::setShared(nullptr);  // ends the player if the game started one
     engine::IMEDispatcher::shared().setKeyboardListener(nullptr);
@@ -28,15 +50,35 @@ Simulator::~Simulator() {
 }
 
 void Simulator::quit(int code) {
+    if (m_quit) return;
     m_quit = true;
     m_exitCode = code;
 }
 
 bool Simulator::start(std::string& error) {
-    if (!std::filesystem::is_directory(m_options.dataDir)) {
+    engine::setLogLevel(m_options.logLevel);
+    if (!fs::is_directory(m_options.dataDir)) {
         error = "data folder not found: " + m_options.dataDir;
         return false;
     }
+    m_dataRoot = absoluteFolder(m_options.dataDir);
+    // The usual slip: --data naming the game's data/ subfolder instead of the game folder.
+    if (!fs::exists(m_dataRoot + "/data/main/mainLuaInfo.lua") &&
+        fs::exists(m_dataRoot + "/main/mainLuaInfo.lua")) {
+        engine::logAt(engine::LogLevel::Warning,
+                      "tzgame: %s holds main/mainLuaInfo.lua; the game folder is probably its parent (--data %s)",
+                      m_dataRoot.c_str(), fs::path(m_dataRoot).parent_path().c_str());
+    }
+    const std::string updateDir = m_options.updateDir ? *m_options.updateDir : defaultUpdateDir(m_dataRoot);
+    m_updateDir = updateDir.empty() ? "" : absoluteFolder(updateDir);
+    engine::log("tzgame: data folder %s", m_dataRoot.c_str());
+    if (m_updateDir.empty()) {
+        engine::log("tzgame: no update folder");
+    } else {
+        engine::log("tzgame: update folder %s (searched before the data folder%s)", m_updateDir.c_str(),
+                    fs::is_directory(m_updateDir) ? "" : "; it does not exist yet");
+    }
+
     if (!m_options.replayFile.empty()) {
         std::string content;
         if (!engine::FileUtils::readTextFile(m_options.replayFile, content)) {
@@ -54,7 +96,8 @@ bool Simulator::start(std::string& error) {
             error = "cannot write record file " + m_options.recordFile;
             return false;
         }
-        m_record << "# tzgame input recording: <frame> began|moved|ended <x> <y> | text <utf-8> | delete | pause | resume\n";
+        m_record << "# tzgame input recording: <frame> began|moved|ended|cancelled <x> <y> [<id>]"
+                    " | text <utf-8> | text \"<escaped>\" | return | delete | pause | resume\n";
     }
 
     std::string contextError;
@@ -77,11 +120,13 @@ bool Simulator::start(std::string& error) {
         return false;
     }
     engine::Renderer::setCurrent(m_renderer.get());
+    // Screens of another aspect than the design show it whole, with black bars.
+    engine::View::shared().setPolicy(engine::View::Policy::Letterbox);
 
-    engine::Director& director = engine::Director::shared();
-    // Headless runs are deterministic: the clock advances exactly one frame per step.
-    director.useManualClock(m_context->isHeadless());
-    director.setContentScaleFactor(m_options.contentScale);
+    // Headless runs are deterministic: the clock starts at a fixed time and advances
+    // exactly one frame per step.
+    engine::Director::shared().useManualClock(m_context->isHeadless());
+    if (m_context->isHeadless()) engine::Clock::setManualMicros(m_options.clockStartMicros);
 
     if (!m_options.audio.empty()) engine::AudioPlayer::useBackend(m_options.audio);
     if (!m_context->isHeadless()) {
@@ -93,23 +138,50 @@ bool Simulator::start(std::string& error) {
                                                              ", return key " + std::to_string(state.returnKeyType)
                                                        : "");
             });
+        m_showErrors = !m_options.strict;
+        if (m_options.watchScripts) m_watcher = std::make_unique<ScriptWatcher>(m_dataRoot);
     }
-    installHostTable();
+    return launchGame(error);
+}
 
+bool Simulator::launchGame(std::string& error) {
+    engine::Director::shared().setContentScaleFactor(m_options.contentScale);
+    prepareScriptEngine();
     GameConfig config;
-    config.dataDir = m_options.dataDir;
+    config.dataDir = m_dataRoot;
+    config.updateDir = m_updateDir;
     config.pixelWidth = m_context->pixelWidth();
     config.pixelHeight = m_context->pixelHeight();
     return startGame(config, error);
 }
 
-void Simulator::installHostTable() {
+void Simulator::reload() {
+    m_reloadRequested = false;
+    engine::log("tzgame: restarting the game with the scripts reloaded");
+    // The scene and the singletons release their handlers into the old engine first.
+    stopGame();
+    engine::ScriptEngineManager::shared().removeScriptEngine();
+    clearErrorScreen();
+    m_mouseDown[0] = m_mouseDown[1] = false;
+    ++m_reloads;
+    std::string error;
+    if (!launchGame(error)) engine::logAt(engine::LogLevel::Error, "tzgame: %s", error.c_str());
+}
+
+bool Simulator::checkScriptChanges() {
+    if (!m_watcher) m_watcher = std::make_unique<ScriptWatcher>(m_dataRoot);
+    else if (m_watcher->changed()) requestReload();
+    return m_reloadRequested;
+}
+
+void Simulator::prepareScriptEngine() {
     // The script engine is made here rather than by the root scene, so that the `host`
     // table already exists while the main script list runs.
     engine::ScriptEngineManager& manager = engine::ScriptEngineManager::shared();
     if (!manager.getScriptEngine()) manager.setScriptEngine(engine::ScriptEngine::create());
     engine::ScriptEngine* scripts = manager.getScriptEngine();
     if (!scripts) return;
+    scripts->setErrorListener([this](const std::string& message) { onScriptError(message); });
     using Values = std::vector<engine::ScriptValue>;
     scripts->registerFunction("host", "quit", [this](const Values& args) {
         int code = !args.empty() && args[0].kind() == engine::ScriptValue::Kind::Number
@@ -125,20 +197,83 @@ void Simulator::installHostTable() {
             m_pendingShots.push_back(args[0].string());
         return Values{};
     });
+    scripts->registerFunction("host", "dumpTree", [](const Values&) {
+        return Values{engine::ScriptValue(dumpNodeTree(engine::Director::shared().getRunningScene()))};
+    });
+}
+
+void Simulator::onScriptError(const std::string& message) {
+    if (m_options.strict) {
+        if (!m_quit) std::fprintf(stderr, "tzgame: --strict: %s\n", firstLine(message).c_str());
+        quit(kStrictExitCode);
+        return;
+    }
+    if (!m_showErrors) return;
+    // Drawn after the next frame; the game goes on underneath.
+    clearErrorScreen();
+    m_shownError = message;
+}
+
+void Simulator::clearErrorScreen() {
+    m_shownError.clear();
+    if (m_errorTexture) m_errorTexture->release();
+    m_errorTexture = nullptr;
+}
+
+void Simulator::drawErrorScreen() {
+    if (m_shownError.empty()) return;
+    const engine::Size win = engine::Director::shared().getWinSize();
+    const float scale = engine::Director::shared().getContentScaleFactor();
+    const float margin = 16;
+    if (!m_errorTexture) {
+        engine::TextRequest request;
+        request.text = "Script error (F5 restarts the game, Escape hides this)\n\n" + m_shownError;
+        request.fontName = "monospace";
+        request.fontSize = 13 * scale;
+        request.dimensions = engine::Size((win.width - 2 * margin) * scale, (win.height - 2 * margin) * scale);
+        engine::RenderedText rendered;
+        engine::TextRenderer::shared().render(request, rendered);
+        m_errorTexture = engine::Texture2D::createWithImage(rendered.image);
+        if (!m_errorTexture) return;
+        m_errorTexture->retain();
+    }
+    const engine::Size pixels = m_errorTexture->contentSizeInPixels();
+    const engine::Size points(pixels.width / scale, pixels.height / scale);
+    m_renderer->loadIdentity();
+    m_renderer->fillRect(engine::Rect(0, 0, win.width, win.height), engine::Color4B(48, 8, 8, 224));
+    m_renderer->drawTexture(m_errorTexture,
+                            engine::Rect(margin, win.height - margin - points.height, points.width, points.height),
+                            engine::Rect(0, 0, pixels.width, pixels.height), engine::Color4B(255, 235, 225, 255));
+    m_renderer->flush();
 }
 
 void Simulator::deliver(const RecordedEvent& event) {
     engine::InputQueue& input = engine::InputQueue::shared();
+    using Kind = RecordedEvent::Kind;
     switch (event.kind) {
-        case RecordedEvent::Kind::Began: input.touchBegan(0, event.location); break;
-        case RecordedEvent::Kind::Moved: input.touchMoved(0, event.location); break;
-        case RecordedEvent::Kind::Ended: input.touchEnded(0, event.location); break;
-        case RecordedEvent::Kind::Text: input.insertText(event.text); break;
-        case RecordedEvent::Kind::Delete: input.deleteBackward(); break;
-        case RecordedEvent::Kind::Pause: input.pause(); break;
-        case RecordedEvent::Kind::Resume: input.resume(); break;
+        case Kind::Began: input.touchBegan(event.touchId, event.location); break;
+        case Kind::Moved: input.touchMoved(event.touchId, event.location); break;
+        case Kind::Ended: input.touchEnded(event.touchId, event.location); break;
+        case Kind::Cancelled: input.touchCancelled(event.touchId, event.location); break;
+        case Kind::Text: input.insertText(event.text); break;
+        // The input method reports Return as a typed line feed.
+        case Kind::Return: input.insertText("\n"); break;
+        case Kind::Delete: input.deleteBackward(); break;
+        case Kind::Pause: input.pause(); break;
+        case Kind::Resume: input.resume(); break;
     }
     if (m_record.is_open()) m_record << formatRecordedEvent(event) << '\n';
+}
+
+void Simulator::onKey(const std::string& key) {
+    if (key == "F5") {
+        requestReload();
+    } else if (key == "Escape") {
+        clearErrorScreen();
+    } else if (key == "F12") {
+        std::string error;
+        if (!writeScreenshot(numberedScreenshotPath(), error)) engine::log("tzgame: %s", error.c_str());
+    }
 }
 
 void Simulator::feedWindowEvents() {
@@ -146,31 +281,42 @@ void Simulator::feedWindowEvents() {
     m_context->pollEvents(events);
     const engine::Director& director = engine::Director::shared();
     for (const engine::WindowEvent& e : events) {
+        using WindowKind = engine::WindowEvent::Kind;
         RecordedEvent event;
         event.frame = m_frame;
-        event.location = director.convertPixelsToView(engine::Point(e.x, e.y));
+        event.location = director.convertPixelsToView(engine::Point(float(e.x), float(e.y)));
+        event.touchId = e.button;
+        bool& down = m_mouseDown[e.button == 1 ? 1 : 0];
         switch (e.kind) {
-            case engine::WindowEvent::Kind::MouseDown:
-                m_mouseDown = true;
+            case WindowKind::MouseDown:
+                down = true;
                 event.kind = RecordedEvent::Kind::Began;
                 break;
-            case engine::WindowEvent::Kind::MouseMove:
-                if (!m_mouseDown) continue;
+            case WindowKind::MouseMove:
+                if (!down) continue;
                 event.kind = RecordedEvent::Kind::Moved;
                 break;
-            case engine::WindowEvent::Kind::MouseUp:
-                if (!m_mouseDown) continue;
-                m_mouseDown = false;
-                event.kind = RecordedEvent::Kind::Ended;
+            case WindowKind::MouseUp:
+            case WindowKind::MouseCancel:
+                if (!down) continue;
+                down = false;
+                event.kind = e.kind == WindowKind::MouseUp ? RecordedEvent::Kind::Ended
+                                                           : RecordedEvent::Kind::Cancelled;
                 break;
-            case engine::WindowEvent::Kind::Text:
+            case WindowKind::Text:
                 event.kind = RecordedEvent::Kind::Text;
                 event.text = e.text;
                 break;
-            case engine::WindowEvent::Kind::Backspace:
+            case WindowKind::Backspace:
                 event.kind = RecordedEvent::Kind::Delete;
                 break;
-            case engine::WindowEvent::Kind::Quit:
+            case WindowKind::Return:
+                event.kind = RecordedEvent::Kind::Return;
+                break;
+            case WindowKind::Key:
+                onKey(e.text);
+                continue;
+            case WindowKind::Quit:
                 quit(0);
                 continue;
         }
@@ -185,6 +331,14 @@ void Simulator::feedInput() {
     }
 }
 
+std::string Simulator::numberedScreenshotPath() const {
+    const fs::path base = m_options.screenshot.empty() ? fs::path("tzgame.png") : fs::path(m_options.screenshot);
+    char number[32];
+    std::snprintf(number, sizeof number, "-%06ld", m_frame);
+    fs::path numbered = base.parent_path() / (base.stem().string() + number + base.extension().string());
+    return numbered.string();
+}
+
 bool Simulator::writeScreenshot(const std::string& path, std::string& error) {
     engine::Image image;
     if (!m_renderer->readPixels(image) || !image.savePng(path)) {
@@ -195,6 +349,38 @@ bool Simulator::writeScreenshot(const std::string& path, std::string& error) {
     return true;
 }
 
+bool Simulator::writeTreeDump(std::string& error) {
+    const std::string tree = dumpNodeTree(engine::Director::shared().getRunningScene());
+    if (!engine::FileUtils::writeFile(m_options.dumpTreeFile, tree.data(), tree.size())) {
+        error = "cannot write node tree " + m_options.dumpTreeFile;
+        return false;
+    }
+    return true;
+}
+
+bool Simulator::runFrame(std::string& error) {
+    if (m_quit) return false;  // a strict error while the game started
+    if (m_watcher && m_frame % kWatchEveryFrames == 0) checkScriptChanges();
+    if (m_reloadRequested) reload();
+    feedInput();
+    engine::Director::shared().mainLoop();
+    drawErrorScreen();
+    ++m_frame;
+    if (m_options.screenshotEvery > 0 && m_frame % m_options.screenshotEvery == 0) {
+        m_pendingShots.push_back(numberedScreenshotPath());
+    }
+    const bool last = m_quit || (m_options.frames > 0 && m_frame >= m_options.frames);
+    if (last && !m_options.screenshot.empty()) m_pendingShots.push_back(m_options.screenshot);
+    std::vector<std::string> shots;
+    shots.swap(m_pendingShots);
+    for (const std::string& path : shots) {
+        if (!writeScreenshot(path, error)) return false;
+    }
+    if (last && !m_options.dumpTreeFile.empty() && !writeTreeDump(error)) return false;
+    m_context->swapBuffers();
+    return !last;
+}
+
 int Simulator::run() {
     std::string error;
     if (!start(error)) {
@@ -203,27 +389,16 @@ int Simulator::run() {
     }
     const bool paced = !m_context->isHeadless() || m_options.realtime;
     auto next = std::chrono::steady_clock::now();
-    engine::Director& director = engine::Director::shared();
-    while (!m_quit) {
-        feedInput();
-        director.mainLoop();
-        ++m_frame;
-        const bool last = m_options.frames > 0 && m_frame >= m_options.frames;
-        if ((last || m_quit) && !m_options.screenshot.empty())
-            m_pendingShots.push_back(m_options.screenshot);
-        for (const std::string& path : m_pendingShots) {
-            if (!writeScreenshot(path, error)) {
-                std::fprintf(stderr, "tzgame: %s\n", error.c_str());
-                return 3;
-            }
-        }
-        m_pendingShots.clear();
-        m_context->swapBuffers();
-        if (last) break;
+    while (runFrame(error)) {
         if (paced) {
-            next += std::chrono::microseconds(static_cast<long>(director.getAnimationInterval() * 1e6));
+            next += std::chrono::microseconds(
+                static_cast<long>(engine::Director::shared().getAnimationInterval() * 1e6));
             std::this_thread::sleep_until(next);
         }
+    }
+    if (!error.empty()) {
+        std::fprintf(stderr, "tzgame: %s\n", error.c_str());
+        return 3;
     }
     return m_exitCode;
 }

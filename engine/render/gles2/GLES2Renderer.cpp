@@ -122,6 +122,8 @@ std::unique_ptr<GLES2Renderer> GLES2Renderer::create() {
     glGetIntegerv(GL_VIEWPORT, viewport);
     renderer->m_pixelWidth = viewport[2] > 0 ? viewport[2] : 1;
     renderer->m_pixelHeight = viewport[3] > 0 ? viewport[3] : 1;
+    renderer->m_viewportWidth = renderer->m_pixelWidth;
+    renderer->m_viewportHeight = renderer->m_pixelHeight;
     renderer->m_pointSize = Size(float(renderer->m_pixelWidth), float(renderer->m_pixelHeight));
     return renderer;
 }
@@ -214,8 +216,8 @@ void GLES2Renderer::restoreDefaultState() {
     if (m_scissorOn) applyScissor();
 }
 
-void GLES2Renderer::beginFrame(int pixelWidth, int pixelHeight, const Size& pointSize,
-                               const Color4B& clear) {
+void GLES2Renderer::beginFrame(int pixelWidth, int pixelHeight, const Rect& viewport,
+                               const Size& pointSize, const Color4B& clear) {
     m_vertices.clear();
     m_batchTinted = false;
     m_stats = FrameStats();
@@ -225,13 +227,18 @@ void GLES2Renderer::beginFrame(int pixelWidth, int pixelHeight, const Size& poin
     m_scissor = Rect();
     m_pixelWidth = pixelWidth > 0 ? pixelWidth : 1;
     m_pixelHeight = pixelHeight > 0 ? pixelHeight : 1;
-    m_pointSize = Size(pointSize.width > 0 ? pointSize.width : float(m_pixelWidth),
-                       pointSize.height > 0 ? pointSize.height : float(m_pixelHeight));
+    m_viewportX = int(viewport.getMinX());
+    m_viewportY = int(viewport.getMinY());
+    m_viewportWidth = viewport.size.width >= 1 ? int(viewport.size.width) : m_pixelWidth;
+    m_viewportHeight = viewport.size.height >= 1 ? int(viewport.size.height) : m_pixelHeight;
+    m_pointSize = Size(pointSize.width > 0 ? pointSize.width : float(m_viewportWidth),
+                       pointSize.height > 0 ? pointSize.height : float(m_viewportHeight));
     glViewport(0, 0, m_pixelWidth, m_pixelHeight);
     glDisable(GL_SCISSOR_TEST);
     const Color4F c(clear);
     glClearColor(c.r, c.g, c.b, c.a);
     glClear(GL_COLOR_BUFFER_BIT);
+    glViewport(m_viewportX, m_viewportY, m_viewportWidth, m_viewportHeight);
 }
 
 void GLES2Renderer::endFrame() {
@@ -326,13 +333,13 @@ void GLES2Renderer::applyScissor() {
         glDisable(GL_SCISSOR_TEST);
         return;
     }
-    const float sx = m_pixelWidth / m_pointSize.width, sy = m_pixelHeight / m_pointSize.height;
+    const float sx = m_viewportWidth / m_pointSize.width, sy = m_viewportHeight / m_pointSize.height;
     // Rounding both edges keeps exactly the pixels whose centres lie inside the rectangle,
     // the same pixels a quad over that rectangle covers.
-    const int x0 = int(std::floor(m_scissor.getMinX() * sx + 0.5f));
-    const int y0 = int(std::floor(m_scissor.getMinY() * sy + 0.5f));
-    const int x1 = int(std::floor(m_scissor.getMaxX() * sx + 0.5f));
-    const int y1 = int(std::floor(m_scissor.getMaxY() * sy + 0.5f));
+    const int x0 = m_viewportX + int(std::floor(m_scissor.getMinX() * sx + 0.5f));
+    const int y0 = m_viewportY + int(std::floor(m_scissor.getMinY() * sy + 0.5f));
+    const int x1 = m_viewportX + int(std::floor(m_scissor.getMaxX() * sx + 0.5f));
+    const int y1 = m_viewportY + int(std::floor(m_scissor.getMaxY() * sy + 0.5f));
     glEnable(GL_SCISSOR_TEST);
     glScissor(x0, y0, x1 > x0 ? x1 - x0 : 0, y1 > y0 ? y1 - y0 : 0);
 }

@@ -25,7 +25,8 @@ public:
     static std::unique_ptr<GLES2Renderer> create();
     ~GLES2Renderer() override;
 
-    void beginFrame(int pixelWidth, int pixelHeight, const Size& pointSize,
+    using Renderer::beginFrame;
+    void beginFrame(int pixelWidth, int pixelHeight, const Rect& viewport, const Size& pointSize,
                     const Color4B& clear) override;
     void endFrame() override;
     void flush() override;
@@ -70,7 +71,8 @@ private:
     bool m_batchHasWhite = false;  // the batch is on an atlas page, with white at m_batchWhite
     Point m_batchWhite;
 
-    int m_pixelWidth = 1, m_pixelHeight = 1;
+    int m_pixelWidth = 1, m_pixelHeight = 1;  // the framebuffer
+    int m_viewportX = 0, m_viewportY = 0, m_viewportWidth = 1, m_viewportHeight = 1;
     Size m_pointSize{1, 1};
 };
 

@@ -138,7 +138,7 @@ struct FreeTypeTextRenderer::Impl {
                 return resolved.emplace(name, file).first->second;
         }
         if (hasFontExtension(name) && FileUtils::fileExists(name)) {
-            file.path = name;
+            file.path = FileUtils::fullPath(name);
         } else if (!isValidUtf8(name)) {
             log("text: font name is not UTF-8, using '%s'", ENGINE_FALLBACK_FONT);
         } else if (!systemFonts.find(name, false, file) && !name.empty()) {

@@ -21,30 +21,59 @@ bool isRealDisplayDriver(const char* driver) {
 
 void translateEvent(const SDL_Event& event, MouseTracking& mouse, std::vector<WindowEvent>& out) {
     WindowEvent e;
+    auto buttonOf = [](Uint8 sdlButton) { return sdlButton == SDL_BUTTON_LEFT ? 0 : sdlButton == SDL_BUTTON_RIGHT ? 1 : -1; };
     switch (event.type) {
         case SDL_MOUSEBUTTONDOWN:
-            mouse.pressed = true;
+            e.button = buttonOf(event.button.button);
+            if (e.button < 0) return;
+            mouse.pressed[e.button] = true;
             e.kind = WindowEvent::Kind::MouseDown;
             e.x = event.button.x, e.y = event.button.y;
             break;
         case SDL_MOUSEMOTION:
-            if (!mouse.pressed) return;
-            e.kind = WindowEvent::Kind::MouseMove;
-            e.x = event.motion.x, e.y = event.motion.y;
-            break;
+            // One motion moves every pressed button's touch.
+            for (int button = 0; button < 2; ++button) {
+                if (!mouse.pressed[button]) continue;
+                WindowEvent moved;
+                moved.kind = WindowEvent::Kind::MouseMove;
+                moved.button = button;
+                moved.x = event.motion.x, moved.y = event.motion.y;
+                out.push_back(moved);
+            }
+            return;
         case SDL_MOUSEBUTTONUP:
-            if (!mouse.pressed) return;
-            mouse.pressed = false;
+            e.button = buttonOf(event.button.button);
+            if (e.button < 0 || !mouse.pressed[e.button]) return;
+            mouse.pressed[e.button] = false;
             e.kind = WindowEvent::Kind::MouseUp;
             e.x = event.button.x, e.y = event.button.y;
             break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event != SDL_WINDOWEVENT_FOCUS_LOST) return;
+            for (int button = 0; button < 2; ++button) {
+                if (!mouse.pressed[button]) continue;
+                mouse.pressed[button] = false;
+                WindowEvent cancelled;
+                cancelled.kind = WindowEvent::Kind::MouseCancel;
+                cancelled.button = button;
+                SDL_GetMouseState(&cancelled.x, &cancelled.y);
+                out.push_back(cancelled);
+            }
+            return;
         case SDL_TEXTINPUT:
             e.kind = WindowEvent::Kind::Text;
             e.text = event.text.text;
             break;
         case SDL_KEYDOWN:
-            if (event.key.keysym.sym != SDLK_BACKSPACE) return;
-            e.kind = WindowEvent::Kind::Backspace;
+            switch (event.key.keysym.sym) {
+                case SDLK_BACKSPACE: e.kind = WindowEvent::Kind::Backspace; break;
+                case SDLK_RETURN:
+                case SDLK_KP_ENTER: e.kind = WindowEvent::Kind::Return; break;
+                case SDLK_F5: e.kind = WindowEvent::Kind::Key, e.text = "F5"; break;
+                case SDLK_F12: e.kind = WindowEvent::Kind::Key, e.text = "F12"; break;
+                case SDLK_ESCAPE: e.kind = WindowEvent::Kind::Key, e.text = "Escape"; break;
+                default: return;
+            }
             break;
         case SDL_QUIT:
             e.kind = WindowEvent::Kind::Quit;

@@ -21,7 +21,7 @@ namespace engine::sdl {
 
 // Mouse state carried between events, so that motion is reported only while pressed.
 struct MouseTracking {
-    bool pressed = false;
+    bool pressed[2] = {false, false};  // left, right
 };
 
 // Appends the WindowEvents one SDL event stands for (none for most events).

@@ -14,41 +14,63 @@ TEST(InputRecording, ReadsEveryKindAndSkipsCommentsAndBlankLines) {
                                        "5 ended 410.5 241\n"
                                        "9 text hello  world\n"
                                        "10 delete\n"
-                                       "11 pause\n"
-                                       "12 resume\n",
+                                       "11 began 100 200 1\n"
+                                       "12 cancelled 101 201 1\n"
+                                       "13 return\n"
+                                       "14 text \"  a \\\"b\\\" \\\\ \\x41\\n\"\n"
+                                       "15 pause\n"
+                                       "16 resume\n",
                                        events, error))
         << error;
-    ASSERT_EQ(events.size(), 7u);
+    ASSERT_EQ(events.size(), 11u);
     EXPECT_EQ(events[0].frame, 3);
     EXPECT_EQ(events[0].kind, RecordedEvent::Kind::Began);
     EXPECT_FLOAT_EQ(events[1].location.x, 410.5f);
     EXPECT_EQ(events[2].kind, RecordedEvent::Kind::Ended);
     EXPECT_EQ(events[3].text, "hello  world");
     EXPECT_EQ(events[4].kind, RecordedEvent::Kind::Delete);
-    EXPECT_EQ(events[5].kind, RecordedEvent::Kind::Pause);
-    EXPECT_EQ(events[6].kind, RecordedEvent::Kind::Resume);
+    EXPECT_EQ(events[0].touchId, 0);
+    EXPECT_EQ(events[5].touchId, 1);
+    EXPECT_EQ(events[6].kind, RecordedEvent::Kind::Cancelled);
+    EXPECT_EQ(events[6].touchId, 1);
+    EXPECT_EQ(events[7].kind, RecordedEvent::Kind::Return);
+    EXPECT_EQ(events[8].text, "  a \"b\" \\ A\n");
+    EXPECT_EQ(events[9].kind, RecordedEvent::Kind::Pause);
+    EXPECT_EQ(events[10].kind, RecordedEvent::Kind::Resume);
 }
 
 TEST(InputRecording, FormattedLinesReadBackTheSame) {
-    std::vector<RecordedEvent> original(3);
+    std::vector<RecordedEvent> original(7);
     original[0].frame = 1, original[0].kind = RecordedEvent::Kind::Began, original[0].location = {12.25f, 7};
     original[1].frame = 2, original[1].kind = RecordedEvent::Kind::Text, original[1].text = "密码 ok";
     original[2].frame = 2, original[2].kind = RecordedEvent::Kind::Delete;
+    // Texts an editor or the plain form would lose: a trailing space, a leading quote,
+    // control characters.
+    original[3].kind = RecordedEvent::Kind::Text, original[3].text = "ok ";
+    original[4].kind = RecordedEvent::Kind::Text, original[4].text = "\"quoted\"\tand\x01\n";
+    original[5].kind = RecordedEvent::Kind::Cancelled, original[5].touchId = 1;
+    original[6].kind = RecordedEvent::Kind::Return;
     std::string file;
     for (const auto& e : original) file += tzgame::formatRecordedEvent(e) + "\n";
 
     std::vector<RecordedEvent> read;
     std::string error;
     ASSERT_TRUE(tzgame::parseRecording(file, read, error)) << error;
-    ASSERT_EQ(read.size(), 3u);
-    EXPECT_EQ(read[0].location, original[0].location);
-    EXPECT_EQ(read[1].text, original[1].text);
-    EXPECT_EQ(read[2].kind, RecordedEvent::Kind::Delete);
+    ASSERT_EQ(read.size(), original.size());
+    for (size_t i = 0; i < read.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(read[i].kind, original[i].kind);
+        EXPECT_EQ(read[i].location, original[i].location);
+        EXPECT_EQ(read[i].touchId, original[i].touchId);
+        EXPECT_EQ(read[i].text, original[i].text);
+    }
+    EXPECT_NE(file.find("text \"ok \"\n"), std::string::npos) << file;
 }
 
 TEST(InputRecording, MalformedLinesAreReportedWithTheirNumber) {
-    const char* bad[] = {"x began 1 2", "1 began 1", "1 jump 1 2", "1 began 1 2 3", "-1 delete",
-                         "1 delete now", "1 pause 3"};
+    const char* bad[] = {"x began 1 2", "1 began 1", "1 jump 1 2", "1 began 1 2 3 4", "1 began 1 2 x",
+                         "1 ended 1 2 -1", "-1 delete", "1 delete now", "1 return 2",
+                         "1 text \"open", "1 text \"a\" b", "1 text \"\\q\"", "1 text \"\\x4\"", "1 pause 3"};
     for (const char* line : bad) {
         std::vector<RecordedEvent> events;
         std::string error;

@@ -62,10 +62,18 @@ TEST(GLContextTest, WindowWithoutDisplayFailsWithAReason) {
     EXPECT_FALSE(error.empty());
 }
 
-SDL_Event mouseButton(Uint32 type, int x, int y) {
+SDL_Event mouseButton(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT) {
     SDL_Event e{};
     e.type = type;
+    e.button.button = button;
     e.button.x = x, e.button.y = y;
+    return e;
+}
+
+SDL_Event focusLost() {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
     return e;
 }
 
@@ -100,9 +108,15 @@ TEST(SDLEventsTest, MouseTextKeysAndQuitBecomeWindowEvents) {
         mouseButton(SDL_MOUSEBUTTONUP, 16, 26),
         mouseMotion(30, 30),                     // released: dropped
         mouseButton(SDL_MOUSEBUTTONUP, 31, 31),  // no press: dropped
+        mouseButton(SDL_MOUSEBUTTONDOWN, 40, 41, SDL_BUTTON_MIDDLE),  // not a finger: dropped
+        mouseButton(SDL_MOUSEBUTTONDOWN, 50, 51, SDL_BUTTON_RIGHT),   // the second finger
+        focusLost(),                                                   // cancels it
+        mouseButton(SDL_MOUSEBUTTONUP, 52, 53, SDL_BUTTON_RIGHT),     // already cancelled: dropped
         text("\xe4\xbd\xa0\xe5\xa5\xbd"),
         key(SDLK_a),  // other keys come as text
         key(SDLK_BACKSPACE),
+        key(SDLK_RETURN),
+        key(SDLK_F5),
         quit,
     };
     engine::sdl::MouseTracking mouse;
@@ -113,17 +127,23 @@ TEST(SDLEventsTest, MouseTextKeysAndQuitBecomeWindowEvents) {
         Kind kind;
         int x, y;
         std::string text;
+        int button = 0;
     } expected[] = {
-        {Kind::MouseDown, 10, 20, ""}, {Kind::MouseMove, 15, 25, ""},
-        {Kind::MouseUp, 16, 26, ""},   {Kind::Text, 0, 0, "\xe4\xbd\xa0\xe5\xa5\xbd"},
-        {Kind::Backspace, 0, 0, ""},   {Kind::Quit, 0, 0, ""},
+        {Kind::MouseDown, 10, 20, ""},  {Kind::MouseMove, 15, 25, ""},
+        {Kind::MouseUp, 16, 26, ""},    {Kind::MouseDown, 50, 51, "", 1},
+        {Kind::MouseCancel, -1, -1, "", 1}, {Kind::Text, 0, 0, "\xe4\xbd\xa0\xe5\xa5\xbd"},
+        {Kind::Backspace, 0, 0, ""},    {Kind::Return, 0, 0, ""},
+        {Kind::Key, 0, 0, "F5"},        {Kind::Quit, 0, 0, ""},
     };
     ASSERT_EQ(out.size(), std::size(expected));
     for (size_t i = 0; i < out.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(out[i].kind, expected[i].kind);
-        EXPECT_EQ(out[i].x, expected[i].x);
-        EXPECT_EQ(out[i].y, expected[i].y);
+        EXPECT_EQ(out[i].button, expected[i].button);
+        if (expected[i].x >= 0) {  // a cancel reports wherever the pointer is
+            EXPECT_EQ(out[i].x, expected[i].x);
+            EXPECT_EQ(out[i].y, expected[i].y);
+        }
         EXPECT_EQ(out[i].text, expected[i].text);
     }
 }
