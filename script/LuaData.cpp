@@ -1,6 +1,7 @@
 #include "script/LuaData.h"
 
 #include <cstring>
+#include <string>
 
 #include "TzDataTransStream.h"
 #include "TzInputStream.h"
@@ -21,6 +22,17 @@ constexpr size_t kShortestEntry = 4;
 
 engine::ScriptEngine* scriptEngine() {
     return engine::ScriptEngineManager::shared().getScriptEngine();
+}
+
+// A resolved path as messages show it: relative to the root that holds it, like the names
+// scripts use.
+std::string shownPath(const std::string& path) {
+    const std::string update = TzPath::getUncompressPath();
+    const std::string data = TzPath::getDataPath() + std::string("/");
+    for (const std::string& root : {update, data}) {
+        if (root.size() > 1 && path.compare(0, root.size(), root) == 0) return path.substr(root.size());
+    }
+    return path;
 }
 }  // namespace
 
@@ -84,7 +96,7 @@ void LuaData::loadLuaWithIniFile(const char* listPath, const char* prefix) {
         if (std::strlen(line) < kShortestEntry) continue;
         TzString name = TzString(prefix) + line;
         name.removeCRLF();
-        const std::string where = std::string(listPath) + ":" + std::to_string(lineNumber) + ": ";
+        const std::string where = shownPath(listPath) + ":" + std::to_string(lineNumber) + ": ";
         const char* path = TzPath::getSingleton()->getResourceFile(nullptr, name.getData());
         if (!path) {
             engine->reportError(where + "listed script " + name.getData() + " not found (searched " +

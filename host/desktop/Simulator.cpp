@@ -41,7 +41,12 @@ Simulator::Simulator(Options options) : m_options(std::move(options)) {}
 
 Simulator::~Simulator() {
     clearErrorScreen();
-    engine::Director::shared().reset();
+    // The game ends as a phone would end it, so another simulator can start a fresh one.
+    stopGame();
+    // The process-wide settings go back to their defaults (tests run several simulators).
+    engine::View::shared().setPolicy(engine::View::Policy::Stretch);
+    engine::FileUtils::setRoot("");
+    engine::setLogLevel(engine::LogLevel::Info);
     engine::AudioPlayer::setShared(nullptr);  // ends the player if the game started one
     engine::IMEDispatcher::shared().setKeyboardListener(nullptr);
     engine::Renderer::setCurrent(nullptr);

@@ -96,6 +96,33 @@ protected:
     Journal journal;  // outlives TearDown, where the running scene still logs its exit
 };
 
+TEST_F(DirectorTest, LetterboxShowsTheDesignAreaWholeAndMapsPixelsIntoIt) {
+    View& view = View::shared();
+    view.setPolicy(View::Policy::Letterbox);
+    struct Case {
+        float frameWidth, frameHeight;
+        Rect viewport;          // GL pixels, origin bottom-left
+        Point pixel, points;    // a mouse pixel (y down) and the design point it lands on
+    } cases[] = {
+        {800, 480, Rect(0, 0, 800, 480), Point(400, 240), Point(400, 240)},
+        {1280, 720, Rect(40, 0, 1200, 720), Point(40, 0), Point(0, 0)},      // 16:9: bars left and right
+        {720, 1280, Rect(0, 424, 720, 432), Point(360, 424 + 216), Point(400, 240)},  // portrait: top and bottom
+        {1024, 768, Rect(0, 77, 1024, 614), Point(0, 77), Point(0, 0)},      // 4:3
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.frameWidth);
+        view.setFrameSize(c.frameWidth, c.frameHeight);
+        EXPECT_EQ(view.getViewport(), c.viewport);
+        EXPECT_NEAR(view.getScaleX(), view.getScaleY(), 0.01f);  // even, but for whole pixels
+        const Point p = view.convertFramePixelToPoints(c.pixel);
+        EXPECT_NEAR(p.x, c.points.x, 0.5f);
+        EXPECT_NEAR(p.y, c.points.y, 0.5f);
+        EXPECT_EQ(Director::shared().getWinSize(), Size(800, 480));
+    }
+    view.setPolicy(View::Policy::Stretch);
+    EXPECT_EQ(view.getViewport(), Rect(0, 0, 1024, 768));
+}
+
 TEST_F(DirectorTest, WinSizeFollowsDesignOrFrameAndContentScale) {
     Director& director = Director::shared();
     EXPECT_EQ(director.getWinSize(), Size(800, 480));

@@ -1,0 +1,2 @@
+present.lua
+missing.lua

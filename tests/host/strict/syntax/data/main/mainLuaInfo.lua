@@ -1,0 +1,2 @@
+good.lua
+bad.lua
