@@ -4,7 +4,7 @@
 
 #include "core/TzAnimation.h"
 #include "core/TzAnimationFactory.h"
-#include "engine/lua/ScriptEngine.h"
+#include "engine/lua/ScriptHandler.h"
 #include "engine/scene/Actions.h"
 
 namespace TzEngine {
@@ -95,12 +95,9 @@ void ActionNode::stopFadeTime() {
     unschedule(schedule_selector(ActionNode::fadeTick));
     if (m_strEndFunction.isEmpty()) return;
     // The end function may drop the last other reference to this node.
-    retain();
     g_ActionNode = this;
-    if (engine::ScriptEngine* script = engine::ScriptEngineManager::shared().getScriptEngine())
-        script->executeGlobalFunction(m_strEndFunction.str());
+    engine::callGlobalFunction(this, m_strEndFunction.str().c_str());
     g_ActionNode = nullptr;
-    release();
 }
 
 void ActionNode::fadeTick(float) {

@@ -7,7 +7,7 @@
 #include "app/DisplayScale.h"
 #include "core/TzPath.h"
 #include "core/TzTile.h"
-#include "engine/lua/ScriptEngine.h"
+#include "engine/lua/ScriptHandler.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
@@ -138,13 +138,10 @@ void TimeNode::countDownTick(float) {
     unschedule(schedule_selector(TimeNode::countDownTick));
     if (m_strCallback.isEmpty()) return;
     // The callback may drop the last other reference to this node.
-    retain();
     TimeNode* previous = s_pCurrentTimeNode;
     s_pCurrentTimeNode = this;
-    if (engine::ScriptEngine* script = engine::ScriptEngineManager::shared().getScriptEngine())
-        script->executeGlobalFunction(m_strCallback.str());
+    engine::callGlobalFunction(this, m_strCallback.str().c_str());
     s_pCurrentTimeNode = previous;
-    release();
 }
 
 void TimeNode::draw() {

@@ -61,11 +61,7 @@ void TipWindow::addBtn(const char* caption, bool enabled) {
 }
 
 void TipWindow::luaSetReturnSelector(int handler) {
-    if (handler == m_nHandler) return;
-    if (m_nHandler)
-        if (engine::ScriptEngine* scripts = engine::ScriptEngineManager::shared().getScriptEngine())
-            scripts->releaseHandler(m_nHandler);
-    m_nHandler = handler;
+    m_handler.reset(handler);
 }
 
 void TipWindow::show() {
@@ -132,13 +128,8 @@ void TipWindow::show() {
 }
 
 void TipWindow::onButtonClicked(engine::Node* node) {
-    // The handler or the removal may drop the last reference while the button's callback
-    // is still on the stack.
-    retain();
-    autorelease();
-    if (m_nHandler && node)
-        if (engine::ScriptEngine* scripts = engine::ScriptEngineManager::shared().getScriptEngine())
-            scripts->executeHandler(m_nHandler, node->getTag());
+    // The handler may close the window itself and drop its last reference.
+    if (node && !m_handler.call(this, {node->getTag()})) return;
     if (getParent()) removeFromParentAndCleanup(true);
 }
 

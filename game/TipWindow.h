@@ -65,7 +65,7 @@ public:
     // The handler called with the pressed button's tag; 0 = none. The previous one is
     // released.
     void luaSetReturnSelector(int handler);
-    int getReturnHandler() const { return m_nHandler; }
+    int getReturnHandler() const { return m_handler.handle(); }
 
     void setCloseOnOutsideTouch(bool close) { m_bCloseOnOutside = close; }
     bool getCloseOnOutsideTouch() const { return m_bCloseOnOutside; }
@@ -86,7 +86,7 @@ private:
     };
     void claimAll(engine::TouchSet* touches);
 
-    int m_nHandler = 0;
+    engine::ScriptHandler m_handler;
     bool m_bCloseOnOutside = true;
     TzString m_strIcon;
     TzString m_strTip;

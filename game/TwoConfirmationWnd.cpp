@@ -16,10 +16,6 @@ namespace TzEngine {
 
 namespace {
 
-engine::ScriptEngine* scriptEngine() {
-    return engine::ScriptEngineManager::shared().getScriptEngine();
-}
-
 std::string countdownText(int seconds) {
     return std::to_string(seconds) + _LTParser("str00004");
 }
@@ -81,10 +77,7 @@ bool TwoConfirmationWnd::init(int type) {
 }
 
 void TwoConfirmationWnd::setCloseLua(int handler) {
-    if (handler == m_nHandler) return;
-    if (m_nHandler)
-        if (engine::ScriptEngine* scripts = scriptEngine()) scripts->releaseHandler(m_nHandler);
-    m_nHandler = handler;
+    m_handler.reset(handler);
 }
 
 void TwoConfirmationWnd::setText(const char* text) {
@@ -129,12 +122,8 @@ void TwoConfirmationWnd::onButtonClicked(engine::Node* node) {
 }
 
 void TwoConfirmationWnd::answer(int value) {
-    // The handler or the removal may drop the last reference while a child's callback is
-    // still on the stack.
-    retain();
-    autorelease();
-    if (m_nHandler)
-        if (engine::ScriptEngine* scripts = scriptEngine()) scripts->executeHandler(m_nHandler, value);
+    // The handler may close the window itself and drop its last reference.
+    if (!m_handler.call(this, {value})) return;
     if (getParent()) removeFromParentAndCleanup(true);
 }
 

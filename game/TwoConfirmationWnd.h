@@ -44,7 +44,7 @@ public:
 
     // The handler called with the answer; 0 = none. The previous one is released.
     void setCloseLua(int handler);
-    int getCloseHandler() const { return m_nHandler; }
+    int getCloseHandler() const { return m_handler.handle(); }
 
     // Adds another 280 x 100 markup text box with the text in white, centred in the window.
     // Nothing for a null text.
@@ -64,7 +64,7 @@ public:
 private:
     void answer(int value);
 
-    int m_nHandler = 0;
+    engine::ScriptHandler m_handler;
     int m_nCountdown = 0;
 };
 

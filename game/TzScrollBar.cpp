@@ -7,7 +7,7 @@
 #include "engine/input/Touch.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/input/TouchSet.h"
-#include "engine/lua/ScriptEngine.h"
+#include "engine/lua/ScriptHandler.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
@@ -165,17 +165,14 @@ void TzScrollBar::touchesMoved(engine::TouchSet* touches) {
     }
     m_lastPoint = p;
     setKnobPosition(engine::Point(position.x + dx, position.y + dy));
+    touches->removeAllObjects();
     if ((dx != 0 || dy != 0) && !m_strCallback.isEmpty()) {
         // The callback may drop the last other reference to this bar.
-        retain();
         TzScrollBar* previous = s_pCurrent;
         s_pCurrent = this;
-        if (engine::ScriptEngine* scripts = engine::ScriptEngineManager::shared().getScriptEngine())
-            scripts->executeGlobalFunction(m_strCallback.getData());
+        engine::callGlobalFunction(this, m_strCallback.getData());
         s_pCurrent = previous;
-        release();
     }
-    touches->removeAllObjects();
 }
 
 void TzScrollBar::touchesEnded(engine::TouchSet* touches) {

@@ -32,7 +32,7 @@ menuList* menuList::newStringList() {
 menuList::menuList() = default;
 
 menuList::~menuList() {
-    luasetSelector(0);
+    if (m_pFrame) m_pFrame->release();
 }
 
 bool menuList::init() {
@@ -51,7 +51,7 @@ bool menuList::init() {
     frame->setPosition(engine::Point(0, -10));
     frame->setContentSize(getContentSize());
     addChild(frame);
-    m_pFrame = frame;
+    engine::assignRetained(m_pFrame, frame);
     return true;
 }
 
@@ -106,24 +106,12 @@ void menuList::createMenu(const char* /*text*/, int columns, const char* entries
 }
 
 void menuList::luasetSelector(int handler) {
-    if (m_nHandler == handler) return;
-    if (m_nHandler) {
-        if (engine::ScriptEngine* scripts =
-                engine::ScriptEngineManager::shared().getScriptEngine())
-            scripts->releaseHandler(m_nHandler);
-    }
-    m_nHandler = handler;
+    m_handler.reset(handler);
 }
 
 void menuList::onEntryClicked(engine::Node* button) {
     // The handler may drop the script's last reference to the menu.
-    retain();
-    autorelease();
-    if (m_nHandler && button) {
-        if (engine::ScriptEngine* scripts =
-                engine::ScriptEngineManager::shared().getScriptEngine())
-            scripts->executeHandler(m_nHandler, button->getTag());
-    }
+    if (button && !m_handler.call(this, {button->getTag()})) return;
     if (getParent()) removeFromParentAndCleanup(true);
 }
 

@@ -56,8 +56,8 @@ public:
     void onEntryClicked(engine::Node* button);
 
 private:
-    int m_nHandler = 0;
-    TzDragNode* m_pFrame = nullptr;  // a child
+    engine::ScriptHandler m_handler;
+    TzDragNode* m_pFrame = nullptr;  // a child, retained: scripts can remove it
 };
 
 }  // namespace TzEngine

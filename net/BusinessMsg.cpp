@@ -17,7 +17,8 @@
 #include "core/TzMessageCenter.h"
 #include "core/TzPath.h"
 #include "engine/base/Log.h"
-#include "engine/lua/ScriptEngine.h"
+#include "engine/base/CallOut.h"
+#include "engine/lua/ScriptHandler.h"
 #include "engine/scene/Director.h"
 #include "net/DataReader.h"
 #include "net/DataWriter.h"
@@ -164,16 +165,15 @@ void BusinessMsg::keepData(DataReader* reader) {
 
 void BusinessMsg::dispatch(const stCmdInfo& info, DataReader* reader, const MsgHeadInfo* head) {
     if (info.target && info.method) {
-        (info.target->*info.method)(reader);
+        engine::callOut(this, [&] { (info.target->*info.method)(reader); });
         return;
     }
-    engine::ScriptEngine* scripts = scriptEngine();
-    if (info.funcName.isEmpty() || !scripts) return;
+    if (info.funcName.isEmpty() || !scriptEngine()) return;
     keepData(reader);
     if (head) reader->setMsgInfo(*head);
-    // Copied: the handler may re-register its own command and free the entry.
-    const std::string name = info.funcName.getData();
-    scripts->executeGlobalFunction(name);
+    // The handler may re-register its own command (the name is copied) or purge this
+    // dispatcher.
+    engine::callGlobalFunction(this, info.funcName.getData());
 }
 
 void BusinessMsg::onReceveMsg(TzDataTransStream* stream) {
@@ -187,12 +187,13 @@ void BusinessMsg::onReceveMsg(TzDataTransStream* stream) {
     const int32_t errorCode = static_cast<int32_t>(PacketCodec::readBigEndian32(head + 4));
 
     // Keeps this dispatcher alive should a script purge it from inside a callback.
-    retain();
+    engine::callOut(this, [&] { receivePacket(msgId, errorCode, stream); });
+}
+
+void BusinessMsg::receivePacket(int32_t msgId, int32_t errorCode, TzDataTransStream* stream) {
     if (errorCode != 0) {
         m_errorCode = errorCode;
-        if (engine::ScriptEngine* scripts = scriptEngine()) {
-            scripts->executeGlobalFunction("gErrorCodeRecall");
-        }
+        engine::callGlobalFunction(this, "gErrorCodeRecall");
     }
 
     int length = 0;
@@ -201,7 +202,6 @@ void BusinessMsg::onReceveMsg(TzDataTransStream* stream) {
     if (msgId == 0 && errorCode == 0) {
         // The stream ends its bytes with a NUL: the body is the text message as it lies.
         onReceveMsg(body);
-        release();
         return;
     }
 
@@ -226,7 +226,6 @@ void BusinessMsg::onReceveMsg(TzDataTransStream* stream) {
         }
         reader->release();
     }
-    release();
 }
 
 TzString BusinessMsg::onReceveMsg(const char* text) {
@@ -239,9 +238,7 @@ TzString BusinessMsg::onReceveMsg(const char* text) {
         engine::log("ignore net message with command:%s", reader->getCStrCmdID());
     } else if (read) {
         const stCmdInfo info = it->second;
-        retain();
-        dispatch(info, reader, nullptr);
-        release();
+        dispatch(info, reader, nullptr);  // keeps this dispatcher alive across the call
     }
     reader->release();
     return TzString();

@@ -120,6 +120,8 @@ private:
     bool init();
     void keepData(DataReader* reader);
     void dispatch(const stCmdInfo& info, DataReader* reader, const MsgHeadInfo* head);
+    // onReceveMsg's work, run while the dispatcher is kept alive.
+    void receivePacket(int32_t msgId, int32_t errorCode, TzDataTransStream* stream);
 
     static BusinessMsg* s_pSingleton;
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "engine/base/Log.h"
-#include "engine/lua/ScriptEngine.h"
+#include "engine/lua/ScriptHandler.h"
 #include "net/JsonText.h"
 #include "script/GlobalFunctions.h"
 #include "script/LanguageTextParser.h"
@@ -119,8 +119,7 @@ bool DataReader::readJson(const char* text) {
             g_serverTime = static_cast<uint32_t>(static_cast<int64_t>(seconds));
         else
             g_serverTime = 0;
-        if (engine::ScriptEngine* scripts = engine::ScriptEngineManager::shared().getScriptEngine())
-            scripts->executeGlobalFunction("srvReturnCall");
+        engine::callGlobalFunction(this, "srvReturnCall");
     }
     return result;
 }

@@ -1,7 +1,7 @@
 #include "net/NetException.h"
 
 #include "core/TzDataTransThread.h"
-#include "engine/lua/ScriptEngine.h"
+#include "engine/lua/ScriptHandler.h"
 #include "engine/scene/Selectors.h"
 
 namespace TzEngine {
@@ -45,9 +45,7 @@ bool NetException::init() {
 }
 
 void NetException::onNetDisconnect() {
-    if (engine::ScriptEngine* scripts = engine::ScriptEngineManager::shared().getScriptEngine()) {
-        scripts->executeGlobalFunction("gDisConnect");
-    }
+    engine::callGlobalFunction(this, "gDisConnect");
 }
 
 }  // namespace TzEngine

@@ -1,6 +1,6 @@
 #include "TzHttpProcessor.h"
 
-#include "engine/lua/ScriptEngine.h"
+#include "engine/lua/ScriptHandler.h"
 #include "script/ScriptConstants.h"
 
 namespace TzEngine {
@@ -54,11 +54,8 @@ void TzHttpProcessor::record(int event, const char* file) {
 }
 
 void TzHttpProcessor::callScript() {
-    if (m_recallFun.isEmpty()) return;
-    // Copied: the script may replace the name, or purge this processor, during the call.
-    const std::string name = m_recallFun.str();
-    if (engine::ScriptEngine* scripts = engine::ScriptEngineManager::shared().getScriptEngine())
-        scripts->executeGlobalFunction(name);
+    // The script may replace the name, or purge this processor, during the call.
+    engine::callGlobalFunction(this, m_recallFun.str().c_str());
 }
 
 void TzHttpProcessor::onHttpGetError(TzHttpClient*, const char* file) {

@@ -1,7 +1,7 @@
 #include "TzUnZipProcessor.h"
 
 #include "core/TzPath.h"
-#include "engine/lua/ScriptEngine.h"
+#include "engine/lua/ScriptHandler.h"
 #include "script/ScriptConstants.h"
 
 namespace TzEngine {
@@ -46,11 +46,8 @@ void TzUnZipProcessor::record(int event, const char* file) {
 }
 
 void TzUnZipProcessor::callScript() {
-    if (m_recallFun.isEmpty()) return;
-    // Copied: the script may replace the name, or purge this processor, during the call.
-    const std::string name = m_recallFun.str();
-    if (engine::ScriptEngine* scripts = engine::ScriptEngineManager::shared().getScriptEngine())
-        scripts->executeGlobalFunction(name);
+    // The script may replace the name, or purge this processor, during the call.
+    engine::callGlobalFunction(this, m_recallFun.str().c_str());
 }
 
 void TzUnZipProcessor::onZipUncompressError(TzZip*, const char* file) {

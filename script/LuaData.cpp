@@ -8,7 +8,8 @@
 #include "TzPath.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
-#include "engine/lua/ScriptEngine.h"
+#include "engine/base/CallOut.h"
+#include "engine/lua/ScriptHandler.h"
 #include "net/BusinessMsg.h"
 #include "script/LanguageTextParser.h"
 
@@ -46,11 +47,7 @@ void LuaData::purgeSingleton() {
     g_luaData = nullptr;
 }
 
-LuaData::~LuaData() {
-    if (engine::ScriptEngine* engine = scriptEngine()) {
-        for (auto& entry : m_handlers) engine->releaseHandler(entry.second);
-    }
-}
+LuaData::~LuaData() = default;
 
 void LuaData::loadLuaMain() {
     constexpr const char* kMainList = "data/main/mainLuaInfo.lua";
@@ -62,7 +59,7 @@ void LuaData::loadLuaMain() {
         engine->reportError(std::string(kMainList) + ": script list not found (searched " +
                             TzPath::describeRoots() + ")");
     }
-    engine->executeGlobalFunction("gSetAndroid");
+    engine::callGlobalFunction(this, "gSetAndroid");
 }
 
 void LuaData::loadLua() {
@@ -122,28 +119,26 @@ void LuaData::addPreLoadLua(const char* name) {
 }
 
 void LuaData::luaSetSelectorOnRecvData(int handler, int kind) {
-    auto it = m_handlers.find(kind);
-    if (it != m_handlers.end() && it->second != 0) {
-        if (engine::ScriptEngine* engine = scriptEngine()) engine->releaseHandler(it->second);
-        it->second = 0;
-    }
-    m_handlers[kind] = handler;
+    m_handlers[kind].reset(handler);
 }
 
 int LuaData::handlerForKind(int kind) const {
     auto it = m_handlers.find(kind);
-    return it == m_handlers.end() ? 0 : it->second;
+    return it == m_handlers.end() ? 0 : it->second.handle();
 }
 
 void LuaData::setDataTransStream(int kind, TzDataTransStream* stream) {
     if (!stream) return;
+    // A handler handing the current stream on gives no reference of its own (it has the
+    // stream from getDataTransStream): take one, so the release below leaves the outer
+    // hand-over's intact.
+    if (stream == m_currentStream) stream->retain();
+    TzDataTransStream* outer = m_currentStream;
     m_currentStream = stream;
     auto it = m_handlers.find(kind);
-    if (it != m_handlers.end()) {
-        if (engine::ScriptEngine* engine = scriptEngine()) engine->executeHandler(it->second);
-    }
+    const bool held = it == m_handlers.end() || it->second.call(this);
     stream->release();
-    m_currentStream = nullptr;
+    if (held) m_currentStream = outer;  // else the handler purged this singleton
 }
 
 }  // namespace TzEngine

@@ -14,6 +14,7 @@
 
 #include "TzString.h"
 #include "engine/base/Ref.h"
+#include "engine/lua/ScriptHandler.h"
 
 namespace TzEngine {
 
@@ -56,7 +57,7 @@ private:
     bool runListIfPresent(const char* listFile, const char* prefix);
 
     TzDataTransStream* m_currentStream = nullptr;
-    std::map<int, int> m_handlers;
+    std::map<int, engine::ScriptHandler> m_handlers;
     std::vector<TzString> m_preLoad;
 };
 

@@ -1,19 +1,12 @@
 #include "script/LuaReCall.h"
 
-#include "engine/lua/ScriptEngine.h"
+#include "engine/base/CallOut.h"
 
 namespace TzEngine {
 
 namespace {
 LuaReCall* g_reCall = nullptr;
 
-void releaseHandler(int& handler) {
-    if (handler == 0) return;
-    if (engine::ScriptEngine* engine = engine::ScriptEngineManager::shared().getScriptEngine()) {
-        engine->releaseHandler(handler);
-    }
-    handler = 0;
-}
 }  // namespace
 
 LuaReCall* LuaReCall::getSingleton() {
@@ -26,7 +19,7 @@ void LuaReCall::purgeSingleton() {
     g_reCall = nullptr;
 }
 
-LuaReCall::~LuaReCall() { releaseHandler(m_handler); }
+LuaReCall::~LuaReCall() = default;
 
 void LuaReCall::setText(const char* text) { m_text = TzString(text ? text : ""); }
 
@@ -36,22 +29,17 @@ void LuaReCall::setReturnSelector(engine::Ref* target, SEL_ReCall method) {
 }
 
 void LuaReCall::luasetSelector(int handler) {
-    releaseHandler(m_handler);
-    m_handler = handler;
+    m_handler.reset(handler);
 }
 
 void LuaReCall::reCall() {
-    if (m_target && m_method) (m_target->*m_method)(this);
+    // Either callback may purge this singleton.
+    if (m_target && m_method && !engine::callOut(this, [&] { (m_target->*m_method)(this); }))
+        return;
     m_target = nullptr;
     m_method = nullptr;
-    if (m_handler != 0) {
-        int handler = m_handler;
-        m_handler = 0;
-        if (engine::ScriptEngine* engine = engine::ScriptEngineManager::shared().getScriptEngine()) {
-            engine->executeHandler(handler, 0);
-            engine->releaseHandler(handler);
-        }
-    }
+    const engine::ScriptHandler handler = std::move(m_handler);
+    handler.call(this, {0});
 }
 
 }  // namespace TzEngine

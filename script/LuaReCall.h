@@ -5,6 +5,7 @@
 
 #include "TzString.h"
 #include "engine/base/Ref.h"
+#include "engine/lua/ScriptHandler.h"
 
 namespace TzEngine {
 
@@ -40,7 +41,7 @@ private:
     TzString m_text;
     engine::Ref* m_target = nullptr;
     SEL_ReCall m_method = nullptr;
-    int m_handler = 0;
+    engine::ScriptHandler m_handler;
 };
 
 }  // namespace TzEngine

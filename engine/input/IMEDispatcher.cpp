@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/base/CallOut.h"
 #include "engine/input/IMEDelegate.h"
 
 namespace engine {
@@ -39,9 +40,20 @@ void IMEDispatcher::removeDelegate(IMEDelegate* delegate) {
     if (found == m_delegates.end()) return;
     m_delegates.erase(found);
     if (m_attached == delegate) {
+        // Only a delegate that is being destroyed gets here while attached (the reference
+        // held for it keeps any other alive): there is nothing left to release.
         m_attached = nullptr;
+        m_attachedRef = nullptr;
         delegate->didDetachWithIME();
     }
+}
+
+void IMEDispatcher::setAttached(IMEDelegate* delegate) {
+    Ref* previous = m_attachedRef;
+    m_attached = delegate;
+    m_attachedRef = dynamic_cast<Ref*>(delegate);
+    if (m_attachedRef) m_attachedRef->retain();
+    if (previous) previous->release();
 }
 
 bool IMEDispatcher::hasDelegate(IMEDelegate* delegate) const {
@@ -51,32 +63,55 @@ bool IMEDispatcher::hasDelegate(IMEDelegate* delegate) const {
 bool IMEDispatcher::attachDelegateWithIME(IMEDelegate* delegate) {
     if (!delegate || !hasDelegate(delegate)) return false;
     if (delegate == m_attached) return true;
-    if (!delegate->canAttachWithIME()) return false;
+    // Every question and notice is a call out: a script behind the delegate may remove it,
+    // or attach and detach others, before the call returns.
+    Ref* ref = dynamic_cast<Ref*>(delegate);
+    bool agreed = false;
+    if (!callOut(ref, [&] { agreed = delegate->canAttachWithIME(); })) return false;
+    if (!agreed || !hasDelegate(delegate)) return false;
     IMEDelegate* previous = m_attached;
-    if (previous && !previous->canDetachWithIME()) return false;
+    if (previous) {
+        Ref* previousRef = m_attachedRef;
+        if (!callOut(previousRef, [&] { agreed = previous->canDetachWithIME(); }) || !agreed ||
+            m_attached != previous)
+            return false;
+    }
     // State first, then the callbacks, so a callback that attaches or detaches again sees
-    // where the input method is now.
-    m_attached = delegate;
-    if (previous) previous->didDetachWithIME();
-    delegate->didAttachWithIME();
+    // where the input method is now. The previous delegate is kept until its notice is over.
+    Ref* previousRef = m_attachedRef;
+    if (previousRef) previousRef->retain();
+    setAttached(delegate);
+    if (previous) callOut(previousRef, [&] { previous->didDetachWithIME(); });
+    if (previousRef) previousRef->release();
+    if (m_attached == delegate) callOut(m_attachedRef, [&] { delegate->didAttachWithIME(); });
     return true;
 }
 
 bool IMEDispatcher::detachDelegateWithIME(IMEDelegate* delegate) {
     if (!delegate || delegate != m_attached) return false;
-    if (!delegate->canDetachWithIME()) return false;
-    m_attached = nullptr;
-    delegate->didDetachWithIME();
-    return true;
+    Ref* ref = m_attachedRef;
+    bool agreed = false;
+    // Kept across both calls: the delegate leaves the dispatcher's hands in between.
+    if (ref) ref->retain();
+    callOut(ref, [&] { agreed = delegate->canDetachWithIME(); });
+    if (agreed && m_attached == delegate) {
+        setAttached(nullptr);
+        delegate->didDetachWithIME();
+    }
+    if (ref) ref->release();
+    return agreed;
 }
 
 void IMEDispatcher::dispatchInsertText(const char* text, size_t length) {
     if (!m_attached || !text || length == 0) return;
-    m_attached->insertText(text, length);
+    IMEDelegate* delegate = m_attached;
+    callOut(m_attachedRef, [&] { delegate->insertText(text, length); });
 }
 
 void IMEDispatcher::dispatchDeleteBackward() {
-    if (m_attached) m_attached->deleteBackward();
+    if (!m_attached) return;
+    IMEDelegate* delegate = m_attached;
+    callOut(m_attachedRef, [&] { delegate->deleteBackward(); });
 }
 
 const char* IMEDispatcher::getContentText() const {

@@ -17,6 +17,7 @@
 namespace engine {
 
 class IMEDelegate;
+class Ref;
 
 // What the soft keyboard was last asked for. The type values are the toolkit's keyboard
 // and return-key enumerations, kept as plain integers (0 = default).
@@ -52,7 +53,8 @@ public:
     // Takes the input method from `delegate`. Refused (false) when it does not have it or its
     // canDetachWithIME() says no; on success it is told didDetachWithIME().
     bool detachDelegateWithIME(IMEDelegate* delegate);
-    // The delegate that has the input method, or null.
+    // The delegate that has the input method, or null. A delegate that is also a Ref is
+    // retained while it has the input method, as the touch dispatcher retains its delegates.
     IMEDelegate* attachedDelegate() const { return m_attached; }
 
     // Typed text for the attached delegate: `length` bytes of UTF-8. Dropped when no
@@ -78,9 +80,12 @@ public:
 private:
     IMEDispatcher() = default;
     void updateKeyboard(const KeyboardState& next);
+    // Makes `delegate` the attached one, retaining it and releasing the previous one.
+    void setAttached(IMEDelegate* delegate);
 
     std::vector<IMEDelegate*> m_delegates;
     IMEDelegate* m_attached = nullptr;
+    Ref* m_attachedRef = nullptr;  // m_attached as a Ref, retained; null for plain ones
     KeyboardState m_keyboard;
     KeyboardListener m_listener;
 };

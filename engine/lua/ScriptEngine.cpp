@@ -111,7 +111,10 @@ ScriptEngine* ScriptEngine::create() {
     return new ScriptEngine(L);
 }
 
-ScriptEngine::ScriptEngine(lua_State* state) : m_state(state) {}
+ScriptEngine::ScriptEngine(lua_State* state) : m_state(state) {
+    static unsigned lastSerial = 0;
+    m_serial = ++lastSerial;
+}
 
 ScriptEngine::~ScriptEngine() {
     if (!m_handlers.empty()) {

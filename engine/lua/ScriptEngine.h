@@ -71,6 +71,10 @@ public:
     ScriptEngine(const ScriptEngine&) = delete;
     ScriptEngine& operator=(const ScriptEngine&) = delete;
 
+    // A number no other script engine of this process had: tells a handle of this engine
+    // from one of an engine that is gone (ScriptHandler).
+    unsigned serial() const { return m_serial; }
+
     // The state, for the binding layer. Owned by this engine; valid until it is destroyed.
     lua_State* getLuaState() const { return m_state; }
 
@@ -145,6 +149,7 @@ private:
     int callHandlerWithPushedArgs(int handle, int numArgs);
 
     lua_State* m_state;
+    unsigned m_serial;
     std::unordered_set<int> m_handlers;
     std::deque<NativeFunction> m_nativeFunctions;  // stable addresses for the closures
     ErrorListener m_errorListener;

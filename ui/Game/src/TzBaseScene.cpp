@@ -18,6 +18,7 @@ TzBaseScene* TzBaseScene::getRunningScene() {
 }
 
 TzBaseScene::~TzBaseScene() {
+    if (m_pUINode) m_pUINode->release();
     if (!m_pNavigationController) return;
     // Running navigation animations may keep the controller past the scene.
     m_pNavigationController->setScene(nullptr);
@@ -28,7 +29,7 @@ bool TzBaseScene::init() {
     ENGINE_FAIL_COND_V(m_pUINode, false, "TzBaseScene::init: already initialised");
     TzNode* uiNode = TzNode::node();
     ENGINE_FAIL_COND_V(!uiNode, false, "TzBaseScene::init: the UI node failed to initialise");
-    m_pUINode = uiNode;
+    engine::assignRetained(m_pUINode, uiNode);  // a script can remove it from the scene
     m_pUINode->setAnchorPoint(engine::Point(0, 0));
     m_pUINode->setPosition(engine::Point(0, 0));
     engine::Scene::addChild(m_pUINode, kUINodeZOrder);

@@ -10,6 +10,7 @@
 #include "core/TzTexture2D.h"
 #include "core/TzTile.h"
 #include "engine/audio/AudioPlayer.h"
+#include "engine/base/CallOut.h"
 #include "engine/base/Log.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/input/TouchSet.h"
@@ -61,12 +62,6 @@ TzTile* makeTile(engine::Texture2D* texture, const engine::Rect& pixels) {
     return tile;
 }
 
-void releaseScriptHandler(int handler) {
-    if (!handler) return;
-    if (engine::ScriptEngine* scripts = engine::ScriptEngineManager::shared().getScriptEngine())
-        scripts->releaseHandler(handler);
-}
-
 // The nine-patch skins of setButtonType, by type.
 struct Skin {
     const char* normal;
@@ -116,7 +111,7 @@ TzButton::~TzButton() {
     dropSelected();
     dropNormalFrame();
     dropSelectedFrame();
-    releaseScriptHandler(m_nClickHandler);
+    engine::assignRetained(m_pAnimationNode, static_cast<TzAnimationNode*>(nullptr));
     if (gCurClickBtn == this) gCurClickBtn = nullptr;
 }
 
@@ -138,7 +133,7 @@ bool TzButton::init(int group, int index, int timing) {
     if (timing != 0) animation->setSpeed(float(timing));
     TzAnimationNode* node = TzAnimationNode::nodeWithAnimation(animation);
     ENGINE_FAIL_COND_V(!node, false, "TzButton: no animation node for %d / %d", group, index);
-    m_pAnimationNode = node;
+    engine::assignRetained(m_pAnimationNode, node);
     setContentSize(node->getContentSize());
     addChild(node);
     m_uButtonType = 3;
@@ -278,9 +273,12 @@ void TzButton::setLuaFunction(const char* name) {
 }
 
 void TzButton::luaSetSelectorOnClicked(int handler) {
-    if (handler == m_nClickHandler) return;
-    releaseScriptHandler(m_nClickHandler);
-    m_nClickHandler = handler;
+    m_clickHandler.reset(handler);
+}
+
+TzAnimationNode* TzButton::getAnimationNode() const {
+    // A script may have removed the node from the button; it is ours only while it is a child.
+    return m_pAnimationNode && m_pAnimationNode->getParent() == this ? m_pAnimationNode : nullptr;
 }
 
 void TzButton::setSelectorOnButtonClicked(engine::Ref* target, engine::SEL_CallFuncN function) {
@@ -324,7 +322,8 @@ engine::Point TzButton::pressReference() const {
 
 void TzButton::draw() {
     TzNode::draw();
-    TzAnimation* animation = m_pAnimationNode ? m_pAnimationNode->getAnimation() : nullptr;
+    TzAnimationNode* animationNode = getAnimationNode();
+    TzAnimation* animation = animationNode ? animationNode->getAnimation() : nullptr;
     if (m_bPressed || m_bSelected) {
         if (animation) animation->setColor(kPressedTint);
         if (m_pSelectedFrame) m_pSelectedFrame->draw();
@@ -402,12 +401,10 @@ void TzButton::touchesEnded(engine::TouchSet* touches) {
             return;
         }
         if (touchInside(touches)) {
-            // The callbacks may detach the last owner of the button (a window closing on its
-            // own button): keep it alive until the frame's pool drains.
-            retain();
-            autorelease();
-            click();
             touches->removeAllObjects();
+            m_bPressed = false;
+            click();
+            return;
         }
         m_bPressed = false;
     }
@@ -416,12 +413,16 @@ void TzButton::touchesEnded(engine::TouchSet* touches) {
 
 void TzButton::click() {
     TZ_TRACE_SCOPE();
+    // Each callback may remove the button and drop its last reference (a window closing on
+    // its own button): stop as soon as it is gone.
     gCurClickBtn = this;
-    if (m_pClickTarget && m_pfnClickFunction) (m_pClickTarget->*m_pfnClickFunction)(this);
-    engine::ScriptEngine* scripts = engine::ScriptEngineManager::shared().getScriptEngine();
-    if (!m_strLuaFunction.isEmpty() && scripts)
-        scripts->executeGlobalFunction(m_strLuaFunction.getData());
-    if (m_nClickHandler && scripts) scripts->executeHandler(m_nClickHandler, getTag());
+    if (m_pClickTarget && m_pfnClickFunction &&
+        !engine::callOut(this, [&] { (m_pClickTarget->*m_pfnClickFunction)(this); }))
+        return;
+    if (!m_strLuaFunction.isEmpty() &&
+        !engine::callGlobalFunction(this, m_strLuaFunction.getData()))
+        return;
+    if (!m_clickHandler.call(this, {getTag()})) return;
     gCurClickBtn = nullptr;
 
     if (!m_bAbleMusic) return;

@@ -39,6 +39,7 @@
 #pragma once
 
 #include "TzNode.h"
+#include "engine/lua/ScriptHandler.h"
 #include "engine/scene/Selectors.h"
 
 namespace engine {
@@ -124,14 +125,15 @@ class TzButton : public TzNode {
     // The script handler called with the button's tag on a click; 0 = none. The button takes
     // it over and releases the previous one.
     void luaSetSelectorOnClicked(int handler);
-    int getClickHandler() const { return m_nClickHandler; }
+    int getClickHandler() const { return m_clickHandler.handle(); }
     // The native click callback, called as (target->*function)(button); null target: none.
     void setSelectorOnButtonClicked(engine::Ref* target, engine::SEL_CallFuncN function);
 
     // The hit rectangle in node coordinates (points).
     void getRectWithTouchScale(engine::Rect& rect) const;
     bool getIsPressed() const { return m_bPressed; }
-    TzAnimationNode* getAnimationNode() const { return m_pAnimationNode; }
+    // The animation child of an animated button; null once a script removed it.
+    TzAnimationNode* getAnimationNode() const;
 
     // The press timer: clears the press and unschedules itself.
     void clearTouchStatus(float dt);
@@ -162,7 +164,7 @@ private:
     static TzButton* gCurClickBtn;
     static bool m_bAbleMusic;
 
-    TzAnimationNode* m_pAnimationNode = nullptr;  // a child; not retained beyond that
+    TzAnimationNode* m_pAnimationNode = nullptr;  // retained: scripts can remove the child
     bool m_bPressed = false;
     engine::Ref* m_pClickTarget = nullptr;
     engine::SEL_CallFuncN m_pfnClickFunction = nullptr;
@@ -173,7 +175,7 @@ private:
     bool m_bUnderlineVisible = false;
     bool m_bTouchForce = false;
     bool m_bSelected = false;
-    int m_nClickHandler = 0;
+    engine::ScriptHandler m_clickHandler;
     float m_fTouchScaleX = 1, m_fTouchScaleY = 1;
     engine::Point m_tPressReference;
     TzString m_strLuaFunction;

@@ -10,7 +10,7 @@
 #include "engine/input/Touch.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/input/TouchSet.h"
-#include "engine/lua/ScriptEngine.h"
+#include "engine/base/CallOut.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/actions/ActionInterval.h"
 #include "script/ScriptConstants.h"
@@ -57,16 +57,6 @@ TzDragNode::~TzDragNode() {
     if (s_pCurrentNode == this) s_pCurrentNode = nullptr;
     if (m_pHomeParent) m_pHomeParent->release();
     delete m_pFrame;
-    releaseHandler(m_nDragBeginHandler);
-    releaseHandler(m_nDragEndHandler);
-}
-
-void TzDragNode::releaseHandler(int& handler) {
-    if (handler) {
-        if (engine::ScriptEngine* script = engine::ScriptEngineManager::shared().getScriptEngine())
-            script->releaseHandler(handler);
-    }
-    handler = 0;
 }
 
 TzDragNodeDelegate* TzDragNode::getDelegate() const {
@@ -121,13 +111,11 @@ bool TzDragNode::getFrameVisibled() const {
 }
 
 void TzDragNode::luaSetSelectorOnDragBegin(int handler) {
-    releaseHandler(m_nDragBeginHandler);
-    m_nDragBeginHandler = handler;
+    m_dragBeginHandler.reset(handler);
 }
 
 void TzDragNode::luaSetSelectorOnDragEnd(int handler) {
-    releaseHandler(m_nDragEndHandler);
-    m_nDragEndHandler = handler;
+    m_dragEndHandler.reset(handler);
 }
 
 void TzDragNode::setContentSize(const engine::Size& size) {
@@ -211,11 +199,8 @@ void TzDragNode::anchorTouchStatus(float) {
     lift->setTag(kLiftActionTag);
     runAction(lift);
 
-    if (m_pDelegate) m_pDelegate->onDragBegin(this);
-    if (m_nDragBeginHandler) {
-        if (engine::ScriptEngine* script = engine::ScriptEngineManager::shared().getScriptEngine())
-            script->executeHandler(m_nDragBeginHandler, m_nHomeTag);
-    }
+    if (m_pDelegate && !engine::callOut(this, [&] { m_pDelegate->onDragBegin(this); })) return;
+    m_dragBeginHandler.call(this, {m_nHomeTag});
 }
 
 void TzDragNode::touchesMoved(engine::TouchSet* touches) {
@@ -267,14 +252,11 @@ void TzDragNode::touchesEnded(engine::TouchSet*) {
         home->release();
     }
 
-    if (m_pDelegate) m_pDelegate->onDragEnd(this, drop);
-    if (m_nDragEndHandler) {
-        if (engine::ScriptEngine* script = engine::ScriptEngineManager::shared().getScriptEngine())
-            script->executeHandler(m_nDragEndHandler,
-                                   std::vector<double>{double(getTag()), double(int(drop.x)),
-                                                       double(int(drop.y))});
-    }
     release();
+
+    if (m_pDelegate && !engine::callOut(this, [&] { m_pDelegate->onDragEnd(this, drop); }))
+        return;
+    m_dragEndHandler.call(this, {getTag(), int(drop.x), int(drop.y)});
 }
 
 void TzDragNode::touchesCancelled(engine::TouchSet* touches) {

@@ -30,6 +30,7 @@
 #pragma once
 
 #include "TzNode.h"
+#include "engine/lua/ScriptHandler.h"
 
 namespace TzEngine {
 
@@ -101,11 +102,10 @@ class TzDragNode : public TzNode {
 private:
     void layoutFrame();
     engine::Point positionInWorld() const;
-    static void releaseHandler(int& handler);
 
     TzDragNodeDelegate* m_pDelegate = nullptr;
-    int m_nDragBeginHandler = 0;
-    int m_nDragEndHandler = 0;
+    engine::ScriptHandler m_dragBeginHandler;
+    engine::ScriptHandler m_dragEndHandler;
     bool m_bPressPending = false;
     bool m_bFrameVisible = false;
     unsigned char m_ucDragState = kDragIdle;

@@ -10,6 +10,7 @@
 #include "core/TzDetectLogObject.h"
 #include "core/TzDraw.h"
 #include "core/TzTexture2D.h"
+#include "engine/base/CallOut.h"
 #include "engine/base/Log.h"
 #include "engine/input/IMEDispatcher.h"
 #include "engine/input/TouchDispatcher.h"
@@ -32,24 +33,6 @@ constexpr float kPressSlop = 10;
 const engine::Color4B kCaretColour(0, 0, 255, 255);
 
 TzEditLiftHelper* s_liftHelper = nullptr;
-
-void releaseScriptHandler(int handler) {
-    if (!handler) return;
-    if (engine::ScriptEngine* scripts = engine::ScriptEngineManager::shared().getScriptEngine())
-        scripts->releaseHandler(handler);
-}
-
-void replaceScriptHandler(int& slot, int handler) {
-    if (slot == handler) return;
-    releaseScriptHandler(slot);
-    slot = handler;
-}
-
-int callScriptHandler(int handler, const std::vector<engine::ScriptValue>& args) {
-    if (!handler) return 0;
-    engine::ScriptEngine* scripts = engine::ScriptEngineManager::shared().getScriptEngine();
-    return scripts ? scripts->executeHandlerWithArgs(handler, args) : 0;
-}
 
 void dropTexture(engine::Texture2D*& texture) {
     if (texture) texture->release();
@@ -144,9 +127,6 @@ TzEdit::~TzEdit() {
     dropTexture(m_pContentTexture);
     dropTexture(m_pPlaceHolderTexture);
     dropTexture(m_pStarTexture);
-    releaseScriptHandler(m_beginInputHandler);
-    releaseScriptHandler(m_endInputHandler);
-    releaseScriptHandler(m_insertTextHandler);
 }
 
 bool TzEdit::init() {
@@ -199,15 +179,15 @@ void TzEdit::setAutoLift(bool autoLift) {
 }
 
 void TzEdit::luaSetSelectorOnBeginInput(int handler) {
-    replaceScriptHandler(m_beginInputHandler, handler);
+    m_beginInputHandler.reset(handler);
 }
 
 void TzEdit::luaSetSelectorOnEndInput(int handler) {
-    replaceScriptHandler(m_endInputHandler, handler);
+    m_endInputHandler.reset(handler);
 }
 
 void TzEdit::luaSetSelectorOnInsertText(int handler) {
-    replaceScriptHandler(m_insertTextHandler, handler);
+    m_insertTextHandler.reset(handler);
 }
 
 void TzEdit::insertText(const char* text, size_t length) {
@@ -229,10 +209,16 @@ void TzEdit::insertText(const char* text, size_t length) {
     // Return is ignored until the minimum is reached; the line feed itself counts.
     if (hasNewline && total < m_minCharCount) return;
     if (m_bNumber && (piece.empty() || piece[0] < '0' || piece[0] > '9')) return;
-    if (m_insertTextHandler &&
-        callScriptHandler(m_insertTextHandler, {getTag(), static_cast<double>(length), piece}) == 1)
+    // The handler and the delegate may remove the field: stop when it is gone or taken.
+    int taken = 0;
+    if (!m_insertTextHandler.call(this, {getTag(), static_cast<double>(length), piece}, &taken) ||
+        taken == 1)
         return;
-    if (m_pDelegate && m_pDelegate->onEditInsertText(this, piece.c_str(), int(length))) return;
+    if (m_pDelegate && !engine::callOut(this, [&] {
+            taken = m_pDelegate->onEditInsertText(this, piece.c_str(), int(length));
+        }))
+        return;
+    if (taken) return;
 
     if (hasNewline) piece.resize(newline);
     if (!piece.empty()) setContentText((m_content + piece.c_str()).getData());
@@ -260,8 +246,9 @@ void TzEdit::deleteBackward() {
 
 bool TzEdit::canAttachWithIME() {
     if (!s_can_detach_input) return false;
-    if (m_pDelegate) m_pDelegate->onEditBeginInput(this);
-    callScriptHandler(m_beginInputHandler, {getTag()});
+    if (m_pDelegate && !engine::callOut(this, [&] { m_pDelegate->onEditBeginInput(this); }))
+        return false;
+    if (!m_beginInputHandler.call(this, {getTag()})) return false;
     m_bInputing = true;
     return true;
 }
@@ -269,8 +256,9 @@ bool TzEdit::canAttachWithIME() {
 bool TzEdit::canDetachWithIME() {
     if (!s_can_detach_input) return false;
     m_bInputing = false;
-    if (m_pDelegate) m_pDelegate->onEditEndInput(this);
-    callScriptHandler(m_endInputHandler, {getTag()});
+    if (m_pDelegate && !engine::callOut(this, [&] { m_pDelegate->onEditEndInput(this); }))
+        return true;
+    m_endInputHandler.call(this, {getTag()});
     return true;
 }
 
@@ -283,6 +271,16 @@ bool TzEdit::attachWithIME() {
         ime.showKeyboard();
     }
     return attached;
+}
+
+void TzEdit::onExit() {
+    giveUpInputMethod(this);
+    TzNode::onExit();
+}
+
+void TzEdit::cleanup() {
+    giveUpInputMethod(this);
+    TzNode::cleanup();
 }
 
 bool TzEdit::detachWithIME() {

@@ -35,6 +35,7 @@
 #include "core/TzString.h"
 #include "engine/base/Color.h"
 #include "engine/input/IMEDelegate.h"
+#include "engine/lua/ScriptHandler.h"
 #include "script/ScriptConstants.h"
 
 namespace engine {
@@ -134,6 +135,10 @@ class TzEdit : public TzNode, public engine::IMEDelegate {
     // and is shown / hidden. The bridge's result.
     bool attachWithIME() override;
     bool detachWithIME() override;
+    // Leaving the stage, or being cleaned up, gives up the input method
+    // (giveUpInputMethod, TzInputFlags.h).
+    void onExit() override;
+    void cleanup() override;
     // A typed piece: `length` bytes of `text` (fewer when a zero byte comes first).
     void insertText(const char* text, size_t length) override;
     // Removes the last UTF-8 character.
@@ -202,9 +207,9 @@ private:
     bool m_bInputing = false;
     bool m_bFocusVisible = false;
     bool m_bPressed = false;
-    int m_beginInputHandler = 0;
-    int m_endInputHandler = 0;
-    int m_insertTextHandler = 0;
+    engine::ScriptHandler m_beginInputHandler;
+    engine::ScriptHandler m_endInputHandler;
+    engine::ScriptHandler m_insertTextHandler;
     engine::Point m_pressOrigin;
     int16_t m_liftHeight = 0;
 };

@@ -5,10 +5,20 @@
 
 #include "core/TzString.h"
 #include "engine/base/Ref.h"
+#include "engine/input/IMEDelegate.h"
+#include "engine/input/IMEDispatcher.h"
 
 namespace TzEngine {
 
 bool s_can_detach_input = true;
+
+void giveUpInputMethod(engine::IMEDelegate* control) {
+    engine::IMEDispatcher& ime = engine::IMEDispatcher::shared();
+    if (!control || ime.attachedDelegate() != control) return;
+    s_can_detach_input = true;
+    control->detachWithIME();
+    ime.hideKeyboard();
+}
 
 namespace {
 

@@ -9,9 +9,18 @@
 // helpers step through text by the lead byte of each sequence without validating it.
 #pragma once
 
+namespace engine {
+class IMEDelegate;
+}
+
 namespace TzEngine {
 
 extern bool s_can_detach_input;
+
+// Takes the input method from `control` when it has it, whatever its character minimum
+// says (the switch is set first), and hides the keyboard. For controls leaving the stage:
+// the input-method dispatcher holds the control while it has the input method.
+void giveUpInputMethod(engine::IMEDelegate* control);
 
 // Sequence length for each lead byte: 1 for 0x00-0xBF (continuation bytes count as one),
 // 2 for 0xC0-0xDF, 3 for 0xE0-0xEF, 4 for 0xF0-0xF7, 5 for 0xF8-0xFB, 6 for 0xFC-0xFD,

@@ -6,7 +6,7 @@
 #include "engine/base/Array.h"
 #include "engine/base/Log.h"
 #include "engine/input/TouchSet.h"
-#include "engine/lua/ScriptEngine.h"
+#include "engine/base/CallOut.h"
 
 namespace TzEngine {
 
@@ -18,21 +18,6 @@ namespace {
 constexpr float kTapSlop = 10;
 // How far past the end the list must be pulled to report scroll-to-end.
 constexpr float kEndPull = 20;
-
-engine::ScriptEngine* scripts() {
-    return engine::ScriptEngineManager::shared().getScriptEngine();
-}
-
-void releaseScriptHandler(int handler) {
-    if (!handler) return;
-    if (engine::ScriptEngine* engine = scripts()) engine->releaseHandler(handler);
-}
-
-void replaceHandler(int& slot, int handler) {
-    if (slot == handler) return;
-    releaseScriptHandler(slot);
-    slot = handler;
-}
 
 }  // namespace
 
@@ -48,9 +33,7 @@ TzListBox::TzListBox() {
 }
 
 TzListBox::~TzListBox() {
-    releaseScriptHandler(m_nItemSelectedHandler);
-    releaseScriptHandler(m_nItemUnSelectedHandler);
-    releaseScriptHandler(m_nScrollToEndHandler);
+    engine::assignRetained(m_pSelectedItem, static_cast<TzNode*>(nullptr));
     m_pItems->release();
 }
 
@@ -115,7 +98,8 @@ void TzListBox::removeItemAtIndex(unsigned index) {
             later->setPosition(engine::Point(p.x, p.y + height));
             later->setTag(later->getTag() - 1);
         }
-        if (item == m_pSelectedItem) m_pSelectedItem = nullptr;
+        if (item == m_pSelectedItem)
+            engine::assignRetained(m_pSelectedItem, static_cast<TzNode*>(nullptr));
         removeChild(item, true);
         m_pItems->removeObjectAtIndex(index);
     }
@@ -125,11 +109,11 @@ void TzListBox::removeItemAtIndex(unsigned index) {
 void TzListBox::removeAllItems() {
     m_pItems->removeAllObjects();
     removeAllChildrenWithCleanup(true);
-    m_pSelectedItem = nullptr;
+    engine::assignRetained(m_pSelectedItem, static_cast<TzNode*>(nullptr));
 }
 
 void TzListBox::setSelectItem(unsigned index) {
-    m_pSelectedItem = itemAt(index);
+    engine::assignRetained(m_pSelectedItem, itemAt(index));
     if (m_pSelectedItem) reportSelected(m_pSelectedItem, index);
 }
 
@@ -156,31 +140,29 @@ void TzListBox::resetContentSize() {
 }
 
 void TzListBox::luaSetSelectorOnItemSelected(int handler) {
-    replaceHandler(m_nItemSelectedHandler, handler);
+    m_itemSelectedHandler.reset(handler);
 }
 void TzListBox::luaSetSelectorOnItemUnSelected(int handler) {
-    replaceHandler(m_nItemUnSelectedHandler, handler);
+    m_itemUnSelectedHandler.reset(handler);
 }
 void TzListBox::luaSetSelectorOnScrollToEnd(int handler) {
-    replaceHandler(m_nScrollToEndHandler, handler);
+    m_scrollToEndHandler.reset(handler);
 }
 
-void TzListBox::reportSelected(TzNode* item, unsigned index) {
-    if (m_pDelegate) m_pDelegate->onItemSelected(this, item, index);
-    engine::ScriptEngine* engine = scripts();
-    if (m_nItemSelectedHandler && engine)
-        engine->executeHandler(
-            m_nItemSelectedHandler,
-            std::vector<double>{double(getTag()), double(item->getTag()), double(index)});
+bool TzListBox::reportSelected(TzNode* item, unsigned index) {
+    const int itemTag = item->getTag();  // the delegate may remove the item
+    if (m_pDelegate &&
+        !engine::callOut(this, [&] { m_pDelegate->onItemSelected(this, item, index); }))
+        return false;
+    return m_itemSelectedHandler.call(this, {getTag(), itemTag, index});
 }
 
-void TzListBox::reportUnSelected(TzNode* item, unsigned index) {
-    if (m_pDelegate) m_pDelegate->onItemUnSelected(this, item, index);
-    engine::ScriptEngine* engine = scripts();
-    if (m_nItemUnSelectedHandler && engine)
-        engine->executeHandler(
-            m_nItemUnSelectedHandler,
-            std::vector<double>{double(getTag()), double(item->getTag()), double(index)});
+bool TzListBox::reportUnSelected(TzNode* item, unsigned index) {
+    const int itemTag = item->getTag();
+    if (m_pDelegate &&
+        !engine::callOut(this, [&] { m_pDelegate->onItemUnSelected(this, item, index); }))
+        return false;
+    return m_itemUnSelectedHandler.call(this, {getTag(), itemTag, index});
 }
 
 void TzListBox::touchesBegan(engine::TouchSet* touches) {
@@ -201,16 +183,14 @@ void TzListBox::touchesMoved(engine::TouchSet* touches) {
     if (m_bEndNotReported && position.y + viewportSize().height > m_contentSize.height + kEndPull) {
         // Marked first: a handler that adds items must not see a second report.
         m_bEndNotReported = false;
-        engine::ScriptEngine* engine = scripts();
-        if (m_nScrollToEndHandler && engine)
-            engine->executeHandler(m_nScrollToEndHandler, getTag());
-        if (m_pDelegate) m_pDelegate->onScrollToEnd(this);
+        if (!m_scrollToEndHandler.call(this, {getTag()})) return;
+        if (m_pDelegate) engine::callOut(this, [&] { m_pDelegate->onScrollToEnd(this); });
     }
 }
 
 void TzListBox::touchesEnded(engine::TouchSet* touches) {
     const bool selecting = m_bDragging && m_bTapPossible && itemCount() > 0 &&
-                           (m_pDelegate || m_nItemSelectedHandler || m_nItemUnSelectedHandler);
+                           (m_pDelegate || m_itemSelectedHandler || m_itemUnSelectedHandler);
     if (!selecting) {
         TzScrollBox::touchesEnded(touches);
         return;
@@ -229,9 +209,9 @@ void TzListBox::touchesEnded(engine::TouchSet* touches) {
         if (!band.containsPoint(p)) continue;
         if (TzNode* previous = m_pSelectedItem) {
             const int j = m_pItems->indexOfObject(previous);
-            reportUnSelected(previous, unsigned(j));
+            if (!reportUnSelected(previous, unsigned(j))) return;
         }
-        m_pSelectedItem = item;
+        engine::assignRetained(m_pSelectedItem, item);
         reportSelected(item, i);
         return;
     }

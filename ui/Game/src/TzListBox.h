@@ -20,6 +20,7 @@
 #pragma once
 
 #include "TzScrollBox.h"
+#include "engine/lua/ScriptHandler.h"
 
 namespace engine {
 class Array;
@@ -92,17 +93,18 @@ class TzListBox : public TzScrollBox {
 
 private:
     TzNode* itemAt(unsigned index) const;
-    void reportSelected(TzNode* item, unsigned index);
-    void reportUnSelected(TzNode* item, unsigned index);
+    // The delegate, then the handler; false when the box is gone afterwards.
+    bool reportSelected(TzNode* item, unsigned index);
+    bool reportUnSelected(TzNode* item, unsigned index);
 
     TzListBoxDelegate* m_pDelegate = nullptr;
     bool m_bTapPossible = false;
     bool m_bEndNotReported = false;
-    TzNode* m_pSelectedItem = nullptr;  // one of the items, not retained apart
+    TzNode* m_pSelectedItem = nullptr;  // one of the items, retained: scripts can remove it
     engine::Array* m_pItems = nullptr;  // retained
-    int m_nItemSelectedHandler = 0;
-    int m_nItemUnSelectedHandler = 0;
-    int m_nScrollToEndHandler = 0;
+    engine::ScriptHandler m_itemSelectedHandler;
+    engine::ScriptHandler m_itemUnSelectedHandler;
+    engine::ScriptHandler m_scrollToEndHandler;
     engine::Point m_beginContainerPosition;
 };
 

@@ -5,7 +5,7 @@
 #include "core/TzPath.h"
 #include "engine/base/Array.h"
 #include "engine/base/Log.h"
-#include "engine/lua/ScriptEngine.h"
+#include "engine/base/CallOut.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 #include "core/TzDraw.h"
@@ -17,14 +17,6 @@ IMPLEMENT_TZ_CLASS(TzMultiPage, TzNode)
 namespace {
 
 const engine::Color4B kTitleColour(253, 230, 171, 255);
-
-void replaceHandler(int& slot, int handler) {
-    if (slot == handler) return;
-    if (slot)
-        if (engine::ScriptEngine* script = engine::ScriptEngineManager::shared().getScriptEngine())
-            script->releaseHandler(slot);
-    slot = handler;
-}
 
 }  // namespace
 
@@ -45,7 +37,6 @@ TzMultiPage::~TzMultiPage() {
     for (engine::Ref* page : *m_pages) static_cast<TzNode*>(page)->cleanup();
     m_tabButtons->release();
     m_pages->release();
-    replaceHandler(m_pageSelectedHandler, 0);
 }
 
 TzMultiPageDelegate* TzMultiPage::getDelegate() const { return m_pDelegate; }
@@ -66,7 +57,7 @@ void TzMultiPage::setContentSize(const engine::Size& size) {
 TzNode* TzMultiPage::getChildByTag(int tag) { return getPageWithTag(tag); }
 
 void TzMultiPage::luaSetSelectorOnPageSelected(int handler) {
-    replaceHandler(m_pageSelectedHandler, handler);
+    m_pageSelectedHandler.reset(handler);
 }
 
 const char* TzMultiPage::currentImage() const {
@@ -120,11 +111,10 @@ void TzMultiPage::selectPageWithIndex(unsigned index) {
     m_selectedIndex = index;
     resetButtonsBackground();
     resetPage();
-    if (m_pDelegate) m_pDelegate->onMultiPageSelected(this, index);
-    if (m_pageSelectedHandler)
-        if (engine::ScriptEngine* script = engine::ScriptEngineManager::shared().getScriptEngine())
-            script->executeHandler(m_pageSelectedHandler,
-                                   std::vector<double>{double(getTag()), double(index)});
+    if (m_pDelegate &&
+        !engine::callOut(this, [&] { m_pDelegate->onMultiPageSelected(this, index); }))
+        return;
+    if (!m_pageSelectedHandler.call(this, {getTag(), index})) return;
     if (index < kFlagCount) m_firstSelectedFlags[index] = false;
 }
 

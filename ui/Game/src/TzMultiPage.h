@@ -21,6 +21,7 @@
 #pragma once
 
 #include "TzNode.h"
+#include "engine/lua/ScriptHandler.h"
 #include "script/ScriptConstants.h"
 
 namespace engine {
@@ -110,7 +111,7 @@ private:
     unsigned m_type = EnumMultiPageTypeLarge;
     engine::Array* m_pages = nullptr;       // retained
     unsigned m_selectedIndex = 0;
-    int m_pageSelectedHandler = 0;
+    engine::ScriptHandler m_pageSelectedHandler;
     bool m_firstSelectedFlags[kFlagCount] = {true, true, true, true, true};
 };
 

@@ -10,7 +10,7 @@
 #include "core/TzPath.h"
 #include "engine/audio/AudioPlayer.h"
 #include "engine/base/Array.h"
-#include "engine/lua/ScriptEngine.h"
+#include "engine/base/CallOut.h"
 #include "engine/scene/Actions.h"
 #include "engine/scene/Director.h"
 #include "script/ScriptConstants.h"
@@ -103,14 +103,14 @@ void TzNavigationController::pushWindowController(TzWindowController* controller
 
 void TzNavigationController::endOfPushAction() {
     TzWindowController* top = topWindowController();
-    if (top) top->onPushEnded();
+    // The hook may pop the controller, or drop this navigation controller.
+    bool topHeld = true;
+    if (top && !engine::callOut(this, [&] {
+            topHeld = engine::callOut(top, [&] { top->onPushEnded(); });
+        }))
+        return;
     playOpenWindowSound();
-    if (top && top->getEventHandler()) {
-        if (engine::ScriptEngine* scripts = engine::ScriptEngineManager::shared().getScriptEngine())
-            scripts->executeHandler(top->getEventHandler(),
-                                    std::vector<double>{double(top->getTag()),
-                                                        double(LuaControllerEventPushEnded)});
-    }
+    if (top && topHeld) top->callEventHandler(LuaControllerEventPushEnded);
 }
 
 void TzNavigationController::playOpenWindowSound() {

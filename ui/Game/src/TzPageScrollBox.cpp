@@ -6,7 +6,7 @@
 #include "core/TzDetectLogObject.h"
 #include "engine/base/Array.h"
 #include "engine/input/TouchSet.h"
-#include "engine/lua/ScriptEngine.h"
+#include "engine/base/CallOut.h"
 
 namespace TzEngine {
 
@@ -15,17 +15,6 @@ IMPLEMENT_TZ_CLASS(TzPageScrollBox, TzScrollBox)
 namespace {
 
 using Flag = TzNumber<bool>;
-
-engine::ScriptEngine* scripts() {
-    return engine::ScriptEngineManager::shared().getScriptEngine();
-}
-
-void replaceHandler(int& slot, int handler) {
-    if (slot == handler) return;
-    if (slot)
-        if (engine::ScriptEngine* engine = scripts()) engine->releaseHandler(slot);
-    slot = handler;
-}
 
 // The boundary a drag that ended at offset `o` snaps to along one axis of page length
 // `page` and content length `content`; `forward` when the finger did not move back.
@@ -59,8 +48,6 @@ TzPageScrollBox::TzPageScrollBox() {
 }
 
 TzPageScrollBox::~TzPageScrollBox() {
-    replaceHandler(m_scrollToPreviousHandler, 0);
-    replaceHandler(m_scrollToNextHandler, 0);
     m_firstSelectedFlags->release();
 }
 
@@ -145,11 +132,11 @@ void TzPageScrollBox::removeAllChildrenWithCleanup(bool cleanup) {
 }
 
 void TzPageScrollBox::luaSetSelectorOnScrollToPrevious(int handler) {
-    replaceHandler(m_scrollToPreviousHandler, handler);
+    m_scrollToPreviousHandler.reset(handler);
 }
 
 void TzPageScrollBox::luaSetSelectorOnScrollToNext(int handler) {
-    replaceHandler(m_scrollToNextHandler, handler);
+    m_scrollToNextHandler.reset(handler);
 }
 
 void TzPageScrollBox::touchesBegan(engine::TouchSet* touches) {
@@ -179,27 +166,20 @@ void TzPageScrollBox::touchesEnded(engine::TouchSet* touches) {
     if (!m_bScrollVertical) y = 0;
     setOffset(engine::Point(x, y));
 
-    // Handlers may drop the last reference to the box.
-    retain();
-    bool changed = false;
-    if (x > m_beginOffset.x || y > m_beginOffset.y) {
-        changed = true;
-        if (m_pDelegate) m_pDelegate->onPageScrollToNext(this);
-        if (m_scrollToNextHandler)
-            if (engine::ScriptEngine* engine = scripts())
-                engine->executeHandler(m_scrollToNextHandler, getTag());
-    } else if (x < m_beginOffset.x || y < m_beginOffset.y) {
-        changed = true;
-        if (m_pDelegate) m_pDelegate->onPageScrollToPrevious(this);
-        if (m_scrollToPreviousHandler)
-            if (engine::ScriptEngine* engine = scripts())
-                engine->executeHandler(m_scrollToPreviousHandler, getTag());
-    }
-    if (changed) {
-        const int page = getPageIndex();
-        if (page >= 0) setPageIndexSelected(unsigned(page), false);
-    }
-    release();
+    // The delegate and the handlers may drop the last reference to the box.
+    const bool forward = x > m_beginOffset.x || y > m_beginOffset.y;
+    if (!forward && !(x < m_beginOffset.x || y < m_beginOffset.y)) return;
+    if (m_pDelegate && !engine::callOut(this, [&] {
+            if (forward)
+                m_pDelegate->onPageScrollToNext(this);
+            else
+                m_pDelegate->onPageScrollToPrevious(this);
+        }))
+        return;
+    if (!(forward ? m_scrollToNextHandler : m_scrollToPreviousHandler).call(this, {getTag()}))
+        return;
+    const int page = getPageIndex();
+    if (page >= 0) setPageIndexSelected(unsigned(page), false);
 }
 
 void TzPageScrollBox::touchesCancelled(engine::TouchSet* touches) {

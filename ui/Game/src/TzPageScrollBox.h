@@ -18,6 +18,7 @@
 
 #include "TzScrollBox.h"
 #include "TzNumber.h"
+#include "engine/lua/ScriptHandler.h"
 #include "engine/base/Ref.h"
 
 namespace engine {
@@ -90,8 +91,8 @@ protected:
     TzPageScrollBoxDelegate* m_pDelegate = nullptr;
     engine::Point m_beginTouch;
     engine::Point m_beginOffset;
-    int m_scrollToPreviousHandler = 0;
-    int m_scrollToNextHandler = 0;
+    engine::ScriptHandler m_scrollToPreviousHandler;
+    engine::ScriptHandler m_scrollToNextHandler;
     engine::Array* m_firstSelectedFlags = nullptr;  // of TzNumber<bool>, retained
 };
 

@@ -51,7 +51,11 @@ TzScrollBox* TzScrollBox::boxWithWidthHeight(unsigned width, unsigned height) {
 }
 
 TzScrollBox::TzScrollBox() = default;
-TzScrollBox::~TzScrollBox() = default;
+TzScrollBox::~TzScrollBox() {
+    for (TzNode* part : {m_pContainer, static_cast<TzNode*>(m_pHorizontalSlider),
+                         static_cast<TzNode*>(m_pVerticalSlider)})
+        if (part) part->release();
+}
 
 bool TzScrollBox::initWithWidthHeight(unsigned width, unsigned height) {
     TZ_TRACE_SCOPE();
@@ -60,21 +64,23 @@ bool TzScrollBox::initWithWidthHeight(unsigned width, unsigned height) {
     ENGINE_FAIL_COND_V(!container, false, "TzScrollBox: cannot make the container");
     m_bBuilt = true;
     const float w = float(width), h = float(height);
-    m_pContainer = container;
+    engine::assignRetained(m_pContainer, container);
     // The node-level add: the box's own addChild would put the container into itself.
     TzNode::addChild(container, container->getZOrder(), container->getTag());
     container->setContentSize(engine::Size(w, h));
     m_contentSize = engine::Size(w, h);
 
     // Without its skins a slider is left out; the box works without them.
-    m_pHorizontalSlider = TzSlider::sliderWithType(SliderTypeHorizontal, int(width));
+    engine::assignRetained(m_pHorizontalSlider,
+                           TzSlider::sliderWithType(SliderTypeHorizontal, int(width)));
     if (m_pHorizontalSlider) {
         m_pHorizontalSlider->setPosition(engine::Point(0, 0));
         m_pHorizontalSlider->setIsVisible(false);
         TzNode::addChild(m_pHorizontalSlider, m_pHorizontalSlider->getZOrder(),
                          m_pHorizontalSlider->getTag());
     }
-    m_pVerticalSlider = TzSlider::sliderWithType(SliderTypeVertical, int(height));
+    engine::assignRetained(m_pVerticalSlider,
+                           TzSlider::sliderWithType(SliderTypeVertical, int(height)));
     if (m_pVerticalSlider) {
         m_pVerticalSlider->setAnchorPoint(engine::Point(1, 1));
         m_pVerticalSlider->setPosition(engine::Point(w, h));

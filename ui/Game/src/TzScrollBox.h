@@ -116,11 +116,12 @@ protected:
     unsigned m_width = 0;
     unsigned m_height = 0;
     bool m_bIncreaseRender = true;
-    TzNode* m_pContainer = nullptr;  // a child of the box, not retained apart
+    // Children of the box, retained: a script can remove them like any other child.
+    TzNode* m_pContainer = nullptr;
     engine::Point m_lastTouch;
     engine::Size m_contentSize;
     bool m_bDragging = false;
-    TzSlider* m_pHorizontalSlider = nullptr;  // children of the box
+    TzSlider* m_pHorizontalSlider = nullptr;
     TzSlider* m_pVerticalSlider = nullptr;
     engine::Point m_velocity;
 

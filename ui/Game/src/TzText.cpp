@@ -26,7 +26,7 @@
 #include "engine/input/IMEDispatcher.h"
 #include "engine/input/Touch.h"
 #include "engine/input/TouchSet.h"
-#include "engine/lua/ScriptEngine.h"
+#include "engine/base/CallOut.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
@@ -47,10 +47,6 @@ constexpr float kTapSlop = 10;
 
 float scaleFactor() {
     return TzDraw::contentScale();
-}
-
-engine::ScriptEngine* scripts() {
-    return engine::ScriptEngineManager::shared().getScriptEngine();
 }
 
 }  // namespace
@@ -337,14 +333,22 @@ void TzText::setIsTouchEnabled(bool enabled) {
 
 // --- 5. input method and taps ---
 
+bool TzText::callOutForBox(const std::function<void()>& call) {
+    TzTextBox* box = m_pTextBox;
+    bool boxHeld = true;
+    const bool held = engine::callOut(this, [&] { boxHeld = engine::callOut(box, call); });
+    return held && boxHeld && m_pTextBox == box;
+}
+
 bool TzText::canAttachWithIME() {
     if (!s_can_detach_input) return false;
-    if (m_pTextBox) {
-        if (TzTextBoxDelegate* delegate = m_pTextBox->getInputDelegate())
-            delegate->onTextBoxBeginInput(m_pTextBox);
-        engine::ScriptEngine* engine = scripts();
-        if (m_pTextBox->getBeginInputHandler() && engine)
-            engine->executeHandler(m_pTextBox->getBeginInputHandler(), m_pTextBox->getTag());
+    if (TzTextBox* box = m_pTextBox) {
+        if (!callOutForBox([&] {
+                if (TzTextBoxDelegate* delegate = box->getInputDelegate())
+                    delegate->onTextBoxBeginInput(box);
+            }) ||
+            !callOutForBox([&] { box->getBeginInputHandler().call(box, {box->getTag()}); }))
+            return false;
     }
     m_bInputing = true;
     return true;
@@ -352,14 +356,14 @@ bool TzText::canAttachWithIME() {
 
 bool TzText::canDetachWithIME() {
     if (!s_can_detach_input) return false;
-    if (m_pTextBox) {
-        if (TzTextBoxDelegate* delegate = m_pTextBox->getInputDelegate())
-            delegate->onTextBoxEndInput(m_pTextBox);
-        engine::ScriptEngine* engine = scripts();
-        if (m_pTextBox->getEndInputHandler() && engine)
-            engine->executeHandler(m_pTextBox->getEndInputHandler(), m_pTextBox->getTag());
-    }
     m_bInputing = false;
+    if (TzTextBox* box = m_pTextBox) {
+        if (callOutForBox([&] {
+                if (TzTextBoxDelegate* delegate = box->getInputDelegate())
+                    delegate->onTextBoxEndInput(box);
+            }))
+            callOutForBox([&] { box->getEndInputHandler().call(box, {box->getTag()}); });
+    }
     return true;
 }
 
@@ -372,6 +376,16 @@ bool TzText::attachWithIME() {
         ime.showKeyboard();
     }
     return attached;
+}
+
+void TzText::onExit() {
+    giveUpInputMethod(this);
+    TzNode::onExit();
+}
+
+void TzText::cleanup() {
+    giveUpInputMethod(this);
+    TzNode::cleanup();
 }
 
 bool TzText::detachWithIME() {
@@ -388,16 +402,19 @@ void TzText::insertText(const char* text, size_t length) {
     const std::string piece(text, strnlen(text, length));
     const unsigned n = unsigned(piece.size());
     if (m_charCount + n > m_maxCharCount) return;
-    if (m_pTextBox) {
-        engine::ScriptEngine* engine = scripts();
+    if (TzTextBox* box = m_pTextBox) {
         // The handler only observes: its result never stops the insertion.
-        if (m_pTextBox->getInsertTextHandler() && engine)
-            engine->executeHandlerWithArgs(
-                m_pTextBox->getInsertTextHandler(),
-                {engine::ScriptValue(m_pTextBox->getTag()),
-                 engine::ScriptValue(static_cast<double>(length)), engine::ScriptValue(piece)});
-        TzTextBoxDelegate* delegate = m_pTextBox->getInputDelegate();
-        if (delegate && delegate->onTextBoxInsertText(m_pTextBox, piece.c_str(), int(length)))
+        if (!callOutForBox([&] {
+                box->getInsertTextHandler().call(
+                    box, {box->getTag(), static_cast<double>(length), piece});
+            }))
+            return;
+        bool taken = false;
+        if (!callOutForBox([&] {
+                TzTextBoxDelegate* delegate = box->getInputDelegate();
+                taken = delegate && delegate->onTextBoxInsertText(box, piece.c_str(), int(length));
+            }) ||
+            taken)
             return;
     }
     m_charCount += n;

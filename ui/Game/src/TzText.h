@@ -30,6 +30,7 @@
 // Main thread only.
 #pragma once
 
+#include <functional>
 #include <list>
 #include <vector>
 
@@ -103,6 +104,10 @@ class TzText : public TzNode, public engine::IMEDelegate {
     // requested and the soft keyboard shown (hidden on detach). The bridge's result.
     bool attachWithIME() override;
     bool detachWithIME() override;
+    // Leaving the stage, or being cleaned up, gives up the input method
+    // (giveUpInputMethod, TzInputFlags.h).
+    void onExit() override;
+    void cleanup() override;
     // The first `length` bytes of text, as typed: dropped whole when they would pass the
     // byte limit; else appended in white (through the box when there is one).
     void insertText(const char* text, size_t length) override;
@@ -183,6 +188,9 @@ private:
     void raiseLineHeight(float pixelHeight, int extra);
     void removeLineNode(engine::Node* node);
     bool clipContains(const engine::Point& world) const;
+    // Calls out on behalf of the owning text box, keeping this control and the box alive
+    // across the call; false when either is gone afterwards or the box let go of this control.
+    bool callOutForBox(const std::function<void()>& call);
 
     unsigned m_maxCharCount = kDefaultMaxCharCount;
     unsigned m_charCount = 0;

@@ -12,22 +12,6 @@ namespace TzEngine {
 
 IMPLEMENT_TZ_CLASS(TzTextBox, TzScrollBox)
 
-namespace {
-
-void releaseScriptHandler(int handler) {
-    if (!handler) return;
-    if (engine::ScriptEngine* scripts = engine::ScriptEngineManager::shared().getScriptEngine())
-        scripts->releaseHandler(handler);
-}
-
-void replaceHandler(int& slot, int handler) {
-    if (slot == handler) return;
-    releaseScriptHandler(slot);
-    slot = handler;
-}
-
-}  // namespace
-
 TzTextBox* TzTextBox::boxWithWidthHeight(unsigned width, unsigned height) {
     TzTextBox* box = new TzTextBox();
     box->autorelease();
@@ -46,10 +30,10 @@ TzTextBox::TzTextBox() = default;
 TzTextBox::~TzTextBox() {
     // The control may outlive the box while the pool still holds it: it must not reach
     // back into a dead box.
-    if (m_pText) m_pText->setTextBox(nullptr);
-    releaseScriptHandler(m_beginInputHandler);
-    releaseScriptHandler(m_endInputHandler);
-    releaseScriptHandler(m_insertTextHandler);
+    if (m_pText) {
+        if (m_pText->getTextBox() == this) m_pText->setTextBox(nullptr);
+        m_pText->release();
+    }
 }
 
 bool TzTextBox::initWithWidthHeight(unsigned width, unsigned height) {
@@ -69,11 +53,10 @@ bool TzTextBox::initWithWidthHeightFont(unsigned width, unsigned height, const c
         text->release();
         ENGINE_FAIL_COND_V(true, false, "TzTextBox: cannot make the text control");
     }
-    m_pText = text;
+    m_pText = text;  // keeps the reference of new: a script may remove the child
     text->setTextBox(this);
     text->setPosition(engine::Point(0, float(height)));
     addChild(text);
-    text->release();
     m_bScrollHorizontal = false;
     return true;
 }
@@ -186,15 +169,15 @@ int TzTextBox::getReturnKeyType() const {
 }
 
 void TzTextBox::luaSetSelectorOnBeginInput(int handler) {
-    replaceHandler(m_beginInputHandler, handler);
+    m_beginInputHandler.reset(handler);
 }
 
 void TzTextBox::luaSetSelectorOnEndInput(int handler) {
-    replaceHandler(m_endInputHandler, handler);
+    m_endInputHandler.reset(handler);
 }
 
 void TzTextBox::luaSetSelectorOnInsertText(int handler) {
-    replaceHandler(m_insertTextHandler, handler);
+    m_insertTextHandler.reset(handler);
 }
 
 }  // namespace TzEngine

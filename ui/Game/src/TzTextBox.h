@@ -22,6 +22,7 @@
 
 #include "TzScrollBox.h"
 #include "engine/base/Color.h"
+#include "engine/lua/ScriptHandler.h"
 
 namespace TzEngine {
 
@@ -112,17 +113,17 @@ class TzTextBox : public TzScrollBox {
     void luaSetSelectorOnBeginInput(int handler);
     void luaSetSelectorOnEndInput(int handler);
     void luaSetSelectorOnInsertText(int handler);
-    int getBeginInputHandler() const { return m_beginInputHandler; }
-    int getEndInputHandler() const { return m_endInputHandler; }
-    int getInsertTextHandler() const { return m_insertTextHandler; }
+    const engine::ScriptHandler& getBeginInputHandler() const { return m_beginInputHandler; }
+    const engine::ScriptHandler& getEndInputHandler() const { return m_endInputHandler; }
+    const engine::ScriptHandler& getInsertTextHandler() const { return m_insertTextHandler; }
 
 private:
     TzTextParserDelegate* m_pParserDelegate = nullptr;
     TzTextBoxDelegate* m_pInputDelegate = nullptr;
-    TzText* m_pText = nullptr;  // a child of the container
-    int m_beginInputHandler = 0;
-    int m_endInputHandler = 0;
-    int m_insertTextHandler = 0;
+    TzText* m_pText = nullptr;  // a child of the container, retained: scripts can remove it
+    engine::ScriptHandler m_beginInputHandler;
+    engine::ScriptHandler m_endInputHandler;
+    engine::ScriptHandler m_insertTextHandler;
     std::string m_content;
 };
 

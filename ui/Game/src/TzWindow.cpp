@@ -34,19 +34,6 @@ float contentScale() {
     return engine::Director::shared().getContentScaleFactor();
 }
 
-void releaseScriptHandler(int& handler) {
-    if (!handler) return;
-    if (engine::ScriptEngine* scripts = engine::ScriptEngineManager::shared().getScriptEngine())
-        scripts->releaseHandler(handler);
-    handler = 0;
-}
-
-void callScriptHandler(int handler, int argument) {
-    if (!handler) return;
-    if (engine::ScriptEngine* scripts = engine::ScriptEngineManager::shared().getScriptEngine())
-        scripts->executeHandler(handler, argument);
-}
-
 }  // namespace
 
 TzWindow* TzWindow::window() {
@@ -59,8 +46,6 @@ TzWindow::TzWindow() = default;
 
 TzWindow::~TzWindow() {
     dropTitle();
-    releaseScriptHandler(m_nCloseHandler);
-    releaseScriptHandler(m_nTouchedHandler);
     releaseBindWndCtrl();
 }
 
@@ -93,7 +78,6 @@ bool TzWindow::init() {
             close->setTouchRectScale(1.5f, 1.5f);
             close->setTag(kCloseButtonTag);
             addChild(close, INT_MAX);
-            m_pCloseButton = close;
         }
     }
     setIsTouchEnabled(true);
@@ -103,10 +87,10 @@ bool TzWindow::init() {
 
 void TzWindow::setContentSize(const engine::Size& size) {
     TzNode::setContentSize(size);
-    if (m_pCloseButton) {
+    if (TzButton* close = getCloseButton()) {
         const engine::Point scale = uiScale();
-        m_pCloseButton->setPosition(engine::Point(getContentSize().width - 7 * scale.x,
-                                                  getContentSize().height - 10 * scale.y));
+        close->setPosition(engine::Point(getContentSize().width - 7 * scale.x,
+                                   getContentSize().height - 10 * scale.y));
     }
     placeTitle();
 }
@@ -189,13 +173,13 @@ void TzWindow::dropTitle() {
 }
 
 void TzWindow::setCloseButtonVisibled(bool visible) {
-    if (m_pCloseButton) m_pCloseButton->setIsVisible(visible);
+    if (TzButton* close = getCloseButton()) close->setIsVisible(visible);
 }
 
 void TzWindow::setBackButtonVisibled(bool) {}
 
 void TzWindow::setCloseButtonSelector(engine::Ref* target, engine::SEL_CallFuncN callback) {
-    if (m_pCloseButton) m_pCloseButton->setSelectorOnButtonClicked(target, callback);
+    if (TzButton* close = getCloseButton()) close->setSelectorOnButtonClicked(target, callback);
 }
 
 void TzWindow::setBackButtonSelector(engine::Ref* target, engine::SEL_CallFuncN callback) {
@@ -210,16 +194,18 @@ void TzWindow::setSelectorOnTouched(engine::Ref* target, engine::SEL_CallFuncN c
     m_touchedCallback = {target, callback};
 }
 
+TzButton* TzWindow::getCloseButton() const {
+    // Looked up, not kept: a script may remove the button like any other child.
+    return dynamic_cast<TzButton*>(
+        static_cast<const engine::Node*>(this)->getChildByTag(kCloseButtonTag));
+}
+
 void TzWindow::luaSetSelectorOnClose(int handler) {
-    if (handler == m_nCloseHandler) return;
-    releaseScriptHandler(m_nCloseHandler);
-    m_nCloseHandler = handler;
+    m_closeHandler.reset(handler);
 }
 
 void TzWindow::luaSetSelectorOnTouched(int handler) {
-    if (handler == m_nTouchedHandler) return;
-    releaseScriptHandler(m_nTouchedHandler);
-    m_nTouchedHandler = handler;
+    m_touchedHandler.reset(handler);
 }
 
 void TzWindow::onCloseButtonClicked(engine::Node*) {
@@ -251,8 +237,9 @@ void TzWindow::removeAllChildrenWithCleanup(bool cleanup) {
     engine::Array* children = getChildren();
     if (!children) return;
     std::vector<engine::Node*> snapshot;
+    const TzButton* close = getCloseButton();
     for (engine::Ref* child : *children) {
-        if (child == m_pCloseButton) continue;
+        if (child == close) continue;
         child->retain();
         snapshot.push_back(static_cast<engine::Node*>(child));
     }
@@ -285,20 +272,16 @@ void TzWindow::touchesCancelled(engine::TouchSet* touches) { claimAll(touches); 
 
 void TzWindow::touchesEnded(engine::TouchSet* touches) {
     if (!getIsTouchEnabled() || !getIsVisible() || !touches) return;
-    // The callbacks may close the window: keep it alive until the frame's pool drains.
-    retain();
-    autorelease();
-    bool endedOutside = false;
-    if (engine::Touch* touch = touches->anyObject()) {
-        const engine::Point local = convertToNodeSpace(touch->getLocation());
-        const engine::Size& size = getContentSize();
-        if (!engine::Rect(0, 0, size.width, size.height).containsPoint(local)) {
-            endedOutside = true;
-        } else if (getParent()) {
-            m_touchedCallback.call(this);
-            callScriptHandler(m_nTouchedHandler, getTag());
-        }
-        touches->removeAllObjects();
+    engine::Touch* touch = touches->anyObject();
+    if (!touch) return;
+    const engine::Point local = convertToNodeSpace(touch->getLocation());
+    const engine::Size& size = getContentSize();
+    const bool endedOutside = !engine::Rect(0, 0, size.width, size.height).containsPoint(local);
+    touches->removeAllObjects();
+    if (!endedOutside && getParent()) {
+        // Either callback may close the window and drop its last reference.
+        if (!m_touchedCallback.call(this)) return;
+        if (!m_touchedHandler.call(this, {getTag()})) return;
     }
     if (endedOutside && m_bAutoClose && getParent()) {
         setIsTouchEnabled(false);
@@ -307,11 +290,11 @@ void TzWindow::touchesEnded(engine::TouchSet* touches) {
 }
 
 void TzWindow::onExit() {
-    retain();
+    // Whoever removes the window still holds it while it leaves the stage, so the callbacks
+    // cannot free it here; they are called out all the same.
     m_closeCallback.call(this);
-    callScriptHandler(m_nCloseHandler, getTag());
+    m_closeHandler.call(this, {getTag()});
     TzNode::onExit();
-    release();
 }
 
 }  // namespace TzEngine

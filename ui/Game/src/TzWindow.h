@@ -28,6 +28,8 @@
 #pragma once
 
 #include "TzNode.h"
+#include "engine/base/CallOut.h"
+#include "engine/lua/ScriptHandler.h"
 #include "engine/scene/Selectors.h"
 
 namespace engine {
@@ -105,7 +107,7 @@ class TzWindow : public TzNode {
     TzWindowController* getBindWndCtrl() const { return m_pBindWndCtrl; }
 
     // Null when the close button images were missing.
-    TzButton* getCloseButton() const { return m_pCloseButton; }
+    TzButton* getCloseButton() const;
 
     // The node's drawing, then the title when the frame is visible.
     void draw() override;
@@ -128,8 +130,10 @@ private:
     struct Callback {
         engine::Ref* target = nullptr;
         engine::SEL_CallFuncN function = nullptr;
-        void call(engine::Node* node) const {
-            if (target && function) (target->*function)(node);
+        // False when the call dropped the last reference to `node` (see callOut).
+        bool call(engine::Node* node) const {
+            if (!target || !function) return true;
+            return engine::callOut(node, [&] { (target->*function)(node); });
         }
     };
 
@@ -144,9 +148,8 @@ private:
     Callback m_closeCallback;
     Callback m_touchedCallback;
     Callback m_backCallback;
-    int m_nCloseHandler = 0;
-    int m_nTouchedHandler = 0;
-    TzButton* m_pCloseButton = nullptr;  // a child; not retained beyond that
+    engine::ScriptHandler m_closeHandler;
+    engine::ScriptHandler m_touchedHandler;
     TzTile* m_pTitleTile = nullptr;      // owned
     bool m_bStartByNavigation = false;
     TzWindowController* m_pBindWndCtrl = nullptr;  // retained

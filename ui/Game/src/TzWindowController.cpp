@@ -5,7 +5,7 @@
 #include "TzNavigationController.h"
 #include "TzWindow.h"
 #include "engine/base/Array.h"
-#include "engine/lua/ScriptEngine.h"
+#include "engine/base/CallOut.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scheduler.h"
 #include "script/ScriptConstants.h"
@@ -24,10 +24,6 @@ TzWindowController::TzWindowController() {
 }
 
 TzWindowController::~TzWindowController() {
-    if (m_nEventHandler) {
-        if (engine::ScriptEngine* scripts = engine::ScriptEngineManager::shared().getScriptEngine())
-            scripts->releaseHandler(m_nEventHandler);
-    }
     if (m_pWindow) m_pWindow->release();
 }
 
@@ -41,40 +37,31 @@ bool TzWindowController::init(TzWindow* window) {
 }
 
 void TzWindowController::cleanup() {
-    if (m_nEventHandler) {
-        if (engine::ScriptEngine* scripts = engine::ScriptEngineManager::shared().getScriptEngine())
-            scripts->releaseHandler(m_nEventHandler);
-        m_nEventHandler = 0;
-    }
+    m_eventHandler.reset();
     engine::Director::shared().getScheduler()->unscheduleAllSelectorsForTarget(this);
 }
 
 void TzWindowController::luaSetSelectorOnEvent(int handler) {
-    if (handler == m_nEventHandler) return;
-    if (m_nEventHandler) {
-        if (engine::ScriptEngine* scripts = engine::ScriptEngineManager::shared().getScriptEngine())
-            scripts->releaseHandler(m_nEventHandler);
-    }
-    m_nEventHandler = handler;
+    m_eventHandler.reset(handler);
+}
+
+bool TzWindowController::callEventHandler(int event) {
+    return m_eventHandler.call(this, {m_nTag, event});
 }
 
 void TzWindowController::sendEvent(int event) {
     // The hook may drop the last other reference (a derived controller closing itself).
-    retain();
-    switch (event) {
-        case LuaControllerEventPushEnded: onPushEnded(); break;
-        case LuaControllerEventPopBegan: onPopBegan(); break;
-        case LuaControllerEventAddEnded: onAddEnded(); break;
-        case LuaControllerEventRemoveBegan: onRemovBegan(); break;
-        case LuaControllerEventBackToSelf: onBackToSelf(); break;
-        default: break;
-    }
-    if (m_nEventHandler) {
-        if (engine::ScriptEngine* scripts = engine::ScriptEngineManager::shared().getScriptEngine())
-            scripts->executeHandler(m_nEventHandler,
-                                    std::vector<double>{double(m_nTag), double(event)});
-    }
-    release();
+    const bool held = engine::callOut(this, [&] {
+        switch (event) {
+            case LuaControllerEventPushEnded: onPushEnded(); break;
+            case LuaControllerEventPopBegan: onPopBegan(); break;
+            case LuaControllerEventAddEnded: onAddEnded(); break;
+            case LuaControllerEventRemoveBegan: onRemovBegan(); break;
+            case LuaControllerEventBackToSelf: onBackToSelf(); break;
+            default: break;
+        }
+    });
+    if (held) callEventHandler(event);
 }
 
 void TzWindowController::doCleanupIfNotBeAdded(float) {

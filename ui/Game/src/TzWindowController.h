@@ -19,6 +19,7 @@
 #pragma once
 
 #include "engine/base/Ref.h"
+#include "engine/lua/ScriptHandler.h"
 
 namespace TzEngine {
 
@@ -61,7 +62,10 @@ public:
 
     // The event script handler; 0 = none. Takes it over and releases the previous one.
     void luaSetSelectorOnEvent(int handler);
-    int getEventHandler() const { return m_nEventHandler; }
+    int getEventHandler() const { return m_eventHandler.handle(); }
+    // Calls the event handler with (tag, event), keeping this controller alive across the
+    // call; false when it is gone afterwards.
+    bool callEventHandler(int event);
     // The hook of `event` (a LuaControllerEvent), then the handler with (tag, event).
     void sendEvent(int event);
 
@@ -72,7 +76,7 @@ private:
     bool m_bRemoving = false;
     TzWindow* m_pWindow = nullptr;  // retained
     int m_nTag = -1;
-    int m_nEventHandler = 0;
+    engine::ScriptHandler m_eventHandler;
     TzNavigationController* m_pNavigationController = nullptr;
 };
 

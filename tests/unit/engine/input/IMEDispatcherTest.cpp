@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Ref.h"
 #include "engine/input/IMEDelegate.h"
 
 namespace engine {
@@ -142,6 +143,39 @@ TEST_F(IMEDispatcherTest, RemovedOrDestroyedDelegatesLoseTheInputMethod) {
     EXPECT_TRUE(a->content.empty());
     ime.removeDelegate(a.get());
     EXPECT_FALSE(ime.hasDelegate(a.get())) << "added twice, registered once";
+}
+
+// An engine object that takes text, as the edit fields are; typing "drop" makes it let go of
+// its owner's reference, as a script handler removing the field does.
+class RefDelegate : public Ref, public IMEDelegate {
+public:
+    explicit RefDelegate(bool* destroyed) : m_destroyed(destroyed) {}
+    ~RefDelegate() override { *m_destroyed = true; }
+    bool canAttachWithIME() override { return true; }
+    bool canDetachWithIME() override { return true; }
+    void insertText(const char* text, size_t length) override {
+        if (std::string(text, length) == "drop") release();
+        EXPECT_FALSE(*m_destroyed) << "freed while its own call runs";
+        typed.append(text, length);
+    }
+    std::string typed;
+
+private:
+    bool* m_destroyed;
+};
+
+TEST_F(IMEDispatcherTest, TheAttachedDelegateIsHeldUntilItLosesTheInputMethod) {
+    bool destroyed = false;
+    RefDelegate* field = new RefDelegate(&destroyed);
+    ASSERT_TRUE(field->attachWithIME());
+    EXPECT_EQ(field->retainCount(), 2u);
+    ime.dispatchInsertText("drop", 4);  // the owner lets go while typing
+    EXPECT_FALSE(destroyed);
+    ime.dispatchInsertText("!", 1);
+    EXPECT_EQ(field->typed, "drop!");
+    ASSERT_TRUE(a->attachWithIME());  // the next attach releases it
+    EXPECT_TRUE(destroyed);
+    EXPECT_EQ(ime.attachedDelegate(), a.get());
 }
 
 TEST_F(IMEDispatcherTest, KeyboardRequestsReachTheListenerOncePerChange) {
