@@ -4,6 +4,7 @@
 
 #include "core/TzAnimationFrame.h"
 #include "core/TzDraw.h"
+#include "engine/base/CallOut.h"
 #include "engine/render/Renderer.h"
 
 namespace TzEngine {
@@ -66,12 +67,11 @@ void TzAnimation::update(float dt) {
         if (m_repeatCount > 0 && m_loopsPlayed >= m_repeatCount) {
             m_done = true;
             m_elapsed = 0;
-            if (m_completeTarget && m_completeMethod) {
-                // The callback typically removes the owner, which releases us.
-                retain();
-                (m_completeTarget->*m_completeMethod)(this);
-                release();
-            }
+            // The callback typically removes the owner, which releases us.
+            if (m_completeTarget && m_completeMethod)
+                engine::callOut(this, [target = m_completeTarget, method = m_completeMethod, this] {
+                    (target->*method)(this);
+                });
             return;
         }
         m_index = 0;

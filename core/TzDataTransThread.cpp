@@ -18,6 +18,7 @@
 
 #include "TzDataTransStream.h"
 #include "TzMessageCenter.h"
+#include "engine/base/CallOut.h"
 #include "engine/base/Log.h"
 #include "engine/base/MainQueue.h"
 #include "net/PacketCodec.h"
@@ -330,7 +331,10 @@ void TzDataTransThread::setWakeUp(std::function<void()> wakeUp) {
 }
 
 void TzDataTransThread::onInterrupt() {
-    if (m_pInterruptTarget && m_interruptMethod) (m_pInterruptTarget->*m_interruptMethod)();
+    if (m_pInterruptTarget && m_interruptMethod)
+        engine::callOut(m_pInterruptTarget, [target = m_pInterruptTarget, method = m_interruptMethod] {
+            (target->*method)();
+        });
 }
 
 }  // namespace TzEngine

@@ -165,7 +165,9 @@ void BusinessMsg::keepData(DataReader* reader) {
 
 void BusinessMsg::dispatch(const stCmdInfo& info, DataReader* reader, const MsgHeadInfo* head) {
     if (info.target && info.method) {
-        engine::callOut(this, [&] { (info.target->*info.method)(reader); });
+        engine::callOut(this, [target = info.target, method = info.method, reader] {
+            (target->*method)(reader);
+        });
         return;
     }
     if (info.funcName.isEmpty() || !scriptEngine()) return;

@@ -1,6 +1,71 @@
 #include "script/ToluaFix.h"
 
+#include "engine/base/Log.h"
 #include "engine/lua/ScriptEngine.h"
+#include "engine/scene/Node.h"
+
+namespace {
+
+// Registry key of the handle table: object address (light userdata) -> its userdata, with
+// weak values, so remembering a handle never keeps it from being collected.
+const char kHandlesKey = 0;
+
+void pushHandles(lua_State* L) {
+    lua_pushlightuserdata(L, const_cast<char*>(&kHandlesKey));
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    if (lua_istable(L, -1)) return;
+    lua_pop(L, 1);
+    lua_newtable(L);
+    lua_newtable(L);
+    lua_pushliteral(L, "v");
+    lua_setfield(L, -2, "__mode");
+    lua_setmetatable(L, -2);
+    lua_pushlightuserdata(L, const_cast<char*>(&kHandlesKey));
+    lua_pushvalue(L, -2);
+    lua_rawset(L, LUA_REGISTRYINDEX);
+}
+
+// Clears the userdata at `index` when it holds `address`, and takes it out of the object map
+// of its class. tolua++ 1.0.93 keeps that map ("tolua_ubox", weak values, light userdata ->
+// userdata) in the metatable of each class hierarchy's root, or else in the registry.
+void invalidateUserdata(lua_State* L, int index, void* address) {
+    void** slot = static_cast<void**>(lua_touserdata(L, index));
+    if (!slot || *slot != address) return;
+    *slot = nullptr;
+    if (!lua_getmetatable(L, index)) return;
+    lua_pushliteral(L, "tolua_ubox");
+    lua_rawget(L, -2);
+    if (!lua_istable(L, -1)) {
+        lua_pop(L, 1);
+        lua_pushliteral(L, "tolua_ubox");
+        lua_rawget(L, LUA_REGISTRYINDEX);
+    }
+    if (lua_istable(L, -1)) {
+        lua_pushlightuserdata(L, address);
+        lua_rawget(L, -2);
+        const bool mapped = lua_rawequal(L, -1, index) != 0;
+        lua_pop(L, 1);
+        if (mapped) {
+            lua_pushlightuserdata(L, address);
+            lua_pushnil(L);
+            lua_rawset(L, -3);
+        }
+    }
+    lua_pop(L, 2);
+}
+
+lua_State* currentState() {
+    engine::ScriptEngine* scripts = engine::ScriptEngineManager::shared().getScriptEngine();
+    return scripts ? scripts->getLuaState() : nullptr;
+}
+
+void onObjectDestroyed(engine::Ref* object) {
+    if (lua_State* L = currentState()) tolua_invalidatehandles(L, object);
+}
+
+const bool kObserverInstalled = (engine::Ref::setScriptHandleObserver(onObjectDestroyed), true);
+
+}  // namespace
 
 TOLUA_API int tolua_isfunction(lua_State* L, int lo, int def, tolua_Error* err) {
     // An optional handler may be left out or given as nil.
@@ -16,4 +81,67 @@ TOLUA_API LUA_FUNCTION tolua_tofunction(lua_State* L, int lo, int def) {
     if (!lua_isfunction(L, lo)) return def;
     engine::ScriptEngine* engine = engine::ScriptEngineManager::shared().getScriptEngine();
     return engine ? engine->retainHandler(L, lo) : def;
+}
+
+void tolua_keephandle(lua_State* L, engine::Ref* object, void* address) {
+    // tolua++ passes objects by their address: a class whose engine object is not at the
+    // start of it could not be told apart from another object there.
+    ENGINE_FAIL_COND(static_cast<void*>(object) != address,
+                     "script binding: an engine object at an offset in its class; its handle "
+                     "cannot be invalidated");
+    if (!lua_isuserdata(L, -1) || !lua_checkstack(L, 4)) return;
+    const int handle = lua_gettop(L);
+    pushHandles(L);
+    lua_pushlightuserdata(L, address);
+    lua_pushvalue(L, handle);
+    lua_rawset(L, -3);
+    lua_pop(L, 1);
+    object->markScriptHandle();
+}
+
+void tolua_invalidatehandles(lua_State* L, void* address) {
+    if (!address || !lua_checkstack(L, 6)) return;
+    // A plain record's delete binding holds its only handle as argument 1.
+    if (lua_isuserdata(L, 1)) invalidateUserdata(L, 1, address);
+    pushHandles(L);
+    lua_pushlightuserdata(L, address);
+    lua_rawget(L, -2);
+    if (lua_isuserdata(L, -1)) invalidateUserdata(L, lua_gettop(L), address);
+    lua_pop(L, 1);
+    lua_pushlightuserdata(L, address);
+    lua_pushnil(L);
+    lua_rawset(L, -3);
+    lua_pop(L, 1);
+    // No collector may run later for this address: a new object may come to live there.
+    lua_pushliteral(L, "tolua_gc");
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    if (lua_istable(L, -1)) {
+        lua_pushlightuserdata(L, address);
+        lua_pushnil(L);
+        lua_rawset(L, -3);
+    }
+    lua_pop(L, 1);
+}
+
+void tolua_deleteref(lua_State* L, engine::Ref* object) {
+    // The handles go first: what follows may destroy the object.
+    tolua_invalidatehandles(L, object);
+    object->retain();
+    if (auto* node = dynamic_cast<engine::Node*>(object)) {
+        if (node->getParent())
+            node->removeFromParentAndCleanup(true);
+        else
+            node->cleanup();
+    }
+    if (object->isScriptOwned()) {
+        object->markScriptOwned(false);
+        object->release();
+    }
+    object->release();
+}
+
+void tolua_collectref(engine::Ref* object) {
+    if (!object->isScriptOwned()) return;
+    object->markScriptOwned(false);
+    object->release();
 }

@@ -1,13 +1,32 @@
 // Our adaptations of the generated bindings, included by the generated code.
 //
-// A parameter declared LUA_FUNCTION in a .pkg file takes a script function: the binding
-// checks it with tolua_isfunction and turns it into a script handler with
+// Script handlers. A parameter declared LUA_FUNCTION in a .pkg file takes a script function:
+// the binding checks it with tolua_isfunction and turns it into a script handler with
 // tolua_tofunction (script/pkg/hook.lua makes tolua++ emit those calls). The handler is a
-// positive registry handle of the engine's script engine, 0 = none; the native object
-// that receives it owns it and releases it when replaced or destroyed.
+// positive registry handle of the engine's script engine, 0 = none; the native object that
+// receives it takes it over in an engine::ScriptHandler.
+//
+// Dead objects. Every object handed to a script goes through tolua_pushobject (hook.lua
+// names it as the push function of every class). For an engine object (engine::Ref) the
+// handle is remembered; when the object goes, its handle is invalidated: the userdata's
+// pointer is cleared and the object leaves tolua++'s object map (the class's "tolua_ubox")
+// and its collector table ("tolua_gc"). A later call through the handle then fails with
+// tolua++'s own "invalid 'self' in function '...'" script error, and passing it as an
+// argument passes null.
+//
+// Ownership. An engine object a script constructs (new, new_local, a call of the class, a
+// copy returned by value) carries one reference that the script owns: delete gives it back
+// after taking the object out of the tree (removed from its parent and cleaned up), the
+// collector of new_local gives it back and nothing more, so a collected object still held
+// by a parent, an action or the scheduler lives on. Plain records are deleted as tolua++
+// does it, their handle invalidated first on an explicit delete.
 #pragma once
 
+#include <type_traits>
+
 #include <tolua++.h>
+
+#include "engine/base/Ref.h"
 
 typedef int LUA_FUNCTION;
 
@@ -15,3 +34,52 @@ typedef int LUA_FUNCTION;
 TOLUA_API int tolua_isfunction(lua_State* L, int lo, int def, tolua_Error* err);
 // Keeps the function at `lo` as a new handler; `def` when the slot holds no function.
 TOLUA_API LUA_FUNCTION tolua_tofunction(lua_State* L, int lo, int def);
+
+// Remembers the userdata on top of the stack as the handle of `object`, whose address is
+// `address` (what tolua++ keeps).
+void tolua_keephandle(lua_State* L, engine::Ref* object, void* address);
+// Invalidates the handles of the object at `address` (see above).
+void tolua_invalidatehandles(lua_State* L, void* address);
+// delete and the collector for engine objects.
+void tolua_deleteref(lua_State* L, engine::Ref* object);
+void tolua_collectref(engine::Ref* object);
+
+template <typename T>
+void tolua_pushobject(lua_State* L, void* value, const char* type) {
+    tolua_pushusertype(L, value, type);
+    if constexpr (std::is_base_of_v<engine::Ref, T>) {
+        if (value) tolua_keephandle(L, static_cast<T*>(value), value);
+    }
+}
+
+template <typename T>
+T* tolua_scriptowned(T* object) {
+    if constexpr (std::is_base_of_v<engine::Ref, T>) object->markScriptOwned(true);
+    return object;
+}
+
+// The delete binding: `self` is its argument 1.
+template <typename T>
+void tolua_scriptdelete(lua_State* L, T* object) {
+    if constexpr (std::is_base_of_v<engine::Ref, T>) {
+        tolua_deleteref(L, object);
+    } else {
+        tolua_invalidatehandles(L, object);
+        delete object;
+    }
+}
+
+// The collectors: the userdata is going, and with it the script's part of the object.
+template <typename T>
+void tolua_scriptcollect(T* object) {
+    if constexpr (std::is_base_of_v<engine::Ref, T>)
+        tolua_collectref(object);
+    else
+        delete object;
+}
+
+#undef Mtolua_new
+#define Mtolua_new(EXP) tolua_scriptowned(new EXP)
+// hook.lua switches this to tolua_scriptdelete inside the delete bindings.
+#undef Mtolua_delete
+#define Mtolua_delete(EXP) tolua_scriptcollect(EXP)

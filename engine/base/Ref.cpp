@@ -5,11 +5,25 @@
 namespace engine {
 namespace {
 size_t g_liveObjects = 0;
+Ref::ScriptHandleObserver g_scriptHandleObserver = nullptr;
 }
 
 Ref::Ref() { ++g_liveObjects; }
 
-Ref::~Ref() { --g_liveObjects; }
+Ref::~Ref() {
+    notifyScriptHandle();  // a direct delete
+    --g_liveObjects;
+}
+
+void Ref::setScriptHandleObserver(ScriptHandleObserver observer) {
+    g_scriptHandleObserver = observer;
+}
+
+void Ref::notifyScriptHandle() {
+    if (!m_scriptHandle) return;
+    m_scriptHandle = false;
+    if (g_scriptHandleObserver) g_scriptHandleObserver(this);
+}
 
 void Ref::retain() {
     assert(m_refCount > 0);
@@ -18,7 +32,10 @@ void Ref::retain() {
 
 void Ref::release() {
     assert(m_refCount > 0);
-    if (--m_refCount == 0) delete this;
+    if (--m_refCount != 0) return;
+    // Before any destructor runs: one that calls out must find the handle already dead.
+    notifyScriptHandle();
+    delete this;
 }
 
 Ref* Ref::autorelease() {

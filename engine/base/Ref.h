@@ -27,12 +27,29 @@ public:
     // Number of engine objects alive in the process (leak checks in tests).
     static size_t liveObjectCount();
 
+    // Script handles. The binding layer marks an object when it hands a script a handle to
+    // it; when a marked object goes (its last release, or a direct delete), the observer the
+    // binding layer set is told first, so the handle becomes an error instead of a dangling
+    // pointer.
+    using ScriptHandleObserver = void (*)(Ref* object);
+    static void setScriptHandleObserver(ScriptHandleObserver observer);
+    void markScriptHandle() { m_scriptHandle = true; }
+    bool hasScriptHandle() const { return m_scriptHandle; }
+    // Set by the binding layer on objects a script constructed (or got as a copy): the
+    // script then owns one reference, which its delete or the collector gives back.
+    void markScriptOwned(bool owned) { m_scriptOwned = owned; }
+    bool isScriptOwned() const { return m_scriptOwned; }
+
 protected:
     Ref();
     virtual ~Ref();
 
 private:
+    void notifyScriptHandle();
+
     unsigned m_refCount = 1;
+    bool m_scriptHandle = false;
+    bool m_scriptOwned = false;
 };
 
 class AutoreleasePool {

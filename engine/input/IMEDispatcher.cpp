@@ -88,12 +88,16 @@ bool IMEDispatcher::attachDelegateWithIME(IMEDelegate* delegate) {
 }
 
 bool IMEDispatcher::detachDelegateWithIME(IMEDelegate* delegate) {
-    if (!delegate || delegate != m_attached) return false;
+    // A request made while the delegate is being asked (its handler removes it, and leaving
+    // the stage detaches it) is the one already under way.
+    if (!delegate || delegate != m_attached || delegate == m_leaving) return false;
     Ref* ref = m_attachedRef;
     bool agreed = false;
     // Kept across both calls: the delegate leaves the dispatcher's hands in between.
     if (ref) ref->retain();
+    m_leaving = delegate;
     callOut(ref, [&] { agreed = delegate->canDetachWithIME(); });
+    m_leaving = nullptr;
     if (agreed && m_attached == delegate) {
         setAttached(nullptr);
         delegate->didDetachWithIME();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/CallOut.h"
 #include "engine/base/Log.h"
 #include "engine/scene/ActionManager.h"
 #include "engine/scene/Node.h"
@@ -173,8 +174,9 @@ void Scheduler::update(float dt) {
             } else {
                 timer.elapsed = 0;
             }
-            const SEL_SCHEDULE selector = timer.selector;
-            (entry->target->*selector)(since);
+            callOut(entry->target, [target = entry->target, selector = timer.selector, since] {
+                (target->*selector)(since);
+            });
         }
     }
     m_updating = false;

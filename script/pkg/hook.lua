@@ -16,6 +16,10 @@ local extraTypeNames = {
     "TzHttpClientDelegate", "TzMessageCenterDelegate",
 }
 
+-- Types that are pushed but declared by no class of the package; the C++ headers the
+-- bindings include define them.
+local pushedUndeclared = { TzAnimation = true, TzDataTransStream = true }
+
 local writeTypes = classPackage.preamble
 function classPackage:preamble()
     for _, name in ipairs(extraTypeNames) do
@@ -27,7 +31,7 @@ end
 -- 3. A byte count a script passes with a text cannot reach past that text: an integer
 --    argument named `length` right after a char* argument is cut to the text's real length
 --    (the smaller one wins), so native code never reads beyond the script's string.
-function pre_call_hook(f)
+local function cutLengthsToTheirTexts(f)
     local first = f:inclass() and 2 or 1  -- stack index of the first argument
     for i, arg in ipairs(f.args) do
         local nextArg = f.args[i + 1]
@@ -38,5 +42,33 @@ function pre_call_hook(f)
                 "  if (length > 0 && (size_t)length > lua_objlen(tolua_S,%d))" ..
                 " length = (%s)lua_objlen(tolua_S,%d);", text, ctype, text))
         end
+    end
+end
+
+-- 4. Every object goes to the script through tolua_pushobject<Type> (script/ToluaFix.h),
+--    which remembers the handles of engine objects so that they can be invalidated when
+--    the object goes.
+local plainPushFunction = get_push_function
+function get_push_function(t)
+    local name = plainPushFunction(t)
+    local bare = string.gsub(t, "const%s+", "")
+    if name == "tolua_pushusertype" and (_global_classes[bare] or pushedUndeclared[bare]) then
+        return "tolua_pushobject<" .. bare .. ">"
+    end
+    return name
+end
+
+-- 5. The generated delete binding says Mtolua_delete(self): inside it, that means the
+--    script's delete (tolua_scriptdelete) rather than the collector's.
+function pre_call_hook(f)
+    cutLengthsToTheirTexts(f)
+    if f.name == 'delete' then
+        output('\n#undef Mtolua_delete\n#define Mtolua_delete(EXP) tolua_scriptdelete(tolua_S, EXP)\n')
+    end
+end
+
+function post_call_hook(f)
+    if f.name == 'delete' then
+        output('\n#undef Mtolua_delete\n#define Mtolua_delete(EXP) tolua_scriptcollect(EXP)\n')
     end
 end

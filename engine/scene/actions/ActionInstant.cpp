@@ -1,5 +1,6 @@
 #include "engine/scene/actions/ActionInstant.h"
 
+#include "engine/base/CallOut.h"
 #include "engine/base/Log.h"
 
 namespace engine {
@@ -27,8 +28,12 @@ CallFunc::~CallFunc() {
 }
 
 void CallFunc::update(float t) {
-    if (m_callTarget) (m_callTarget->*m_selector)();
-    else if (m_function) m_function();
+    // The callback may stop this action, which lets go of the target: callOut keeps it.
+    if (m_callTarget)
+        callOut(m_callTarget,
+                [target = m_callTarget, selector = m_selector] { (target->*selector)(); });
+    else if (m_function)
+        m_function();
 }
 
 FiniteTimeAction* CallFunc::reverse() {
@@ -58,8 +63,12 @@ CallFuncN::~CallFuncN() {
 }
 
 void CallFuncN::update(float t) {
-    if (m_callTarget) (m_callTarget->*m_selector)(m_target);
-    else if (m_function) m_function(m_target);
+    if (m_callTarget)
+        callOut(m_callTarget, [target = m_callTarget, selector = m_selector, node = m_target] {
+            (target->*selector)(node);
+        });
+    else if (m_function)
+        m_function(m_target);
 }
 
 FiniteTimeAction* CallFuncN::reverse() {

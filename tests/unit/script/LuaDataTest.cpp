@@ -2,6 +2,7 @@
 
 #include "TzDataTransStream.h"
 #include "engine/base/Ref.h"
+#include "script/ScriptExport.h"
 #include "tests/unit/script/ScriptFixture.h"
 
 using TzEngine::LuaData;
@@ -39,6 +40,23 @@ TEST_F(LuaDataTest, AStreamIsCurrentOnlyWhileItsHandlerRunsAndIsReleasedAfter) {
     EXPECT_EQ(other->retainCount(), 1u);
     data->setDataTransStream(4, nullptr);
     EXPECT_EQ(calls, 1);
+}
+
+TEST_F(LuaDataTest, AHandlerHandingOnTheCurrentStreamReleasesItOnce) {
+    tolua_scriptexport_open(scripts->getLuaState());
+    LuaData* data = LuaData::getSingleton();
+    // Kind 4 hands its stream on to kind 5, through the script API.
+    data->luaSetSelectorOnRecvData(
+        handler("local d = LuaData:getSingleton() d:setDataTransStream(5, d:getDataTransStream())"),
+        4);
+    data->luaSetSelectorOnRecvData(handler("inner = LuaData:getSingleton():getDataTransStream()"), 5);
+
+    TzDataTransStream* stream = TzDataTransStream::create("abc", 3);  // the pool's reference
+    stream->retain();  // the reference handed over
+    data->setDataTransStream(4, stream);
+    EXPECT_EQ(stream->retainCount(), 1u) << "released once, for the one hand-over";
+    EXPECT_EQ(data->getDataTransStream(), nullptr);
+    ASSERT_TRUE(scripts->executeString("assert(inner ~= nil)"));
 }
 
 TEST_F(LuaDataTest, ASecondHandlerForAKindReleasesTheFirst) {

@@ -178,6 +178,30 @@ TEST_F(TzEditTest, FactoriesAndDefaults) {
     EXPECT_STREQ(sized->getContentText(), "");
 }
 
+TEST_F(TzEditTest, AHandlerRemovingItsFieldEndsTheInputAndFreesTheField) {
+    struct Case {
+        const char* handler;  // the one that removes the field
+        const char* typed;    // Return ends the input
+    } cases[] = {{"insert", "a"}, {"begin", "a"}, {"end", "a\n"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.handler);
+        TzEdit* edit = field(Point(100, 100));
+        const int remover = handlerRemoving(scripts, edit);
+        const std::string which = c.handler;
+        if (which == "insert") edit->luaSetSelectorOnInsertText(remover);
+        if (which == "begin") edit->luaSetSelectorOnBeginInput(remover);
+        if (which == "end") edit->luaSetSelectorOnEndInput(remover);
+
+        const size_t before = engine::Ref::liveObjectCount();
+        tap(Point(150, 110));
+        type(c.typed);
+        engine::AutoreleasePool::shared().drain();
+        EXPECT_EQ(engine::IMEDispatcher::shared().attachedDelegate(), nullptr);
+        EXPECT_TRUE(TzEngine::s_can_detach_input);
+        EXPECT_LT(engine::Ref::liveObjectCount(), before) << "the removed field is freed";
+    }
+}
+
 TEST_F(TzEditTest, TapAttachesAndTypedTextArrivesThroughTheBridge) {
     TzEdit* edit = field(Point(100, 100), 7);
     edit->setKeyboardType(TzEngine::VNKeyboardTypeNumberPad);

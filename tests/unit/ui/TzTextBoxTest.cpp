@@ -13,6 +13,7 @@
 #include "UiTestFixture.h"
 #include "engine/base/Array.h"
 #include "engine/input/IMEDispatcher.h"
+#include "engine/input/InputQueue.h"
 #include "engine/lua/ScriptEngine.h"
 #include "engine/render/TextureCache.h"
 
@@ -243,6 +244,32 @@ TEST_F(TzTextBoxTest, TypingReportsToHandlersAndTheDelegate) {
     b->removeFromParentAndCleanup(true);
     engine::AutoreleasePool::shared().drain();
     EXPECT_EQ(scripts->registryHandlerCount(), before - 3);
+}
+
+TEST_F(TzTextBoxTest, AHandlerRemovingItsBoxEndsTheInputAndFreesTheBox) {
+    struct Case {
+        const char* handler;  // the one that removes the box
+        bool detach;          // the input is ended from outside
+    } cases[] = {{"insert", false}, {"begin", false}, {"end", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.handler);
+        TzTextBox* b = box();
+        const int remover = handlerRemoving(scripts, b);
+        const std::string which = c.handler;
+        if (which == "insert") b->luaSetSelectorOnInsertText(remover);
+        if (which == "begin") b->luaSetSelectorOnBeginInput(remover);
+        if (which == "end") b->luaSetSelectorOnEndInput(remover);
+
+        const size_t before = engine::Ref::liveObjectCount();
+        TzText* text = b->getTextControl();
+        text->attachWithIME();
+        if (c.detach) text->detachWithIME();
+        engine::InputQueue::shared().insertText("a");  // one typed character
+        step();
+        engine::AutoreleasePool::shared().drain();
+        EXPECT_EQ(engine::IMEDispatcher::shared().attachedDelegate(), nullptr);
+        EXPECT_LT(engine::Ref::liveObjectCount(), before) << "the removed box is freed";
+    }
 }
 
 TEST_F(TzTextBoxTest, TypingLimitAndDeleteBackwardWorkInBytes) {

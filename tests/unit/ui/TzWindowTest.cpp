@@ -120,6 +120,21 @@ TEST_F(TzWindowTest, InitBuildsTheBackdropAndTheCloseButton) {
     EXPECT_EQ(close->getPosition(), Point(300 - 7 * 1.5f, 200 - 10 * 1.5f));
 }
 
+TEST_F(TzWindowTest, AScriptMayRemoveTheCloseButtonLikeAnyChild) {
+    TzWindow* window = TzWindow::window();
+    ASSERT_NE(window, nullptr);
+    ui()->addChild(window);
+    window->removeChildByTag(TzWindow::kCloseButtonTag, true);
+    engine::AutoreleasePool::shared().drain();  // the button is gone
+    EXPECT_EQ(window->getCloseButton(), nullptr);
+    window->setContentSize(Size(300, 200));
+    window->setCloseButtonVisibled(false);
+    window->setCloseButtonSelector(&recorder, callfuncN_selector(Recorder::back));
+    window->removeAllChildrenWithCleanup(true);
+    step();  // draws the window
+    EXPECT_EQ(window->getChildren()->count(), 0u);
+}
+
 TEST_F(TzWindowTest, WithoutItsImagesTheWindowHasNoCloseButton) {
     TzEngine::TzPath::setDataPath(testing_support::scratchDir("tzwindow-empty").c_str());
     TzWindow* window = TzWindow::window();

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 extern "C" {
 #include <lua.h>
@@ -93,6 +94,21 @@ protected:
         engine::InputQueue::shared().touchBegan(id, toView(world));
         engine::InputQueue::shared().touchEnded(id, toView(world));
         step();
+    }
+
+    // A handler of `scripts` that removes `node` from its parent: a script taking away the
+    // widget whose handler is running.
+    static int handlerRemoving(engine::ScriptEngine* scripts, engine::Node* node) {
+        scripts->registerFunction("host", "remove", [node](const std::vector<engine::ScriptValue>&) {
+            node->removeFromParentAndCleanup(true);
+            return std::vector<engine::ScriptValue>{};
+        });
+        EXPECT_TRUE(scripts->executeString("__remover = function() host.remove() return 0 end"));
+        lua_State* L = scripts->getLuaState();
+        lua_getglobal(L, "__remover");
+        const int handle = scripts->retainHandler(L, -1);
+        lua_pop(L, 1);
+        return handle;
     }
 
     engine::Renderer* renderer = nullptr;

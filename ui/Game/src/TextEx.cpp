@@ -37,12 +37,8 @@ void TextEx::moveTo(float x, float y, float duration) {
 }
 
 void TextEx::removeAfterMove() {
-    if (!getParent()) return;
-    // The parent may hold the last reference, and the action that calls this is still
-    // running: keep the control alive until the frame's pool drains.
-    retain();
-    autorelease();
-    removeFromParentAndCleanup(true);
+    // The action calling this keeps the control alive across the call (CallFunc's callOut).
+    if (getParent()) removeFromParentAndCleanup(true);
 }
 
 }  // namespace TzEngine

@@ -416,8 +416,12 @@ void TzButton::click() {
     // Each callback may remove the button and drop its last reference (a window closing on
     // its own button): stop as soon as it is gone.
     gCurClickBtn = this;
+    // Member-function pointers are captured by value: called through a reference capture
+    // they miscompile under the sanitizers.
     if (m_pClickTarget && m_pfnClickFunction &&
-        !engine::callOut(this, [&] { (m_pClickTarget->*m_pfnClickFunction)(this); }))
+        !engine::callOut(this, [target = m_pClickTarget, function = m_pfnClickFunction, this] {
+            (target->*function)(this);
+        }))
         return;
     if (!m_strLuaFunction.isEmpty() &&
         !engine::callGlobalFunction(this, m_strLuaFunction.getData()))

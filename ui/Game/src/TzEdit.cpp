@@ -246,9 +246,12 @@ void TzEdit::deleteBackward() {
 
 bool TzEdit::canAttachWithIME() {
     if (!s_can_detach_input) return false;
+    const bool wasRunning = getIsRunning();
     if (m_pDelegate && !engine::callOut(this, [&] { m_pDelegate->onEditBeginInput(this); }))
         return false;
     if (!m_beginInputHandler.call(this, {getTag()})) return false;
+    // A field the handler took off the stage does not take the input method.
+    if (wasRunning && !getIsRunning()) return false;
     m_bInputing = true;
     return true;
 }

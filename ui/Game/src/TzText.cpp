@@ -485,7 +485,7 @@ void TzText::touchesEnded(engine::TouchSet* touches) {
 void TzText::onButtonClicked(engine::Node* button) {
     if (!button || !m_pTextBox) return;
     if (TzTextParserDelegate* delegate = m_pTextBox->getParserDelegate())
-        delegate->onScriptButtonClicked(static_cast<TzButton*>(button));
+        callOutForBox([&] { delegate->onScriptButtonClicked(static_cast<TzButton*>(button)); });
 }
 
 }  // namespace TzEngine

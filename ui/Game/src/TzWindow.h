@@ -133,7 +133,7 @@ private:
         // False when the call dropped the last reference to `node` (see callOut).
         bool call(engine::Node* node) const {
             if (!target || !function) return true;
-            return engine::callOut(node, [&] { (target->*function)(node); });
+            return engine::callOut(node, [t = target, f = function, node] { (t->*f)(node); });
         }
     };
 
