@@ -217,6 +217,7 @@ void Simulator::onScriptError(const std::string& message) {
     // Drawn after the next frame; the game goes on underneath.
     clearErrorScreen();
     m_shownError = message;
+    engine::log("tzgame: the script error is shown in the window (Escape hides it)");
 }
 
 void Simulator::clearErrorScreen() {
