@@ -5,7 +5,7 @@
 
 #include "TzNode.h"
 #include "engine/base/Log.h"
-#include "engine/lua/ScriptEngine.h"
+#include "engine/lua/ScriptHandler.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 
@@ -27,19 +27,11 @@ std::unordered_map<int, ScriptTimerNode*>& liveTimers() {
 class ScriptTimerNode : public TzNode {
 public:
     ScriptTimerNode(int handler, float interval)
-        : m_handler(handler),
-          m_scripts(engine::ScriptEngineManager::shared().getScriptEngine()),
-          m_interval(interval),
-          m_id(++s_lastId) {
+        : m_handler(handler), m_interval(interval), m_id(++s_lastId) {
         liveTimers()[m_id] = this;
     }
 
-    ~ScriptTimerNode() override {
-        liveTimers().erase(m_id);
-        // A handle belongs to the engine that gave it; a restarted script engine never had it.
-        if (m_scripts && engine::ScriptEngineManager::shared().getScriptEngine() == m_scripts)
-            m_scripts->releaseHandler(m_handler);
-    }
+    ~ScriptTimerNode() override { liveTimers().erase(m_id); }
 
     int id() const { return m_id; }
 
@@ -51,19 +43,13 @@ public:
         }
     }
 
-    void fire(float dt) {
-        engine::ScriptEngine* scripts = engine::ScriptEngineManager::shared().getScriptEngine();
-        if (!scripts || scripts != m_scripts) return;
-        // The function may cancel this timer or remove its owner.
-        retain();
-        scripts->executeHandlerWithArgs(m_handler, {engine::ScriptValue(dt)});
-        release();
-    }
+    // The function may cancel this timer or remove its owner; a handler of a script engine
+    // that is gone calls nothing.
+    void fire(float dt) { m_handler.call(this, {dt}); }
 
 private:
     static int s_lastId;
-    int m_handler;
-    engine::ScriptEngine* m_scripts;
+    engine::ScriptHandler m_handler;
     float m_interval;
     int m_id;
     bool m_started = false;
@@ -75,8 +61,7 @@ ScriptTimer startTimer(const char* call, int handler, float interval, TzNode* ow
     engine::Scene* scene = engine::Director::shared().getRunningScene();
     if (!owner && !scene) {
         engine::log("%s: no owner and no running scene; no timer made", call);
-        if (engine::ScriptEngine* scripts = engine::ScriptEngineManager::shared().getScriptEngine())
-            scripts->releaseHandler(handler);
+        engine::ScriptHandler unused(handler);  // released here
         return ScriptTimer();
     }
     if (!(interval >= 0) || std::isinf(interval)) interval = 0;
