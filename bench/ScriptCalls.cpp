@@ -1,7 +1,10 @@
 // Calls between scripts and native code, each against the bare Lua C API doing the same:
 //
 //   node:setPosition(x, y) from Lua through the bindings, against a plain C function of
-//   the same arguments registered with lua_register (1,000 calls an iteration).
+//   the same arguments registered with lua_register (1,000 calls an iteration);
+//   a script handler called from native code with one number, through the script engine,
+//   against lua_rawgeti + lua_pcall; and a global function called by name without
+//   arguments (as callGlobalFunction does), against lua_getglobal + lua_pcall.
 #include <benchmark/benchmark.h>
 #include <lua.hpp>
 #include <tolua++.h>
@@ -24,6 +27,10 @@ end
 function moveBare(n)
     for i = 1, n do bareSetPosition(node, i, i) end
 end
+ticks = 0
+function onTick(dt)
+    ticks = ticks + (dt or 1)
+end
 )";
 
 // What a hand-written binding without overloads or type checks does.
@@ -37,6 +44,7 @@ struct Scripts {
     engine::ScriptEngine* engine = engine::ScriptEngine::create();
     lua_State* L = engine->getLuaState();
     TzEngine::TzNode* node = TzEngine::TzNode::node();
+    int handler = 0;
 
     Scripts() {
         tolua_scriptexport_open(L);
@@ -45,6 +53,9 @@ struct Scripts {
         lua_setglobal(L, "node");
         lua_register(L, "bareSetPosition", bareSetPosition);
         engine->executeString(kScript, "=calls");
+        lua_getglobal(L, "onTick");
+        handler = engine->retainHandler(L, -1);
+        lua_pop(L, 1);
     }
 };
 
@@ -63,12 +74,46 @@ void runLoop(benchmark::State& state, const char* name) {
     }
 }
 
+void BM_Handler(benchmark::State& state) {
+    Scripts& s = scripts();
+    for (auto _ : state) benchmark::DoNotOptimize(s.engine->executeHandler(s.handler, 1));
+}
+
+void BM_BareHandler(benchmark::State& state) {
+    Scripts& s = scripts();
+    for (auto _ : state) {
+        lua_rawgeti(s.L, LUA_REGISTRYINDEX, s.handler);
+        lua_pushinteger(s.L, 1);
+        if (lua_pcall(s.L, 1, 1, 0) == 0) benchmark::DoNotOptimize(lua_tointeger(s.L, -1));
+        lua_pop(s.L, 1);
+    }
+}
+
+void BM_GlobalByName(benchmark::State& state) {
+    Scripts& s = scripts();
+    const std::string name = "onTick";
+    for (auto _ : state) benchmark::DoNotOptimize(s.engine->executeGlobalFunction(name));
+}
+
+void BM_BareGlobalByName(benchmark::State& state) {
+    Scripts& s = scripts();
+    for (auto _ : state) {
+        lua_getglobal(s.L, "onTick");
+        if (lua_pcall(s.L, 0, 1, 0) == 0) benchmark::DoNotOptimize(lua_tointeger(s.L, -1));
+        lua_pop(s.L, 1);
+    }
+}
+
 void BM_SetPositionXY(benchmark::State& state) { runLoop(state, "moveBound"); }
 void BM_SetPositionPoint(benchmark::State& state) { runLoop(state, "moveBoundPoint"); }
 void BM_BareSetPosition(benchmark::State& state) { runLoop(state, "moveBare"); }
 
 }  // namespace
 
+BENCHMARK(BM_Handler);
+BENCHMARK(BM_BareHandler);
+BENCHMARK(BM_GlobalByName);
+BENCHMARK(BM_BareGlobalByName);
 BENCHMARK(BM_SetPositionXY)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SetPositionPoint)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareSetPosition)->Unit(benchmark::kMicrosecond);
@@ -76,7 +121,10 @@ BENCHMARK(BM_BareSetPosition)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv) {
     return bench::runBenchmarks(
         argc, argv,
-        {{"Lua node:setPosition(x, y) x 1,000, vs a bare C function", "BM_SetPositionXY",
+        {{"native -> Lua handler call, vs bare Lua C API", "BM_Handler", "BM_BareHandler"},
+         {"native -> Lua call by global name, vs bare Lua C API", "BM_GlobalByName",
+          "BM_BareGlobalByName"},
+         {"Lua node:setPosition(x, y) x 1,000, vs a bare C function", "BM_SetPositionXY",
           "BM_BareSetPosition"},
          {"Lua node:setPosition(point) x 1,000, vs a bare C function", "BM_SetPositionPoint",
           "BM_BareSetPosition"}});

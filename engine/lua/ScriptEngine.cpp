@@ -117,10 +117,38 @@ ScriptEngine::ScriptEngine(lua_State* state) : m_state(state) {
 }
 
 ScriptEngine::~ScriptEngine() {
-    if (!m_handlers.empty()) {
+    if (m_retainedCount != 0) {
         log("ScriptEngine: closing with %d script handlers still retained", registryHandlerCount());
     }
     lua_close(m_state);
+}
+
+int ScriptEngine::pushMessageHandler() {
+    lua_State* L = m_state;
+    // Kept in the registry once: pushing the C function anew would allocate a closure on
+    // every call.
+    if (m_messageHandler == 0) {
+        lua_pushcfunction(L, messageHandler);
+        m_messageHandler = luaL_ref(L, LUA_REGISTRYINDEX);
+    }
+    lua_rawgeti(L, LUA_REGISTRYINDEX, m_messageHandler);
+    return lua_gettop(L);
+}
+
+bool ScriptEngine::callAbove(int handlerIndex, int numArgs, int numResults) {
+    lua_State* L = m_state;
+    if (lua_pcall(L, numArgs, numResults, handlerIndex) == 0) return true;
+    const char* message = lua_tostring(L, -1);
+    const std::string text = message ? message : "(no error message)";
+    lua_settop(L, handlerIndex - 1);
+    reportError(text);
+    return false;
+}
+
+int ScriptEngine::takeIntegerResult(int handlerIndex) {
+    const int result = toIntegerResult(m_state, -1);
+    lua_settop(m_state, handlerIndex - 1);
+    return result;
 }
 
 bool ScriptEngine::protectedCall(int numArgs, int numResults) {
@@ -128,16 +156,11 @@ bool ScriptEngine::protectedCall(int numArgs, int numResults) {
     ENGINE_FAIL_COND_V(numArgs < 0 || lua_gettop(L) < numArgs + 1, false,
                        "ScriptEngine: protectedCall without a function and %d arguments", numArgs);
     const int base = lua_gettop(L) - numArgs;
-    lua_pushcfunction(L, messageHandler);
+    pushMessageHandler();
     lua_insert(L, base);
-    const int status = lua_pcall(L, numArgs, numResults, base);
+    if (!callAbove(base, numArgs, numResults)) return false;
     lua_remove(L, base);
-    if (status == 0) return true;
-    const char* message = lua_tostring(L, -1);
-    std::string text = message ? message : "(no error message)";
-    lua_pop(L, 1);
-    reportError(text);
-    return false;
+    return true;
 }
 
 void ScriptEngine::reportError(const std::string& message) {
@@ -177,20 +200,31 @@ bool ScriptEngine::executeGlobalFunction(const std::string& name,
                                          const std::vector<ScriptValue>& args, int* result) {
     lua_State* L = m_state;
     if (result) *result = 0;
-    ENGINE_FAIL_COND_V(!lua_checkstack(L, static_cast<int>(args.size()) + 3), false,
+    ENGINE_FAIL_COND_V(!lua_checkstack(L, static_cast<int>(args.size()) + 4), false,
                        "ScriptEngine: no stack space to call %s", name.c_str());
-    lua_pushcfunction(L, getGlobal);
+    const int base = pushMessageHandler();
     lua_pushlstring(L, name.data(), name.size());
-    if (!protectedCall(1, 1)) return false;
+    lua_pushvalue(L, -1);
+    lua_rawget(L, LUA_GLOBALSINDEX);
+    // Only a global table with a metatable can answer for a name it does not hold; its
+    // __index may raise (strict mode), so that lookup is protected.
+    if (lua_isnil(L, -1) && lua_getmetatable(L, LUA_GLOBALSINDEX)) {
+        lua_pop(L, 2);
+        lua_pushcfunction(L, getGlobal);
+        lua_insert(L, -2);
+        if (!callAbove(base, 1, 1)) return false;
+    } else {
+        lua_remove(L, -2);
+    }
     if (!lua_isfunction(L, -1)) {
-        lua_pop(L, 1);
+        lua_settop(L, base - 1);
         reportError("name '" + name + "' does not represent a Lua function");
         return false;
     }
     for (const ScriptValue& arg : args) pushValue(L, arg);
-    if (!protectedCall(static_cast<int>(args.size()), 1)) return false;
-    if (result) *result = toIntegerResult(L, -1);
-    lua_pop(L, 1);
+    if (!callAbove(base, static_cast<int>(args.size()), 1)) return false;
+    const int value = takeIntegerResult(base);
+    if (result) *result = value;
     return true;
 }
 
@@ -199,14 +233,18 @@ int ScriptEngine::retainHandler(lua_State* L, int index) {
     lua_pushvalue(L, index);
     const int handle = luaL_ref(L, LUA_REGISTRYINDEX);
     ENGINE_FAIL_COND_V(handle <= 0, 0, "ScriptEngine: cannot keep a script handler");
-    m_handlers.insert(handle);
+    if (size_t(handle) >= m_retained.size()) m_retained.resize(size_t(handle) * 2);
+    m_retained[size_t(handle)] = true;
+    ++m_retainedCount;
     return handle;
 }
 
 void ScriptEngine::releaseHandler(int handle) {
     if (handle == 0) return;
-    ENGINE_FAIL_COND(m_handlers.erase(handle) == 0,
+    ENGINE_FAIL_COND(!hasHandler(handle),
                      "ScriptEngine: release of script handler %d, which is not retained", handle);
+    m_retained[size_t(handle)] = false;
+    --m_retainedCount;
     luaL_unref(m_state, LUA_REGISTRYINDEX, handle);
 }
 
@@ -219,44 +257,50 @@ bool ScriptEngine::pushHandler(lua_State* L, int handle) {
     return true;
 }
 
-int ScriptEngine::callHandlerWithPushedArgs(int handle, int numArgs) {
+int ScriptEngine::beginHandlerCall(int handle, int numArgs) {
     lua_State* L = m_state;
-    if (!pushHandler(L, handle)) {
-        lua_pop(L, numArgs);
+    ENGINE_FAIL_COND_V(!lua_checkstack(L, numArgs + 3), 0,
+                       "ScriptEngine: no stack space for %d handler arguments", numArgs);
+    if (!hasHandler(handle)) {
+        log("[LUA ERROR] script handler %d is not retained", handle);
         return 0;
     }
-    lua_insert(L, -(numArgs + 1));
-    if (!protectedCall(numArgs, 1)) return 0;
-    const int result = toIntegerResult(L, -1);
-    lua_pop(L, 1);
-    return result;
+    const int base = pushMessageHandler();
+    lua_rawgeti(L, LUA_REGISTRYINDEX, handle);
+    return base;
+}
+
+int ScriptEngine::finishHandlerCall(int handlerIndex, int numArgs) {
+    if (!callAbove(handlerIndex, numArgs, 1)) return 0;
+    return takeIntegerResult(handlerIndex);
 }
 
 int ScriptEngine::executeHandler(int handle) {
-    return callHandlerWithPushedArgs(handle, 0);
+    const int base = beginHandlerCall(handle, 0);
+    return base ? finishHandlerCall(base, 0) : 0;
 }
 
 int ScriptEngine::executeHandler(int handle, int argument) {
+    const int base = beginHandlerCall(handle, 1);
+    if (!base) return 0;
     lua_pushinteger(m_state, argument);
-    return callHandlerWithPushedArgs(handle, 1);
+    return finishHandlerCall(base, 1);
 }
 
 int ScriptEngine::executeHandler(int handle, const std::vector<double>& arguments) {
-    lua_State* L = m_state;
     const int n = static_cast<int>(arguments.size());
-    ENGINE_FAIL_COND_V(!lua_checkstack(L, n + 2), 0,
-                       "ScriptEngine: no stack space for %d handler arguments", n);
-    for (double value : arguments) lua_pushnumber(L, value);
-    return callHandlerWithPushedArgs(handle, n);
+    const int base = beginHandlerCall(handle, n);
+    if (!base) return 0;
+    for (double value : arguments) lua_pushnumber(m_state, value);
+    return finishHandlerCall(base, n);
 }
 
 int ScriptEngine::executeHandlerWithArgs(int handle, const std::vector<ScriptValue>& arguments) {
-    lua_State* L = m_state;
     const int n = static_cast<int>(arguments.size());
-    ENGINE_FAIL_COND_V(!lua_checkstack(L, n + 2), 0,
-                       "ScriptEngine: no stack space for %d handler arguments", n);
-    for (const ScriptValue& value : arguments) pushValue(L, value);
-    return callHandlerWithPushedArgs(handle, n);
+    const int base = beginHandlerCall(handle, n);
+    if (!base) return 0;
+    for (const ScriptValue& value : arguments) pushValue(m_state, value);
+    return finishHandlerCall(base, n);
 }
 
 void ScriptEngine::registerFunction(const std::string& table, const std::string& name,

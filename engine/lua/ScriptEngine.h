@@ -3,8 +3,8 @@
 // Every call into Lua made here is protected: an error (a syntax error, a runtime error,
 // an error raised inside a handler) is logged through engine::log (at Error) as one entry
 // "[LUA ERROR] <message>" followed by a Lua stack traceback, handed to the error listener,
-// and the call returns its failure value. A script error never ends the process, and every call leaves the Lua
-// stack as it found it.
+// and the call returns its failure value. A script error never ends the process, and every call
+// leaves the Lua stack as it found it.
 //
 // Script handlers: a script function handed to native code is kept in the Lua registry
 // (luaL_ref) and represented by a positive integer handle; 0 means "no handler". Whoever
@@ -16,7 +16,6 @@
 #include <deque>
 #include <functional>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 struct lua_State;
@@ -104,9 +103,11 @@ public:
     // pushed, for a handle this engine does not hold.
     bool pushHandler(lua_State* L, int handle);
     // True while `handle` is retained.
-    bool hasHandler(int handle) const { return m_handlers.count(handle) != 0; }
+    bool hasHandler(int handle) const {
+        return handle > 0 && size_t(handle) < m_retained.size() && m_retained[size_t(handle)];
+    }
     // Number of handles currently retained (leak checks).
-    int registryHandlerCount() const { return static_cast<int>(m_handlers.size()); }
+    int registryHandlerCount() const { return m_retainedCount; }
 
     // Calls a handler with no argument, one integer, a list of numbers, or any arguments.
     // Returns the function's first result as an integer: a number is truncated toward zero,
@@ -146,11 +147,26 @@ public:
 
 private:
     explicit ScriptEngine(lua_State* state);
-    int callHandlerWithPushedArgs(int handle, int numArgs);
+    // A call pushes the message handler first, then the function and its arguments, so
+    // nothing is moved on the stack. Returns the message handler's index.
+    int pushMessageHandler();
+    // Calls the function above `handlerIndex` with the `numArgs` arguments on top. False
+    // (logged, the stack back to below the message handler) on an error.
+    bool callAbove(int handlerIndex, int numArgs, int numResults);
+    // The call's one result as an integer; the stack back to below the message handler.
+    int takeIntegerResult(int handlerIndex);
+    // Pushes the message handler and the handler's function: the message handler's index,
+    // or 0 (logged, nothing pushed) for an unknown handle or a full stack.
+    int beginHandlerCall(int handle, int numArgs);
+    int finishHandlerCall(int handlerIndex, int numArgs);
 
     lua_State* m_state;
     unsigned m_serial;
-    std::unordered_set<int> m_handlers;
+    int m_messageHandler = 0;  // registry reference, 0 until first used
+    // By handle: luaL_ref hands out small integers and reuses freed ones, and a handler
+    // call checks its handle, so a flag vector beats a hash set.
+    std::vector<bool> m_retained;
+    int m_retainedCount = 0;
     std::deque<NativeFunction> m_nativeFunctions;  // stable addresses for the closures
     ErrorListener m_errorListener;
 };

@@ -207,6 +207,11 @@ TEST_F(ScriptEngineTest, GlobalFunctionsAreCalledByName) {
     EXPECT_FALSE(m_engine->executeGlobalFunction("undeclaredFunction"));
     EXPECT_NE(allLog().find("undeclared undeclaredFunction"), std::string::npos) << allLog();
     EXPECT_TRUE(m_engine->executeGlobalFunction("gSetAndroid"));
+    // A global the table's __index supplies is found as well.
+    run("setmetatable(_G, {__index = {provided = function() return 7 end}})");
+    EXPECT_TRUE(m_engine->executeGlobalFunction("provided", {}, &result));
+    EXPECT_EQ(result, 7);
+    EXPECT_EQ(lua_gettop(m_engine->getLuaState()), 0);
 }
 
 TEST_F(ScriptEngineTest, ExecutesFilesAndFindsModulesOnTheSearchPath) {
