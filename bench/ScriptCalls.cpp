@@ -24,6 +24,13 @@ function moveBoundPoint(n)
     local p = Point:new_local(1, 2)
     for i = 1, n do node:setPosition(p) end
 end
+function moveCached(n)
+    local setPosition = TzNode.setPosition
+    for i = 1, n do setPosition(node, i, i) end
+end
+function moveGlobal(n)
+    for i = 1, n do setPos(node, i, i) end
+end
 function moveBare(n)
     for i = 1, n do bareSetPosition(node, i, i) end
 end
@@ -106,6 +113,8 @@ void BM_BareGlobalByName(benchmark::State& state) {
 
 void BM_SetPositionXY(benchmark::State& state) { runLoop(state, "moveBound"); }
 void BM_SetPositionPoint(benchmark::State& state) { runLoop(state, "moveBoundPoint"); }
+void BM_SetPos(benchmark::State& state) { runLoop(state, "moveGlobal"); }
+void BM_SetPositionCached(benchmark::State& state) { runLoop(state, "moveCached"); }
 void BM_BareSetPosition(benchmark::State& state) { runLoop(state, "moveBare"); }
 
 }  // namespace
@@ -116,6 +125,8 @@ BENCHMARK(BM_GlobalByName);
 BENCHMARK(BM_BareGlobalByName);
 BENCHMARK(BM_SetPositionXY)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SetPositionPoint)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SetPos)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SetPositionCached)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareSetPosition)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
@@ -127,5 +138,9 @@ int main(int argc, char** argv) {
          {"Lua node:setPosition(x, y) x 1,000, vs a bare C function", "BM_SetPositionXY",
           "BM_BareSetPosition"},
          {"Lua node:setPosition(point) x 1,000, vs a bare C function", "BM_SetPositionPoint",
-          "BM_BareSetPosition"}});
+          "BM_BareSetPosition"},
+         {"Lua setPos(node, x, y) x 1,000, vs a bare C function", "BM_SetPos",
+          "BM_BareSetPosition"},
+         {"Lua local setPosition = TzNode.setPosition x 1,000, vs a bare C function",
+          "BM_SetPositionCached", "BM_BareSetPosition"}});
 }
