@@ -8,7 +8,8 @@
 //
 // Rows: the frame at 1,000 and 10,000 sprites against bare GLES2 and (1,000) LÖVE, the
 // marginal cost of one sprite between them, and the draw calls of the 10,000-sprite frame
-// against its one texture run. Ours and bare alternate block by block in one process.
+// against its one texture run. Ours and bare alternate block by block in one process; each
+// figure is the least of its five blocks.
 #include <GLES2/gl2.h>
 #include <lua.hpp>
 #include <tolua++.h>
@@ -225,9 +226,9 @@ double frameMs(Drawer& drawer, int count, int frames, int& frameNumber) {
     return (bench::now() - start) * 1000 / frames;
 }
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
+// The least of the blocks: on a shared machine the other load only ever adds time.
+double least(const std::vector<double>& values) {
+    return *std::min_element(values.begin(), values.end());
 }
 
 const char* kLoveMain = R"(
@@ -307,7 +308,7 @@ int main() {
 
     std::vector<double> oursFew, bareFew, oursMany, bareMany;
     int frameNumber = 0;
-    for (int block = 0; block < 3; ++block) {
+    for (int block = 0; block < 5; ++block) {
         oursFew.push_back(frameMs(ours, kFew, 60, frameNumber));
         bareFew.push_back(frameMs(bare, kFew, 60, frameNumber));
         oursMany.push_back(frameMs(ours, kMany, 12, frameNumber));
@@ -317,8 +318,8 @@ int main() {
     ours.frame(frameNumber);
     const unsigned drawCalls = stage.renderer().frameStats().drawCalls;
 
-    const double ourFew = median(oursFew), ourMany = median(oursMany);
-    const double refFew = median(bareFew), refMany = median(bareMany);
+    const double ourFew = least(oursFew), ourMany = least(oursMany);
+    const double refFew = least(bareFew), refMany = least(bareMany);
     bench::printRow("frame, 1,000 sprites, vs bare GLES2", ourFew, refFew, "ms");
     bench::printRow("frame, 10,000 sprites, vs bare GLES2", ourMany, refMany, "ms");
     const double perNode = 1000.0 / (kMany - kFew);
