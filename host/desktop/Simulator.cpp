@@ -351,7 +351,8 @@ bool Simulator::writeScreenshot(const std::string& path, std::string& error) {
         error = "cannot write screenshot " + path;
         return false;
     }
-    engine::log("tzgame: screenshot %s (%d x %d)", path.c_str(), image.width(), image.height());
+    engine::log("tzgame: screenshot %s (%d x %d, %u draw calls)", path.c_str(), image.width(),
+                image.height(), m_renderer->frameStats().drawCalls);
     return true;
 }
 
