@@ -3,7 +3,8 @@
 //   node:setPosition(x, y) from Lua through the bindings, against a plain C function of
 //   the same arguments registered with lua_register (1,000 calls an iteration);
 //   a script handler called from native code with one number, through the script engine,
-//   against lua_rawgeti + lua_pcall; and a global function called by name without
+//   against lua_rawgeti + lua_pcall (also as a widget calls it: a ScriptHandler with its
+//   owner kept alive and an argument list); and a global function called by name without
 //   arguments (as callGlobalFunction does), against lua_getglobal + lua_pcall.
 #include <benchmark/benchmark.h>
 #include <lua.hpp>
@@ -12,6 +13,7 @@
 #include "TzNode.h"
 #include "bench/support/Rows.h"
 #include "engine/lua/ScriptEngine.h"
+#include "engine/lua/ScriptHandler.h"
 #include "script/ScriptExport.h"
 
 namespace {
@@ -54,6 +56,7 @@ struct Scripts {
     int handler = 0;
 
     Scripts() {
+        engine::ScriptEngineManager::shared().setScriptEngine(engine);
         tolua_scriptexport_open(L);
         node->retain();
         tolua_pushusertype(L, node, "TzNode");
@@ -96,6 +99,15 @@ void BM_BareHandler(benchmark::State& state) {
     }
 }
 
+// What a widget does: its ScriptHandler called with the widget kept alive across the call.
+void BM_WidgetHandler(benchmark::State& state) {
+    Scripts& s = scripts();
+    lua_getglobal(s.L, "onTick");
+    engine::ScriptHandler handler(s.engine->retainHandler(s.L, -1));
+    lua_pop(s.L, 1);
+    for (auto _ : state) benchmark::DoNotOptimize(handler.call(s.node, {1}));
+}
+
 void BM_GlobalByName(benchmark::State& state) {
     Scripts& s = scripts();
     const std::string name = "onTick";
@@ -121,6 +133,7 @@ void BM_BareSetPosition(benchmark::State& state) { runLoop(state, "moveBare"); }
 
 BENCHMARK(BM_Handler);
 BENCHMARK(BM_BareHandler);
+BENCHMARK(BM_WidgetHandler);
 BENCHMARK(BM_GlobalByName);
 BENCHMARK(BM_BareGlobalByName);
 BENCHMARK(BM_SetPositionXY)->Unit(benchmark::kMicrosecond);
@@ -133,6 +146,8 @@ int main(int argc, char** argv) {
     return bench::runBenchmarks(
         argc, argv,
         {{"native -> Lua handler call, vs bare Lua C API", "BM_Handler", "BM_BareHandler"},
+         {"a widget's ScriptHandler call (owner kept alive, argument list), vs bare Lua C API",
+          "BM_WidgetHandler", "BM_BareHandler"},
          {"native -> Lua call by global name, vs bare Lua C API", "BM_GlobalByName",
           "BM_BareGlobalByName"},
          {"Lua node:setPosition(x, y) x 1,000, vs a bare C function", "BM_SetPositionXY",

@@ -204,17 +204,14 @@ bool ScriptEngine::executeGlobalFunction(const std::string& name,
                        "ScriptEngine: no stack space to call %s", name.c_str());
     const int base = pushMessageHandler();
     lua_pushlstring(L, name.data(), name.size());
-    lua_pushvalue(L, -1);
     lua_rawget(L, LUA_GLOBALSINDEX);
     // Only a global table with a metatable can answer for a name it does not hold; its
     // __index may raise (strict mode), so that lookup is protected.
     if (lua_isnil(L, -1) && lua_getmetatable(L, LUA_GLOBALSINDEX)) {
         lua_pop(L, 2);
         lua_pushcfunction(L, getGlobal);
-        lua_insert(L, -2);
+        lua_pushlstring(L, name.data(), name.size());
         if (!callAbove(base, 1, 1)) return false;
-    } else {
-        lua_remove(L, -2);
     }
     if (!lua_isfunction(L, -1)) {
         lua_settop(L, base - 1);
