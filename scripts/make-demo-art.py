@@ -67,6 +67,11 @@ def nine_patch(name, w, h, r, border, insets, looks, center="stretch"):
                "insets %d %d %d %d\ncenter %s\n" % (insets + (center,)))
 
 
+def tab(w, h, r, border, top, bottom, edge):
+    """A plate with rounded top corners, open at the bottom where it meets its page."""
+    return panel(w, h + r, r, border, top, bottom, edge)
+
+
 def dot(size, colour, ring=None):
     def pixel(x, y):
         d = math.hypot(x + 0.5 - size / 2, y + 0.5 - size / 2)
@@ -114,10 +119,13 @@ def make_kernal():
     write_png(os.path.join(KERNAL, "close-selected.png"), 32, 32, close_mark(32, (110, 20, 20)))
     write_png(os.path.join(KERNAL, "page-current.png"), 12, 12, dot(12, (250, 250, 250)))
     write_png(os.path.join(KERNAL, "page-other.png"), 12, 12, dot(12, (110, 110, 110)))
-    write_png(os.path.join(KERNAL, "multi-page-large-current.png"), 16, 16, dot(16, (250, 210, 90), (120, 90, 30)))
-    write_png(os.path.join(KERNAL, "multi-page-large-other.png"), 16, 16, dot(16, (120, 120, 120), (60, 60, 60)))
-    write_png(os.path.join(KERNAL, "multi-page-small-current.png"), 8, 8, dot(8, (250, 210, 90)))
-    write_png(os.path.join(KERNAL, "multi-page-small-other.png"), 8, 8, dot(8, (120, 120, 120)))
+    # Tabs: the container spaces them by the other tab's width, so they are title-sized.
+    current_tab = ((150, 112, 60), (96, 68, 36), (250, 210, 120))
+    other_tab = ((78, 72, 64), (48, 44, 40), (130, 120, 104))
+    for look, (w, h) in (("large", (120, 30)), ("small", (64, 22))):
+        for state, colours in (("current", current_tab), ("other", other_tab)):
+            write_png(os.path.join(KERNAL, "multi-page-%s-%s.png" % (look, state)), w, h,
+                      tab(w, h, 6, 2, *colours))
     # Scroll indicators: 10 pixels thick, 4-pixel caps, a short middle that is stretched.
     bar = (200, 200, 200)
     write_png(os.path.join(KERNAL, "v-slider-up.png"), 10, 4,
