@@ -52,7 +52,9 @@ local function rulesPage()
     page:addChild(pages, 1)
     local hint = TzPageHint:hintWithType(0)
     hint:setBoundPageScrollBox(pages)
-    setPos(hint, WIDTH / 2 - 20, 8)
+    -- The dots are centred in the hint's own size, which starts as the whole screen.
+    setSize(hint, WIDTH - 20, 20)
+    setPos(hint, 10, 6)
     page:addChild(hint, 1)
     return page
 end
