@@ -1,4 +1,6 @@
 # Runs the simulator headless for three frames and checks the screenshot it wrote.
+# A per-user update folder left by another run must not change what the test sees.
+set(ENV{XDG_DATA_HOME} "${CMAKE_CURRENT_BINARY_DIR}/tzgame-xdg-none")
 file(REMOVE "${OUT}")
 execute_process(COMMAND "${TZGAME}" --data "${DATA}" --headless --frames 3 --screenshot "${OUT}"
     RESULT_VARIABLE rc)
