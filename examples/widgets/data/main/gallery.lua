@@ -86,11 +86,12 @@ local function lists()
 end
 
 local function pages()
+    -- Small tabs are 64 points wide each, so three need 192.
     local multi = TzMultiPage:pageWithType(EnumMultiPageTypeSmall)
-    multi:setContentSize(Size(160, 90))
+    multi:setContentSize(Size(192, 90))
     for i = 1, 3 do
         local page = TzNode:node()
-        page:setContentSize(Size(160, 70))
+        page:setContentSize(Size(192, 70))
         label(page, "page " .. i, 10, 30)
         multi:addPage(page)
     end
@@ -109,6 +110,10 @@ local function pages()
     cell(1, 2, "TzPageScrollBox", paged)
     local hint = TzPageHint:hintWithType(EnumPgaeHintTypeHorizontal)
     hint:setBoundPageScrollBox(paged)
+    -- The dots are centred in the hint's own size, which starts as the whole screen.
+    hint:setContentSize(Size(160, 16))
+    local at = paged:getPosition()
+    setPos(hint, at.x, at.y + 72)
     gGBL():addChild(hint)
 
     local drag = TzDragNode:node()
