@@ -126,6 +126,7 @@ void BusinessMsg::loadMsgMap() {
     FILE* file = std::fopen(path, "r");
     ENGINE_FAIL_COND(!file, "BusinessMsg: cannot open the message map %s", path);
     m_msgMap.clear();
+    m_firstEntryById.clear();
     char line[1024];
     while (std::fgets(line, sizeof line, file)) {
         // The line end is no part of a name: without this a blank line would name "\n".
@@ -137,16 +138,15 @@ void BusinessMsg::loadMsgMap() {
         MsgHeadInfo head;
         head.msgId = id;
         head.cmdName = name;
+        m_firstEntryById.emplace(head.msgId, m_msgMap.size());  // a later duplicate is not indexed
         m_msgMap.push_back(head);
     }
     std::fclose(file);
 }
 
 const MsgHeadInfo* BusinessMsg::getHeadInfoById(int32_t id) const {
-    for (const MsgHeadInfo& head : m_msgMap) {
-        if (head.msgId == id) return &head;
-    }
-    return nullptr;
+    auto it = m_firstEntryById.find(id);
+    return it == m_firstEntryById.end() ? nullptr : &m_msgMap[it->second];
 }
 
 const MsgHeadInfo* BusinessMsg::getHeadInfoByName(const char* name) const {

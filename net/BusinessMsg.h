@@ -26,6 +26,7 @@
 
 #include <cstdint>
 #include <map>
+#include <unordered_map>
 #include <vector>
 
 #include "TzMessageCenterDelegate.h"
@@ -127,6 +128,8 @@ private:
 
     std::map<TzString, stCmdInfo> m_cmdTable;
     std::vector<MsgHeadInfo> m_msgMap;
+    // Message id -> position of its first entry in m_msgMap (looked up for every packet).
+    std::unordered_map<int32_t, size_t> m_firstEntryById;
     DataReader* m_pData = nullptr;
     int m_errorCode = 0;
 };

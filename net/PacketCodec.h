@@ -68,7 +68,7 @@ private:
     size_t m_headerFill = 0;
     bool m_inBody = false;
     uint32_t m_bodyLength = 0;
-    std::vector<uint8_t> m_body;  // the unfinished body, grown as its bytes arrive
+    std::vector<uint8_t> m_body;  // the unfinished body, filled as its bytes arrive
     bool m_failed = false;
 };
 
@@ -135,6 +135,8 @@ inline bool PacketDecoder::feed(const uint8_t* data, size_t size, const FrameHan
             pos += need;
             continue;
         }
+        // The length is checked against the limit: room for the whole body at once.
+        if (have == 0) m_body.reserve(m_bodyLength);
         size_t take = std::min(need, size - pos);
         m_body.insert(m_body.end(), data + pos, data + pos + take);
         pos += take;

@@ -171,6 +171,7 @@ TEST_F(BusinessMsgTest, MessageMapKeepsEveryLineInFileOrder) {
     EXPECT_EQ(dispatcher->getHeadInfoByName("testService.echo")->msgId, 2001) << "first wins";
     EXPECT_EQ(dispatcher->getHeadInfoById(2999)->cmdName, "testService.echo");
     EXPECT_EQ(dispatcher->getHeadInfoById(4242), nullptr);
+    EXPECT_EQ(dispatcher->getHeadInfoById(0), &map[2]) << "first of the two id-0 entries";
     EXPECT_EQ(dispatcher->getHeadInfoByName(nullptr), nullptr);
 
     // The writer resolves through the map while the dispatcher lives.
@@ -181,10 +182,12 @@ TEST_F(BusinessMsgTest, MessageMapKeepsEveryLineInFileOrder) {
     std::filesystem::remove(data / "data/remote.txt");
     dispatcher->loadMsgMap();
     EXPECT_EQ(dispatcher->getMsgMap().size(), 6u);
-    data.write("data/remote.txt", "a:1\nb:2");
+    data.write("data/remote.txt", "a:1\nb:2\nc:1");
     dispatcher->loadMsgMap();
-    ASSERT_EQ(dispatcher->getMsgMap().size(), 2u);
+    ASSERT_EQ(dispatcher->getMsgMap().size(), 3u);
     EXPECT_EQ(dispatcher->getHeadInfoByName("b")->msgId, 2);
+    EXPECT_EQ(dispatcher->getHeadInfoById(1)->cmdName, "a") << "first wins";
+    EXPECT_EQ(dispatcher->getHeadInfoById(2001), nullptr) << "the old map's ids are gone";
 
     BusinessMsg::purgeSingleton();
     EXPECT_EQ(DataWriter("a").getMsgID(), 0) << "the purge takes the resolver away";

@@ -74,12 +74,16 @@ void TzActivityIndicator::showWithText(const char* text, float seconds) {
     scheduler->unscheduleSelector(schedule_selector(TzActivityIndicator::closeAfter30Second), this);
     scheduler->scheduleSelector(schedule_selector(TzActivityIndicator::closeAfter30Second), this,
                                 seconds, false);
+    m_bTimeoutScheduled = true;
 }
 
 void TzActivityIndicator::close() {
+    // Every received packet closes the indicator: nothing to do is the common case.
+    if (!m_bTimeoutScheduled && !getParent()) return;
     TZ_TRACE_SCOPE();
     getScheduler()->unscheduleSelector(schedule_selector(TzActivityIndicator::closeAfter30Second),
                                        this);
+    m_bTimeoutScheduled = false;
     if (!getParent()) return;
     setIsTouchEnabled(false);
     removeFromParentAndCleanup(true);

@@ -67,6 +67,7 @@ private:
     static TzActivityIndicator* _singleton;
 
     bool m_bShowAble = true;
+    bool m_bTimeoutScheduled = false;  // the timeout of the latest showing is pending
     TzAnimation* m_pFront = nullptr;  // retained
     TzAnimation* m_pBack = nullptr;   // retained
     TzString m_strKey;
