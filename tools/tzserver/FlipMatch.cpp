@@ -207,7 +207,7 @@ MoveReport FlipMatch::play(const Move& move) {
     if (!isLegal(move)) return report;
     const int seat = m_turn;
     report.seat = seat;
-    report.moveNumber = ++m_moves;
+    ++m_moves;
     ++m_quiet;
     std::string head;
     Cell& from = m_cells[move.from - 1];

@@ -47,7 +47,6 @@ struct MoveReport {
     std::string gameString;
     std::string action;  // "open", "move", "capture", "fire"
     int seat = 0;        // who moved
-    int moveNumber = 0;  // 1 for the first move of the match
     int bonusGold = 0;   // a box was collected: its gold, else 0
     int stepsPos = 0;    // an Artillery fired or was opened: its cell and shots left
     int stepsLeft = 0;

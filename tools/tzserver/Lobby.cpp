@@ -28,13 +28,6 @@ std::string textArg(const Json::Value& args, unsigned i) {
     return args.isArray() && i < args.size() && args[i].isString() ? args[i].asString() : "";
 }
 
-Json::Value envelope(const std::string& srId) {
-    Json::Value value;
-    value["srId"] = srId;
-    value["statusCode"] = 0;
-    return value;
-}
-
 std::string stateOf(bool hasMatch, bool over) {
     return !hasMatch ? "waiting" : over ? "over" : "playing";
 }
@@ -93,7 +86,7 @@ bool Lobby::handle(Session& session, int32_t msgId, const std::string& command,
         return true;
     }
     if (command == "roomService.list") {
-        Json::Value reply = envelope(command);
+        Json::Value reply = envelopeOf(command);
         reply["rooms"] = Json::arrayValue;
         for (const auto& entry : m_rooms) reply["rooms"].append(describe(*entry.second));
         session.sendEnvelope(reply);
@@ -122,7 +115,7 @@ bool Lobby::handle(Session& session, int32_t msgId, const std::string& command,
     } else if (command == "roomService.leave") {
         const int id = session.roomId;
         leave(session);
-        Json::Value reply = envelope(command);
+        Json::Value reply = envelopeOf(command);
         reply["room"] = id;
         session.sendEnvelope(reply);
     } else if (command == "PKService.ready") {
@@ -152,7 +145,7 @@ void Lobby::login(Session& session, int32_t msgId, const Json::Value& args) {
     }
     session.userName = name;
     const Account& account = m_accounts[name];
-    Json::Value reply = envelope(command);
+    Json::Value reply = envelopeOf(command);
     reply["user"]["name"] = name;
     reply["user"]["gold"] = account.gold;
     reply["user"]["exp"] = account.exp;
@@ -213,7 +206,7 @@ void Lobby::enter(Session& session, int32_t msgId, const std::string& command, R
             for (Seat& seat : room.seats)
                 if (seat.person.expired()) seat = Seat{{}, botName(room, seat), true, true};
     }
-    Json::Value reply = envelope(command);
+    Json::Value reply = envelopeOf(command);
     reply["room"] = describe(room);
     reply["seat"] = session.seat;
     session.sendEnvelope(reply);
@@ -233,7 +226,7 @@ void Lobby::startMatch(Room& room) {
                                              static_cast<int>(room.seats.size()));
     // Nothing moves by itself in a watch room, so it needs nobody's ready.
     room.started = room.mode == "watch";
-    Json::Value start = envelope("PKService.start");
+    Json::Value start = envelopeOf("PKService.start");
     start["room"] = room.id;
     start["first"] = room.match->firstSeat();
     start["seed"] = Json::UInt64(room.matchSeed);
@@ -299,8 +292,10 @@ void Lobby::move(Session& session, int32_t msgId, const Json::Value& args) {
         wanted = {Move::Fire, intArg(args, 1), intArg(args, 2)};
     else
         return fail(session, msgId, command, kIllegalMove);
-    if (!match->isLegal(wanted)) return fail(session, msgId, command, kIllegalMove);
-    play(*room, wanted, false);
+    // The match refuses an illegal move with an empty game string.
+    const MoveReport result = match->play(wanted);
+    if (result.gameString.empty()) return fail(session, msgId, command, kIllegalMove);
+    report(*room, result, false);
 }
 
 void Lobby::play(Room& room, const Move& move, bool timeout) {
@@ -310,7 +305,7 @@ void Lobby::play(Room& room, const Move& move, bool timeout) {
 
 void Lobby::report(Room& room, const MoveReport& result, bool timeout) {
     const FlipMatch& match = *room.match;
-    Json::Value message = envelope("PKService.result");
+    Json::Value message = envelopeOf("PKService.result");
     message["obj"] = result.gameString;
     message["room"] = room.id;
     message["move"] = match.movesPlayed();
@@ -368,16 +363,14 @@ void Lobby::report(Room& room, const MoveReport& result, bool timeout) {
 // limit (the bot then moves for them). Watch rooms move only when asked.
 void Lobby::schedule(Room& room) {
     room.moveTimer.cancel();
-    room.botTimer.cancel();
     if (!room.match || room.match->over() || !room.started || room.mode == "watch") return;
     const bool botTurn = room.seats[room.match->turn() - 1].bot;
-    asio::steady_timer& timer = botTurn ? room.botTimer : room.moveTimer;
-    timer.expires_after(botTurn ? std::chrono::milliseconds(m_settings.botMilliseconds)
+    room.moveTimer.expires_after(botTurn ? std::chrono::milliseconds(m_settings.botMilliseconds)
                                 : std::chrono::milliseconds(m_settings.moveSeconds * 1000));
     const int id = room.id;
     const int moves = room.match->movesPlayed();
     const uint64_t serial = room.serial;
-    timer.async_wait([this, id, moves, serial, botTurn](asio::error_code error) {
+    room.moveTimer.async_wait([this, id, moves, serial, botTurn](asio::error_code error) {
         auto it = m_rooms.find(id);
         if (error || it == m_rooms.end()) return;
         Room& current = *it->second;
@@ -419,7 +412,6 @@ void Lobby::drop(Session& session) { leave(session); }
 
 void Lobby::reset(Room& room) {
     room.moveTimer.cancel();
-    room.botTimer.cancel();
     room.match.reset();
     room.started = false;
     room.mode = "bot";

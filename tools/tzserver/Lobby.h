@@ -43,7 +43,7 @@ private:
         bool ready = false;
     };
     struct Room {
-        explicit Room(asio::io_context& io) : moveTimer(io), botTimer(io) {}
+        explicit Room(asio::io_context& io) : moveTimer(io) {}
         int id = 0;
         std::string name;
         std::string mode = "bot";
@@ -55,8 +55,7 @@ private:
         std::vector<std::weak_ptr<Session>> watchers;  // people of a watch room
         std::unique_ptr<FlipMatch> match;
         bool started = false;
-        asio::steady_timer moveTimer;
-        asio::steady_timer botTimer;
+        asio::steady_timer moveTimer;  // a bot's next move or a person's time limit
     };
     struct Account {
         int gold = 0;

@@ -56,13 +56,6 @@ std::string scriptedGameString(Session& session, const Json::Value& args) {
     return "";
 }
 
-Json::Value envelopeOf(const std::string& srId) {
-    Json::Value envelope;
-    envelope["srId"] = srId;
-    envelope["statusCode"] = 0;
-    return envelope;
-}
-
 }  // namespace
 
 void handleScenarioCommand(Session& session, int32_t msgId, const std::string& command,

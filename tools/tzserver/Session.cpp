@@ -14,9 +14,16 @@ std::string compactJson(const Json::Value& value) {
     return Json::writeString(builder, value);
 }
 
+Json::Value envelopeOf(const std::string& srId) {
+    Json::Value envelope;
+    envelope["srId"] = srId;
+    envelope["statusCode"] = 0;
+    return envelope;
+}
+
 Session::Session(asio::ip::tcp::socket socket, RequestHandler onRequest, CloseHandler onClose)
     : m_socket(std::move(socket)), m_onRequest(std::move(onRequest)),
-      m_onClose(std::move(onClose)) {}
+      m_onClose(std::move(onClose)), m_reader(Json::CharReaderBuilder().newCharReader()) {}
 
 void Session::start() { readMore(); }
 
@@ -30,10 +37,8 @@ void Session::readMore() {
             const auto msgId = static_cast<int32_t>(PacketCodec::readBigEndian32(frame));
             const char* text = reinterpret_cast<const char*>(frame + 4);
             Json::Value args;
-            Json::CharReaderBuilder builder;
-            std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
             std::string errors;
-            if (!reader->parse(text, text + (size - 4), &args, &errors)) args = Json::Value();
+            if (!m_reader->parse(text, text + (size - 4), &args, &errors)) args = Json::Value();
             // A request the handlers trip over costs that request only, never the server.
             try {
                 m_onRequest(*this, msgId, args);

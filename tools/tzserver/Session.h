@@ -56,6 +56,7 @@ private:
     RequestHandler m_onRequest;
     CloseHandler m_onClose;
     TzEngine::PacketDecoder m_decoder;
+    std::unique_ptr<Json::CharReader> m_reader;
     uint8_t m_buffer[4096];
     std::deque<std::string> m_out;
     bool m_writing = false;
@@ -64,5 +65,7 @@ private:
 };
 
 std::string compactJson(const Json::Value& value);
+// The start of a text envelope: {"srId": srId, "statusCode": 0}.
+Json::Value envelopeOf(const std::string& srId);
 
 }  // namespace tzserver
