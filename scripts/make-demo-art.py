@@ -5,7 +5,6 @@
 9000/9000). Plain Python, no imaging library. Formats: docs/formats.md.
 
     make-demo-art.py [DATA_FOLDER]   another data folder (examples/widgets) gets the same art"""
-import json
 import math
 import os
 import struct

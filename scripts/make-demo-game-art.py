@@ -55,14 +55,22 @@ def canvas(w, h):
     return image, ImageDraw.Draw(image)
 
 
-def save(image, relative, mirror=False):
+def shrink(image):
     w, h = image.size
-    small = image.resize((w // SS, h // SS), Image.LANCZOS)
+    return image.resize((w // SS, h // SS), Image.LANCZOS)
+
+
+def write_png(path, image):
+    out = io.BytesIO()
+    image.save(out, "PNG", optimize=True)
+    write_bytes(path, out.getvalue())
+
+
+def save(image, relative, mirror=False):
+    small = shrink(image)
     if mirror:
         small = small.transpose(Image.FLIP_LEFT_RIGHT)
-    out = io.BytesIO()
-    small.save(out, "PNG", optimize=True)
-    write_bytes(os.path.join(ROOT, relative), out.getvalue())
+    write_png(os.path.join(ROOT, relative), small)
     return small
 
 
@@ -351,16 +359,9 @@ def frames_sheet(name, frames):
     row = Image.new("RGBA", (w * len(frames), h), (0, 0, 0, 0))
     for i, frame in enumerate(frames):
         row.paste(frame, (i * w, 0))
-    out = io.BytesIO()
-    row.save(out, "PNG", optimize=True)
-    write_bytes(os.path.join(ANI, name + ".png"), out.getvalue())
+    write_png(os.path.join(ANI, name + ".png"), row)
     write_json(os.path.join(ANI, name + ".json"), sheet_json(name + ".png", w, h, len(frames)))
     return ["%s_%02d.png" % (name, i) for i in range(len(frames))]
-
-
-def shrink(image):
-    w, h = image.size
-    return image.resize((w // SS, h // SS), Image.LANCZOS)
 
 
 FIRE_SIZE = 110  # the Artillery recoils and its muzzle flashes to the right
