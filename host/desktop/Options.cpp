@@ -35,10 +35,10 @@ const char* usage() {
 }
 
 std::string defaultUpdateDir(const std::string& dataDir) {
-    std::string name = std::filesystem::absolute(dataDir).lexically_normal().filename().string();
-    if (name.empty()) {
-        name = std::filesystem::absolute(dataDir).lexically_normal().parent_path().filename().string();
-    }
+    const std::filesystem::path folder = std::filesystem::absolute(dataDir).lexically_normal();
+    // A trailing separator leaves an empty last component.
+    std::string name = folder.filename().string();
+    if (name.empty()) name = folder.parent_path().filename().string();
     if (name.empty()) name = "game";
     const char* xdg = std::getenv("XDG_DATA_HOME");
     // The XDG rules ignore a relative XDG_DATA_HOME.
