@@ -87,22 +87,24 @@ void LuaData::loadLuaWithIniFile(const char* listPath, const char* prefix) {
     TzInputStream in(listPath);
     char line[kLineBuffer];
     std::memset(line, 0, sizeof line);
+    // Only a failing line is reported: its place is put together then.
+    const std::string shownList = shownPath(listPath);
     int lineNumber = 0;
+    const auto where = [&] { return shownList + ":" + std::to_string(lineNumber) + ": "; };
     while (in.readLine(line, kLineBuffer - 1) > 0) {
         ++lineNumber;
         if (std::strlen(line) < kShortestEntry) continue;
         TzString name = TzString(prefix) + line;
         name.removeCRLF();
-        const std::string where = shownPath(listPath) + ":" + std::to_string(lineNumber) + ": ";
         const char* path = TzPath::getSingleton()->getResourceFile(nullptr, name.getData());
         if (!path) {
-            engine->reportError(where + "listed script " + name.getData() + " not found (searched " +
+            engine->reportError(where() + "listed script " + name.getData() + " not found (searched " +
                                 TzPath::describeRoots() + ")");
             continue;
         }
         std::string code;
         if (!engine::FileUtils::readTextFile(path, code)) {
-            engine->reportError(where + "cannot read listed script " + path);
+            engine->reportError(where() + "cannot read listed script " + path);
             continue;
         }
         // "@" makes Lua name the chunk as a file: "data/main/x.lua:3: ...". Errors are the
