@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "engine/base/FileUtils.h"
-#include "engine/base/Log.h"
 #include "engine/render/Image.h"
 #include "engine/scene/Director.h"
 #include "engine/input/IMEDelegate.h"
 #include "engine/input/TouchDelegate.h"
 #include "engine/input/TouchDispatcher.h"
+#include "tests/support/CapturedLog.h"
 #include "tests/support/TestPaths.h"
 
 namespace {
@@ -122,18 +122,6 @@ std::string writeGame(const std::string& name, const std::string& script) {
     return dir;
 }
 
-struct LogCapture {
-    std::vector<std::string> lines;
-    engine::LogSink previous = engine::setLogSink([this](const std::string& line) { lines.push_back(line); });
-    ~LogCapture() { engine::setLogSink(previous); }
-    bool has(const std::string& text) const {
-        for (const std::string& line : lines) {
-            if (line.find(text) != std::string::npos) return true;
-        }
-        return false;
-    }
-};
-
 TEST(SimulatorTest, AChangedScriptRestartsTheGameWithTheNewScriptsBeforeTheNextFrame) {
     const std::string dir = writeGame("SimulatorTestReload",
                                       "gLoads = (gLoads or 0) + 1\n"
@@ -141,7 +129,7 @@ TEST(SimulatorTest, AChangedScriptRestartsTheGameWithTheNewScriptsBeforeTheNextF
     tzgame::Options options = headlessRun("", "");
     options.dataDir = dir;
     options.updateDir = "";
-    LogCapture log;
+    testing_support::CapturedLog log;
     tzgame::Simulator simulator(options);
     std::string error;
     ASSERT_TRUE(simulator.start(error)) << error;
@@ -155,9 +143,9 @@ TEST(SimulatorTest, AChangedScriptRestartsTheGameWithTheNewScriptsBeforeTheNextF
     ASSERT_TRUE(simulator.runFrame(error));
 
     EXPECT_EQ(simulator.reloads(), 1);
-    EXPECT_TRUE(log.has("version 1, load 1"));
+    EXPECT_TRUE(log.contains("version 1, load 1"));
     // A fresh script state: globals of the first run are gone.
-    EXPECT_TRUE(log.has("version 2, load 1"));
+    EXPECT_TRUE(log.contains("version 2, load 1"));
     EXPECT_NE(engine::Director::shared().getRunningScene(), nullptr);
     EXPECT_FALSE(simulator.checkScriptChanges());
 }
