@@ -87,6 +87,8 @@ std::string formatMessage(const char* format, ...) {
     va_end(args);
     return s;
 }
+
+void vlogAt(LogLevel level, const char* format, va_list args) { write(level, format, args); }
 }  // namespace detail
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 // they are formatted. The texts themselves carry no level mark.
 #pragma once
 
+#include <cstdarg>
 #include <functional>
 #include <string>
 
@@ -42,4 +43,6 @@ LogSink setLogSink(LogSink sink);
 
 namespace engine::detail {
 std::string formatMessage(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// logAt with the arguments as a va_list, for other variadic loggers.
+void vlogAt(LogLevel level, const char* format, va_list args);
 }

@@ -1,7 +1,6 @@
 #include "engine/base/LogOnce.h"
 
 #include <cstdarg>
-#include <cstdio>
 #include <mutex>
 #include <set>
 
@@ -18,15 +17,10 @@ bool logOncePerFile(const std::string& file, const char* format, ...) {
         std::lock_guard<std::mutex> lock(g_mutex);
         if (!g_logged.insert(file).second) return false;
     }
-    va_list args, again;
+    va_list args;
     va_start(args, format);
-    va_copy(again, args);
-    const int length = std::vsnprintf(nullptr, 0, format, args);
-    std::string line(length > 0 ? size_t(length) : 0, '\0');
-    if (length > 0) std::vsnprintf(&line[0], line.size() + 1, format, again);
-    va_end(again);
+    detail::vlogAt(LogLevel::Info, format, args);
     va_end(args);
-    log("%s", line.c_str());
     return true;
 }
 

@@ -85,8 +85,8 @@ private:
 
     std::vector<IMEDelegate*> m_delegates;
     IMEDelegate* m_attached = nullptr;
-    Ref* m_attachedRef = nullptr;
-    IMEDelegate* m_leaving = nullptr;  // being asked canDetachWithIME by detachDelegateWithIME  // m_attached as a Ref, retained; null for plain ones
+    Ref* m_attachedRef = nullptr;      // m_attached as a Ref, retained; null for plain ones
+    IMEDelegate* m_leaving = nullptr;  // being asked canDetachWithIME by detachDelegateWithIME
     KeyboardState m_keyboard;
     KeyboardListener m_listener;
 };
