@@ -48,9 +48,6 @@ bool isSymlinkEntry(zip_t* archive, zip_uint64_t index) {
     return opsys == ZIP_OPSYS_UNIX && ((attributes >> 16) & S_IFMT) == S_IFLNK;
 }
 
-// Creates the folders of `relative` below `root` one by one, refusing to go through a
-// symbolic link or a file, so nothing lands outside root. Each folder made is appended to
-// `created` when given.
 // Whether `at` can serve as a folder: true for a real folder, or for nothing there
 // (`missing` is then set); false, with the reason, for a symbolic link or anything else.
 bool usableAsFolder(const fs::path& at, bool& missing, std::string& detail) {
@@ -62,6 +59,9 @@ bool usableAsFolder(const fs::path& at, bool& missing, std::string& detail) {
     return false;
 }
 
+// Creates the folders of `relative` below `root` one by one, refusing to go through a
+// symbolic link or a file, so nothing lands outside root. Each folder made is appended to
+// `created` when given.
 bool makeFoldersBelow(const fs::path& root, const fs::path& relative, std::string& detail,
                       std::vector<fs::path>* created = nullptr) {
     fs::path current = root;

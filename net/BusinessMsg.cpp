@@ -207,11 +207,7 @@ void BusinessMsg::receivePacket(int32_t msgId, int32_t errorCode, TzDataTransStr
         return;
     }
 
-    // The timer runs from the first such packet on and is never stopped: scheduled once.
-    if (!engine::Director::shared().getScheduler()->isScheduled(
-            schedule_selector(BusinessMsg::onHeartbeat), this)) {
-        startHeartbeat();
-    }
+    startHeartbeat();
     const MsgHeadInfo* mapped = getHeadInfoById(msgId);
     if (mapped) {
         const MsgHeadInfo headInfo = *mapped;
@@ -255,8 +251,9 @@ void BusinessMsg::dealOldMsg(const char* text, int length) {
 // ---- 5. Heartbeat ---------------------------------------------------------------------
 
 void BusinessMsg::startHeartbeat() {
+    // The timer runs from the first packet on and is never stopped: scheduled once.
     engine::Scheduler* scheduler = engine::Director::shared().getScheduler();
-    scheduler->unscheduleSelector(schedule_selector(BusinessMsg::onHeartbeat), this);
+    if (scheduler->isScheduled(schedule_selector(BusinessMsg::onHeartbeat), this)) return;
     scheduler->scheduleSelector(schedule_selector(BusinessMsg::onHeartbeat), this,
                                 kHeartbeatInterval, false);
 }

@@ -107,7 +107,7 @@ public:
     // Handles the first `length` bytes of text as a text message.
     void dealOldMsg(const char* text, int length);
 
-    // (Re)starts the 1.0 s heartbeat check.
+    // Starts the 1.0 s heartbeat check unless it runs already.
     void startHeartbeat();
     void onHeartbeat(float dt);
 
