@@ -58,10 +58,9 @@ BENCHMARK(RawJsonCpp)->Arg(0)->Arg(1);
 }  // namespace
 
 int main(int argc, char** argv) {
-    return bench::runBenchmarks(
-        argc, argv,
-        {{"text envelope -> DataReader, read srId and obj, vs raw JsonCpp",
-          "DataReaderEnvelope/0", "RawJsonCpp/0"},
-         {"the same, a reply with a date and a player list", "DataReaderEnvelope/1",
-          "RawJsonCpp/1"}});
+    return bench::runBenchmarks(argc, argv,
+                                {{"text envelope -> DataReader, read srId and obj, vs raw JsonCpp",
+                                  "DataReaderEnvelope/0", "RawJsonCpp/0"},
+                                 {"the same, a reply with a date and a player list",
+                                  "DataReaderEnvelope/1", "RawJsonCpp/1"}});
 }

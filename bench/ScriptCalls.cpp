@@ -123,11 +123,21 @@ void BM_BareGlobalByName(benchmark::State& state) {
     }
 }
 
-void BM_SetPositionXY(benchmark::State& state) { runLoop(state, "moveBound"); }
-void BM_SetPositionPoint(benchmark::State& state) { runLoop(state, "moveBoundPoint"); }
-void BM_SetPos(benchmark::State& state) { runLoop(state, "moveGlobal"); }
-void BM_SetPositionCached(benchmark::State& state) { runLoop(state, "moveCached"); }
-void BM_BareSetPosition(benchmark::State& state) { runLoop(state, "moveBare"); }
+void BM_SetPositionXY(benchmark::State& state) {
+    runLoop(state, "moveBound");
+}
+void BM_SetPositionPoint(benchmark::State& state) {
+    runLoop(state, "moveBoundPoint");
+}
+void BM_SetPos(benchmark::State& state) {
+    runLoop(state, "moveGlobal");
+}
+void BM_SetPositionCached(benchmark::State& state) {
+    runLoop(state, "moveCached");
+}
+void BM_BareSetPosition(benchmark::State& state) {
+    runLoop(state, "moveBare");
+}
 
 }  // namespace
 

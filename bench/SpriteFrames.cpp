@@ -39,8 +39,12 @@ constexpr int kSpriteW = 26, kSpriteH = 37;
 constexpr int kFew = 1000, kMany = 10000;
 
 // Where sprite i (from 1) is at frame f; the Lua and LÖVE scripts say the same.
-float spriteX(int i, int f) { return float((i * 37 + f * 3) % (kWidth - kSpriteW)); }
-float spriteY(int i, int f) { return float((i * 53 + f * 2) % (kHeight - kSpriteH)); }
+float spriteX(int i, int f) {
+    return float((i * 37 + f * 3) % (kWidth - kSpriteW));
+}
+float spriteY(int i, int f) {
+    return float((i * 53 + f * 2) % (kHeight - kSpriteH));
+}
 
 // An opaque ellipse on a transparent ground, as a board piece is.
 uint8_t spriteTexel(int x, int y, int channel) {
@@ -126,10 +130,12 @@ private:
 class Bare {
 public:
     bool open() {
-        const char* vs = "attribute vec2 p; attribute vec2 t; varying vec2 v; uniform vec2 s;"
-                         "void main() { v = t; gl_Position = vec4(p * s - 1.0, 0.0, 1.0); }";
-        const char* fs = "precision mediump float; varying vec2 v; uniform sampler2D tex;"
-                         "void main() { gl_FragColor = texture2D(tex, v); }";
+        const char* vs =
+            "attribute vec2 p; attribute vec2 t; varying vec2 v; uniform vec2 s;"
+            "void main() { v = t; gl_Position = vec4(p * s - 1.0, 0.0, 1.0); }";
+        const char* fs =
+            "precision mediump float; varying vec2 v; uniform sampler2D tex;"
+            "void main() { gl_FragColor = texture2D(tex, v); }";
         m_program = glCreateProgram();
         for (auto [type, source] : {std::pair{GL_VERTEX_SHADER, vs}, {GL_FRAGMENT_SHADER, fs}}) {
             GLuint shader = glCreateShader(type);
@@ -167,8 +173,12 @@ public:
         std::vector<GLushort> indices(size_t(kMany) * 6);
         for (int q = 0; q < kMany; ++q) {
             const GLushort v = GLushort(q * 4);
-            const GLushort quad[6] = {v, GLushort(v + 1), GLushort(v + 2),
-                                      GLushort(v + 2), GLushort(v + 1), GLushort(v + 3)};
+            const GLushort quad[6] = {v,
+                                      GLushort(v + 1),
+                                      GLushort(v + 2),
+                                      GLushort(v + 2),
+                                      GLushort(v + 1),
+                                      GLushort(v + 3)};
             std::copy(quad, quad + 6, &indices[size_t(q) * 6]);
         }
         glGenBuffers(1, &m_vertexBuffer);
@@ -186,8 +196,22 @@ public:
         float* v = m_vertices.data();
         for (int i = 1; i <= m_count; ++i) {
             const float x = spriteX(i, f), y = spriteY(i, f);
-            const float quad[16] = {x, y, 0, 1, x + kSpriteW, y, 1, 1,
-                                    x, y + kSpriteH, 0, 0, x + kSpriteW, y + kSpriteH, 1, 0};
+            const float quad[16] = {x,
+                                    y,
+                                    0,
+                                    1,
+                                    x + kSpriteW,
+                                    y,
+                                    1,
+                                    1,
+                                    x,
+                                    y + kSpriteH,
+                                    0,
+                                    0,
+                                    x + kSpriteW,
+                                    y + kSpriteH,
+                                    1,
+                                    0};
             v = std::copy(quad, quad + 16, v);
         }
         glViewport(0, 0, kWidth, kHeight);
@@ -274,10 +298,10 @@ double loveFrameMs(const std::string& folder, int count, int frames) {
     std::ofstream(folder + "/main.lua") << kLoveMain;
     std::ofstream(folder + "/conf.lua") << kLoveConf;
     // LÖVE draws through SDL: it needs the X video driver, not the dummy one run.sh sets.
-    const std::string command = "env -u SDL_VIDEODRIVER -u SDL_AUDIODRIVER xvfb-run -a "
-                                "-s '-screen 0 800x480x24' love '" + folder + "' " +
-                                std::to_string(count) + " " + std::to_string(frames) +
-                                " 2>/dev/null";
+    const std::string command =
+        "env -u SDL_VIDEODRIVER -u SDL_AUDIODRIVER xvfb-run -a "
+        "-s '-screen 0 800x480x24' love '" +
+        folder + "' " + std::to_string(count) + " " + std::to_string(frames) + " 2>/dev/null";
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return -1;
     double ms = -1;

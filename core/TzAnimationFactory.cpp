@@ -40,15 +40,16 @@ bool readJson(const std::string& relativePath, Json::Value& out) {
 
 // [x, y] -> point; false when the value is absent or malformed.
 bool readPair(TzJson value, float& x, float& y) {
-    if (value.size() != 2 || !value.isArray() || !value.at(0).isNumber() ||
-        !value.at(1).isNumber())
+    if (value.size() != 2 || !value.isArray() || !value.at(0).isNumber() || !value.at(1).isNumber())
         return false;
     x = float(value.at(0).number());
     y = float(value.at(1).number());
     return true;
 }
 
-std::string groupFile(int group) { return "data/ani/" + std::to_string(group) + ".json"; }
+std::string groupFile(int group) {
+    return "data/ani/" + std::to_string(group) + ".json";
+}
 
 std::string folderOf(const std::string& path) {
     const size_t slash = path.rfind('/');
@@ -121,14 +122,14 @@ const TzAnimationFactory::Sheet* TzAnimationFactory::sheet(const std::string& re
                                 "sprite sheet %s: frame %s is rotated; export without rotation",
                                 file, name.c_str());
         SheetFrame sf;
-        sf.region = engine::Rect(f["x"].number(), f["y"].number(), f["w"].number(),
-                                 f["h"].number());
+        sf.region =
+            engine::Rect(f["x"].number(), f["y"].number(), f["w"].number(), f["h"].number());
         const TzJson placed = entry["spriteSourceSize"];
-        if (placed.isObject()) sf.offset = engine::Point(placed["x"].number(), placed["y"].number());
+        if (placed.isObject())
+            sf.offset = engine::Point(placed["x"].number(), placed["y"].number());
         const TzJson source = entry["sourceSize"];
-        sf.sourceSize = source.isObject()
-                            ? engine::Size(source["w"].number(), source["h"].number())
-                            : sf.region.size;
+        sf.sourceSize = source.isObject() ? engine::Size(source["w"].number(), source["h"].number())
+                                          : sf.region.size;
         result.frames[name] = sf;
     }
     return &(m_sheets[relativePath] = std::move(result));
@@ -142,8 +143,8 @@ TzAnimationFrame* TzAnimationFactory::frame(const std::string& sheetPath, const 
     const Sheet* s = sheet(sheetPath);
     if (!s) return nullptr;
     auto found = s->frames.find(name);
-    ENGINE_FAIL_COND_V_ONCE(found == s->frames.end(), nullptr, key, "sprite sheet %s has no frame %s",
-                            sheetPath.c_str(), name.c_str());
+    ENGINE_FAIL_COND_V_ONCE(found == s->frames.end(), nullptr, key,
+                            "sprite sheet %s has no frame %s", sheetPath.c_str(), name.c_str());
     engine::Texture2D* texture = engine::TextureCache::shared().addImage(s->imagePath);
     ENGINE_FAIL_COND_V_ONCE(!texture, nullptr, s->imagePath, "cannot load sprite sheet image %s",
                             s->imagePath.c_str());
@@ -191,7 +192,8 @@ TzAnimation* TzAnimationFactory::generateAnimationFormPlist(int groupId, int ind
     TzAnimation* animation =
         TzAnimation::create(frames, anchor == 1 ? alternativeAnchor : defaultAnchor,
                             float(setting("speed").number(kDefaultSpeed)));
-    if (animation) animation->setRepeatCount(setting("repeat").integer(animation->getRepeatCount()));
+    if (animation)
+        animation->setRepeatCount(setting("repeat").integer(animation->getRepeatCount()));
     return animation;
 }
 

@@ -332,9 +332,8 @@ void TzDataTransThread::setWakeUp(std::function<void()> wakeUp) {
 
 void TzDataTransThread::onInterrupt() {
     if (m_pInterruptTarget && m_interruptMethod)
-        engine::callOut(m_pInterruptTarget, [target = m_pInterruptTarget, method = m_interruptMethod] {
-            (target->*method)();
-        });
+        engine::callOut(m_pInterruptTarget, [target = m_pInterruptTarget,
+                                             method = m_interruptMethod] { (target->*method)(); });
 }
 
 }  // namespace TzEngine

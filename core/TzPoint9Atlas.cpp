@@ -94,18 +94,16 @@ bool TzPoint9Atlas::initWithFile(const char* imagePath, const char* descriptionP
                             descriptionPath, "nine-patch: cannot read description %s",
                             descriptionPath);
     Description description;
-    ENGINE_FAIL_COND_V_ONCE(!parseDescription(text, description, &reason), false,
-                            descriptionPath, "nine-patch: bad description %s: %s",
-                            descriptionPath, reason.c_str());
+    ENGINE_FAIL_COND_V_ONCE(!parseDescription(text, description, &reason), false, descriptionPath,
+                            "nine-patch: bad description %s: %s", descriptionPath, reason.c_str());
     engine::Texture2D* texture = engine::TextureCache::shared().addImage(imagePath);
     ENGINE_FAIL_COND_V_ONCE(!texture, false, imagePath, "nine-patch: cannot load image %s",
                             imagePath);
-    ENGINE_FAIL_COND_V_ONCE(description.left + description.right > texture->pixelsWide() ||
-                                description.top + description.bottom > texture->pixelsHigh(),
-                            false, descriptionPath,
-                            "nine-patch: insets of %s do not fit the %d x %d image %s",
-                            descriptionPath, texture->pixelsWide(), texture->pixelsHigh(),
-                            imagePath);
+    ENGINE_FAIL_COND_V_ONCE(
+        description.left + description.right > texture->pixelsWide() ||
+            description.top + description.bottom > texture->pixelsHigh(),
+        false, descriptionPath, "nine-patch: insets of %s do not fit the %d x %d image %s",
+        descriptionPath, texture->pixelsWide(), texture->pixelsHigh(), imagePath);
     engine::Image centre;
     if (description.center == kCenterTile) {
         engine::Image image;

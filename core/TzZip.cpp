@@ -291,8 +291,8 @@ struct TzZip::Worker {
             }
             if (!entry.isDirectory) {
                 if (entry.size > maxBytes - totalBytes) {  // totalBytes never passes maxBytes
-                    detail = "the archive unpacks to more than " + std::to_string(maxBytes) +
-                             " bytes";
+                    detail =
+                        "the archive unpacks to more than " + std::to_string(maxBytes) + " bytes";
                     return false;
                 }
                 totalBytes += entry.size;
@@ -307,7 +307,8 @@ struct TzZip::Worker {
     static bool checkDestination(const std::vector<Entry>& entries, const fs::path& root,
                                  std::string& detail) {
         std::error_code ec;
-        if (isPresent(root) && !fs::is_directory(root, ec)) {  // the caller's own path may be a link
+        if (isPresent(root) &&
+            !fs::is_directory(root, ec)) {  // the caller's own path may be a link
             detail = root.string() + " is not a folder";
             return false;
         }
@@ -355,7 +356,8 @@ struct TzZip::Worker {
             return false;
         }
         staging = pattern;
-        if (!fs::create_directory(staging / "new", ec) || !fs::create_directory(staging / "old", ec)) {
+        if (!fs::create_directory(staging / "new", ec) ||
+            !fs::create_directory(staging / "old", ec)) {
             detail = "cannot create a staging folder in " + root.string();
             return false;
         }

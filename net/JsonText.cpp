@@ -22,7 +22,9 @@ Json::Reader& threadReader() {
     return reader;
 }
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // The end of the number token starting at p, as JsonCpp's reader cuts it.
 const char* numberEnd(const char* p, const char* end) {
@@ -92,8 +94,10 @@ bool parseWithInfinities(const char* begin, const char* end, Json::Value& root) 
         if (*p == '"') {
             for (++p; p < stop;) {
                 const char c = *p++;
-                if (c == '\\' && p < stop) ++p;
-                else if (c == '"') break;
+                if (c == '\\' && p < stop)
+                    ++p;
+                else if (c == '"')
+                    break;
             }
         } else if (*p == '/' && p + 1 < stop && p[1] == '*') {
             char* close = static_cast<char*>(memmem(p + 2, stop - p - 2, "*/", 2));

@@ -31,7 +31,8 @@ std::string shownPath(const std::string& path) {
     const std::string update = TzPath::getUncompressPath();
     const std::string data = TzPath::getDataPath() + std::string("/");
     for (const std::string& root : {update, data}) {
-        if (root.size() > 1 && path.compare(0, root.size(), root) == 0) return path.substr(root.size());
+        if (root.size() > 1 && path.compare(0, root.size(), root) == 0)
+            return path.substr(root.size());
     }
     return path;
 }
@@ -98,8 +99,8 @@ void LuaData::loadLuaWithIniFile(const char* listPath, const char* prefix) {
         name.removeCRLF();
         const char* path = TzPath::getSingleton()->getResourceFile(nullptr, name.getData());
         if (!path) {
-            engine->reportError(where() + "listed script " + name.getData() + " not found (searched " +
-                                TzPath::describeRoots() + ")");
+            engine->reportError(where() + "listed script " + name.getData() +
+                                " not found (searched " + TzPath::describeRoots() + ")");
             continue;
         }
         std::string code;

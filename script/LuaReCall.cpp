@@ -35,9 +35,8 @@ void LuaReCall::luasetSelector(int handler) {
 void LuaReCall::reCall() {
     // Either callback may purge this singleton.
     if (m_target && m_method &&
-        !engine::callOut(this, [target = m_target, method = m_method, this] {
-            (target->*method)(this);
-        }))
+        !engine::callOut(this,
+                         [target = m_target, method = m_method, this] { (target->*method)(this); }))
         return;
     m_target = nullptr;
     m_method = nullptr;

@@ -87,7 +87,9 @@ void ScriptTimer::cancel() {
     node->removeFromParentAndCleanup(true);
 }
 
-bool ScriptTimer::isActive() const { return liveTimers().count(m_id) != 0; }
+bool ScriptTimer::isActive() const {
+    return liveTimers().count(m_id) != 0;
+}
 
 ScriptTimer scriptSchedule(int handler, float interval, TzNode* owner) {
     return startTimer("engine.schedule", handler, interval, owner);

@@ -29,7 +29,9 @@ void FileUtils::setRoot(const std::string& dir) {
     while (g_root.size() > 1 && g_root.back() == '/') g_root.pop_back();
 }
 
-const std::string& FileUtils::getRoot() { return g_root; }
+const std::string& FileUtils::getRoot() {
+    return g_root;
+}
 
 std::string FileUtils::fullPath(const std::string& path) {
     if (g_root.empty() || path.empty() || path[0] == '/') return path;

@@ -55,14 +55,19 @@ void logAt(LogLevel level, const char* format, ...) {
     va_end(args);
 }
 
-void setLogLevel(LogLevel level) { g_level.store(level, std::memory_order_relaxed); }
+void setLogLevel(LogLevel level) {
+    g_level.store(level, std::memory_order_relaxed);
+}
 
-LogLevel getLogLevel() { return g_level.load(std::memory_order_relaxed); }
+LogLevel getLogLevel() {
+    return g_level.load(std::memory_order_relaxed);
+}
 
 bool parseLogLevel(const std::string& name, LogLevel& out) {
-    static const std::pair<const char*, LogLevel> kNames[] = {
-        {"error", LogLevel::Error}, {"warning", LogLevel::Warning},
-        {"info", LogLevel::Info}, {"debug", LogLevel::Debug}};
+    static const std::pair<const char*, LogLevel> kNames[] = {{"error", LogLevel::Error},
+                                                              {"warning", LogLevel::Warning},
+                                                              {"info", LogLevel::Info},
+                                                              {"debug", LogLevel::Debug}};
     for (const auto& entry : kNames) {
         if (name == entry.first) {
             out = entry.second;
@@ -88,7 +93,9 @@ std::string formatMessage(const char* format, ...) {
     return s;
 }
 
-void vlogAt(LogLevel level, const char* format, va_list args) { write(level, format, args); }
+void vlogAt(LogLevel level, const char* format, va_list args) {
+    write(level, format, args);
+}
 }  // namespace detail
 
 }  // namespace engine

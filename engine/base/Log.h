@@ -30,13 +30,13 @@ LogSink setLogSink(LogSink sink);
 
 // Guards that log where they fired (at Warning) and return the failure value: failures are
 // results. The build maps __FILE__ to the path below the source root.
-#define ENGINE_FAIL_COND_V(cond, ret, ...)                                             \
-    do {                                                                               \
-        if (cond) {                                                                    \
+#define ENGINE_FAIL_COND_V(cond, ret, ...)                                                \
+    do {                                                                                  \
+        if (cond) {                                                                       \
             ::engine::logAt(::engine::LogLevel::Warning, "%s:%d: %s", __FILE__, __LINE__, \
-                            ::engine::detail::formatMessage(__VA_ARGS__).c_str());     \
-            return ret;                                                                \
-        }                                                                              \
+                            ::engine::detail::formatMessage(__VA_ARGS__).c_str());        \
+            return ret;                                                                   \
+        }                                                                                 \
     } while (0)
 
 #define ENGINE_FAIL_COND(cond, ...) ENGINE_FAIL_COND_V(cond, , __VA_ARGS__)

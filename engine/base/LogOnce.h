@@ -21,11 +21,11 @@ void forgetLoggedFiles();
 
 // ENGINE_FAIL_COND_V for a failure about `file`: returns ret every time, logs (with where it
 // fired) only the first time that file fails.
-#define ENGINE_FAIL_COND_V_ONCE(cond, ret, file, ...)                                    \
-    do {                                                                                 \
-        if (cond) {                                                                      \
-            ::engine::logOncePerFile(file, "%s:%d: %s", __FILE__, __LINE__,              \
+#define ENGINE_FAIL_COND_V_ONCE(cond, ret, file, ...)                                       \
+    do {                                                                                    \
+        if (cond) {                                                                         \
+            ::engine::logOncePerFile(file, "%s:%d: %s", __FILE__, __LINE__,                 \
                                      ::engine::detail::formatMessage(__VA_ARGS__).c_str()); \
-            return ret;                                                                  \
-        }                                                                                \
+            return ret;                                                                     \
+        }                                                                                   \
     } while (0)

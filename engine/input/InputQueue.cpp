@@ -38,8 +38,12 @@ void InputQueue::insertText(const std::string& utf8) {
 void InputQueue::deleteBackward() { push(InputEvent{InputEvent::Kind::DeleteBackward}); }
 void InputQueue::pause() { push(InputEvent{InputEvent::Kind::Pause}); }
 void InputQueue::resume() { push(InputEvent{InputEvent::Kind::Resume}); }
-void InputQueue::keyBack() { push(InputEvent{InputEvent::Kind::KeyBack}); }
-void InputQueue::keyMenu() { push(InputEvent{InputEvent::Kind::KeyMenu}); }
+void InputQueue::keyBack() {
+    push(InputEvent{InputEvent::Kind::KeyBack});
+}
+void InputQueue::keyMenu() {
+    push(InputEvent{InputEvent::Kind::KeyMenu});
+}
 
 void InputQueue::resize(int pixelWidth, int pixelHeight) {
     InputEvent e{InputEvent::Kind::Resize};

@@ -17,17 +17,28 @@
 namespace engine {
 
 struct InputEvent {
-    enum class Kind { TouchBegan, TouchMoved, TouchEnded, TouchCancelled, InsertText,
-                      DeleteBackward, Pause, Resume, Resize, KeyBack, KeyMenu };
+    enum class Kind {
+        TouchBegan,
+        TouchMoved,
+        TouchEnded,
+        TouchCancelled,
+        InsertText,
+        DeleteBackward,
+        Pause,
+        Resume,
+        Resize,
+        KeyBack,
+        KeyMenu
+    };
     InputEvent() = default;
     explicit InputEvent(Kind k) : kind(k) {}
 
     Kind kind = Kind::TouchBegan;
     int touchId = 0;
-    Point location;        // touches only
+    Point location;         // touches only
     bool inPixels = false;  // touches only: location is in surface pixels, not view points
-    Size size;             // Resize only: the surface's new size in pixels
-    std::string text;      // InsertText only, UTF-8
+    Size size;              // Resize only: the surface's new size in pixels
+    std::string text;       // InsertText only, UTF-8
 };
 
 class InputQueue {

@@ -22,8 +22,12 @@ bool KeypadDispatcher::hasDelegate(KeypadDelegate* delegate) const {
     return std::find(m_delegates.begin(), m_delegates.end(), delegate) != m_delegates.end();
 }
 
-void KeypadDispatcher::dispatchBack() { dispatch(&KeypadDelegate::keyBackClicked); }
-void KeypadDispatcher::dispatchMenu() { dispatch(&KeypadDelegate::keyMenuClicked); }
+void KeypadDispatcher::dispatchBack() {
+    dispatch(&KeypadDelegate::keyBackClicked);
+}
+void KeypadDispatcher::dispatchMenu() {
+    dispatch(&KeypadDelegate::keyMenuClicked);
+}
 
 void KeypadDispatcher::dispatch(void (KeypadDelegate::*key)()) {
     // A delegate removed by an earlier one in this dispatch is not called.

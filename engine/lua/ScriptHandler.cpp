@@ -6,7 +6,9 @@
 
 namespace engine {
 
-ScriptHandler::ScriptHandler(int handle) { reset(handle); }
+ScriptHandler::ScriptHandler(int handle) {
+    reset(handle);
+}
 
 ScriptHandler::ScriptHandler(ScriptHandler&& other) noexcept
     : m_handle(std::exchange(other.m_handle, 0)),
@@ -40,10 +42,11 @@ void ScriptHandler::reset(int handle) {
     if (owner) owner->releaseHandler(previous);
 }
 
-int ScriptHandler::handle() const { return m_handle && engine() ? m_handle : 0; }
+int ScriptHandler::handle() const {
+    return m_handle && engine() ? m_handle : 0;
+}
 
-bool ScriptHandler::call(Ref* owner, const std::vector<ScriptValue>& arguments,
-                         int* result) const {
+bool ScriptHandler::call(Ref* owner, const std::vector<ScriptValue>& arguments, int* result) const {
     if (result) *result = 0;
     ScriptEngine* scripts = m_handle ? engine() : nullptr;
     if (!scripts) return true;

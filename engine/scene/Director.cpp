@@ -154,8 +154,12 @@ void Director::dispatchInput(const InputEvent& event) {
         case Kind::Resize:
             if (m_view) m_view->setFrameSize(event.size.width, event.size.height);
             return;
-        case Kind::KeyBack: KeypadDispatcher::shared().dispatchBack(); return;
-        case Kind::KeyMenu: KeypadDispatcher::shared().dispatchMenu(); return;
+        case Kind::KeyBack:
+            KeypadDispatcher::shared().dispatchBack();
+            return;
+        case Kind::KeyMenu:
+            KeypadDispatcher::shared().dispatchMenu();
+            return;
         case Kind::TouchBegan: phase = TouchPhase::Began; break;
         case Kind::TouchMoved: phase = TouchPhase::Moved; break;
         case Kind::TouchEnded: phase = TouchPhase::Ended; break;

@@ -13,8 +13,8 @@
 //   3. with the manual clock, Clock advances by dt; then, unless paused, scheduler.update(dt)
 //      (the action manager, per-frame updates, timers)
 //   4. a pending scene switch (replaceScene) happens; the running scene is visited, inside
-//      beginFrame(view frame pixels, view viewport, win size, black) ... endFrame() when a renderer is
-//      current and a view is set (without them nodes draw nothing but are still visited, so
+//      beginFrame(view frame pixels, view viewport, win size, black) ... endFrame() when a renderer
+//      is current and a view is set (without them nodes draw nothing but are still visited, so
 //      their per-frame touch-order reports happen in GL-less runs too)
 //   5. AutoreleasePool::shared().drain(), frame counter + 1
 //

@@ -34,8 +34,12 @@ public:
     Point convertFramePixelToPoints(const Point& pixel) const;
 
     // Viewport pixels per design point on each axis; 1 without a design resolution.
-    float getScaleX() const { return hasDesignResolution() ? getViewport().size.width / m_design.width : 1; }
-    float getScaleY() const { return hasDesignResolution() ? getViewport().size.height / m_design.height : 1; }
+    float getScaleX() const {
+        return hasDesignResolution() ? getViewport().size.width / m_design.width : 1;
+    }
+    float getScaleY() const {
+        return hasDesignResolution() ? getViewport().size.height / m_design.height : 1;
+    }
 
 private:
     Size m_frame;

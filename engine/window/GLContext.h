@@ -18,7 +18,17 @@ namespace engine {
 // button 0, the right one button 1 (a second finger). MouseCancel: the window lost the
 // focus while the button was down.
 struct WindowEvent {
-    enum class Kind { MouseDown, MouseMove, MouseUp, MouseCancel, Text, Backspace, Return, Key, Quit };
+    enum class Kind {
+        MouseDown,
+        MouseMove,
+        MouseUp,
+        MouseCancel,
+        Text,
+        Backspace,
+        Return,
+        Key,
+        Quit
+    };
     Kind kind;
     int x = 0, y = 0;
     int button = 0;

@@ -13,9 +13,9 @@ struct KindName {
     const char* name;
 };
 constexpr KindName kKindNames[] = {
-    {Kind::Began, "began"}, {Kind::Moved, "moved"},   {Kind::Ended, "ended"},
-    {Kind::Cancelled, "cancelled"}, {Kind::Text, "text"}, {Kind::Return, "return"},
-    {Kind::Delete, "delete"}, {Kind::Pause, "pause"}, {Kind::Resume, "resume"},
+    {Kind::Began, "began"},         {Kind::Moved, "moved"}, {Kind::Ended, "ended"},
+    {Kind::Cancelled, "cancelled"}, {Kind::Text, "text"},   {Kind::Return, "return"},
+    {Kind::Delete, "delete"},       {Kind::Pause, "pause"}, {Kind::Resume, "resume"},
 };
 
 const char* kindName(Kind kind) {
@@ -54,11 +54,21 @@ bool unescape(const std::string& quoted, std::string& out) {
         }
         if (++i >= quoted.size()) return false;
         switch (quoted[i]) {
-            case '\\': out += '\\'; break;
-            case '"': out += '"'; break;
-            case 'n': out += '\n'; break;
-            case 'r': out += '\r'; break;
-            case 't': out += '\t'; break;
+            case '\\':
+                out += '\\';
+                break;
+            case '"':
+                out += '"';
+                break;
+            case 'n':
+                out += '\n';
+                break;
+            case 'r':
+                out += '\r';
+                break;
+            case 't':
+                out += '\t';
+                break;
             case 'x': {
                 if (i + 2 >= quoted.size()) return false;
                 const int high = hexDigit(quoted[i + 1]), low = hexDigit(quoted[i + 2]);
@@ -67,7 +77,8 @@ bool unescape(const std::string& quoted, std::string& out) {
                 i += 2;
                 break;
             }
-            default: return false;
+            default:
+                return false;
         }
     }
     return false;  // no closing quote
@@ -75,7 +86,8 @@ bool unescape(const std::string& quoted, std::string& out) {
 
 bool needsQuotes(const std::string& text) {
     if (text.empty()) return false;
-    if (text.front() == '"' || text.front() == ' ' || text.back() == ' ' || text.back() == '\t') return true;
+    if (text.front() == '"' || text.front() == ' ' || text.back() == ' ' || text.back() == '\t')
+        return true;
     for (unsigned char c : text) {
         if (c < 0x20 || c == 0x7f) return true;
     }
@@ -86,11 +98,21 @@ std::string escape(const std::string& text) {
     std::string out = "\"";
     for (unsigned char c : text) {
         switch (c) {
-            case '\\': out += "\\\\"; break;
-            case '"': out += "\\\""; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
             default:
                 if (c < 0x20 || c == 0x7f) {
                     char hex[8];

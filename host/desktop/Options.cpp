@@ -16,10 +16,9 @@ struct Device {
 
 // Common screens; those whose aspect is not the design's 5:3 show the game letterboxed.
 constexpr Device kDevices[] = {
-    {"phone", 800, 480, 1},          {"phone-hd", 1280, 720, 2},
-    {"phone-fhd", 1920, 1080, 3},    {"phone-tall", 2400, 1080, 3},
-    {"phone-portrait", 720, 1280, 2}, {"tablet", 1024, 768, 1},
-    {"tablet-wide", 1280, 800, 1},    {"tablet-hd", 2048, 1536, 2},
+    {"phone", 800, 480, 1},        {"phone-hd", 1280, 720, 2},       {"phone-fhd", 1920, 1080, 3},
+    {"phone-tall", 2400, 1080, 3}, {"phone-portrait", 720, 1280, 2}, {"tablet", 1024, 768, 1},
+    {"tablet-wide", 1280, 800, 1}, {"tablet-hd", 2048, 1536, 2},
 };
 }  // namespace
 
@@ -30,7 +29,8 @@ const char* usage() {
            "              [--frames N] [--screenshot FILE] [--screenshot-every N]\n"
            "              [--record FILE] [--replay FILE] [--realtime] [--audio sdl|null]\n"
            "              [--strict] [--log-level error|warning|info|debug]\n"
-           "              [--update-dir DIR] [--dump-tree FILE] [--clock-start SECONDS|YYYY-MM-DDTHH:MM:SS]\n"
+           "              [--update-dir DIR] [--dump-tree FILE] [--clock-start "
+           "SECONDS|YYYY-MM-DDTHH:MM:SS]\n"
            "              [--no-watch]\n";
 }
 
@@ -44,7 +44,8 @@ std::string defaultUpdateDir(const std::string& dataDir) {
     // The XDG rules ignore a relative XDG_DATA_HOME.
     if (xdg && xdg[0] == '/') return std::string(xdg) + "/tzgame/" + name + "/update";
     const char* home = std::getenv("HOME");
-    if (home && home[0] == '/') return std::string(home) + "/.local/share/tzgame/" + name + "/update";
+    if (home && home[0] == '/')
+        return std::string(home) + "/.local/share/tzgame/" + name + "/update";
     return std::string();
 }
 

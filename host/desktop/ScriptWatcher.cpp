@@ -17,7 +17,9 @@ ScriptWatcher::Snapshot ScriptWatcher::look() const {
     Snapshot snapshot;
     std::error_code error;
     // A file that vanishes mid-walk, or an unreadable folder, is simply not in this look.
-    for (fs::recursive_directory_iterator it(m_folder, fs::directory_options::skip_permission_denied, error), end;
+    for (fs::recursive_directory_iterator
+             it(m_folder, fs::directory_options::skip_permission_denied, error),
+         end;
          !error && it != end; it.increment(error)) {
         if (it->path().extension() != ".lua") continue;
         std::error_code fileError;

@@ -34,7 +34,9 @@ std::string absoluteFolder(const std::string& dir) {
     return path;
 }
 
-std::string firstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
+std::string firstLine(const std::string& text) {
+    return text.substr(0, text.find('\n'));
+}
 }  // namespace
 
 Simulator::Simulator(Options options) : m_options(std::move(options)) {}
@@ -71,16 +73,19 @@ bool Simulator::start(std::string& error) {
     if (!fs::exists(m_dataRoot + "/data/main/mainLuaInfo.lua") &&
         fs::exists(m_dataRoot + "/main/mainLuaInfo.lua")) {
         engine::logAt(engine::LogLevel::Warning,
-                      "tzgame: %s holds main/mainLuaInfo.lua; the game folder is probably its parent (--data %s)",
+                      "tzgame: %s holds main/mainLuaInfo.lua; the game folder is probably its "
+                      "parent (--data %s)",
                       m_dataRoot.c_str(), fs::path(m_dataRoot).parent_path().c_str());
     }
-    const std::string updateDir = m_options.updateDir ? *m_options.updateDir : defaultUpdateDir(m_dataRoot);
+    const std::string updateDir =
+        m_options.updateDir ? *m_options.updateDir : defaultUpdateDir(m_dataRoot);
     m_updateDir = updateDir.empty() ? "" : absoluteFolder(updateDir);
     engine::log("tzgame: data folder %s", m_dataRoot.c_str());
     if (m_updateDir.empty()) {
         engine::log("tzgame: no update folder");
     } else {
-        engine::log("tzgame: update folder %s (searched before the data folder%s)", m_updateDir.c_str(),
+        engine::log("tzgame: update folder %s (searched before the data folder%s)",
+                    m_updateDir.c_str(),
                     fs::is_directory(m_updateDir) ? "" : "; it does not exist yet");
     }
 
@@ -174,8 +179,10 @@ void Simulator::reload() {
 }
 
 bool Simulator::checkScriptChanges() {
-    if (!m_watcher) m_watcher = std::make_unique<ScriptWatcher>(m_dataRoot);
-    else if (m_watcher->changed()) requestReload();
+    if (!m_watcher)
+        m_watcher = std::make_unique<ScriptWatcher>(m_dataRoot);
+    else if (m_watcher->changed())
+        requestReload();
     return m_reloadRequested;
 }
 
@@ -203,7 +210,8 @@ void Simulator::prepareScriptEngine() {
         return Values{};
     });
     scripts->registerFunction("host", "dumpTree", [](const Values&) {
-        return Values{engine::ScriptValue(dumpNodeTree(engine::Director::shared().getRunningScene()))};
+        return Values{
+            engine::ScriptValue(dumpNodeTree(engine::Director::shared().getRunningScene()))};
     });
 }
 
@@ -236,7 +244,8 @@ void Simulator::drawErrorScreen() {
         request.text = "Script error (F5 restarts the game, Escape hides this)\n\n" + m_shownError;
         request.fontName = "monospace";
         request.fontSize = 13 * scale;
-        request.dimensions = engine::Size((win.width - 2 * margin) * scale, (win.height - 2 * margin) * scale);
+        request.dimensions =
+            engine::Size((win.width - 2 * margin) * scale, (win.height - 2 * margin) * scale);
         engine::RenderedText rendered;
         engine::TextRenderer::shared().render(request, rendered);
         m_errorTexture = engine::Texture2D::createWithImage(rendered.image);
@@ -247,9 +256,10 @@ void Simulator::drawErrorScreen() {
     const engine::Size points(pixels.width / scale, pixels.height / scale);
     m_renderer->loadIdentity();
     m_renderer->fillRect(engine::Rect(0, 0, win.width, win.height), engine::Color4B(48, 8, 8, 224));
-    m_renderer->drawTexture(m_errorTexture,
-                            engine::Rect(margin, win.height - margin - points.height, points.width, points.height),
-                            engine::Rect(0, 0, pixels.width, pixels.height), engine::Color4B(255, 235, 225, 255));
+    m_renderer->drawTexture(
+        m_errorTexture,
+        engine::Rect(margin, win.height - margin - points.height, points.width, points.height),
+        engine::Rect(0, 0, pixels.width, pixels.height), engine::Color4B(255, 235, 225, 255));
     m_renderer->flush();
 }
 
@@ -257,16 +267,34 @@ void Simulator::deliver(const RecordedEvent& event) {
     engine::InputQueue& input = engine::InputQueue::shared();
     using Kind = RecordedEvent::Kind;
     switch (event.kind) {
-        case Kind::Began: input.touchBegan(event.touchId, event.location); break;
-        case Kind::Moved: input.touchMoved(event.touchId, event.location); break;
-        case Kind::Ended: input.touchEnded(event.touchId, event.location); break;
-        case Kind::Cancelled: input.touchCancelled(event.touchId, event.location); break;
-        case Kind::Text: input.insertText(event.text); break;
+        case Kind::Began:
+            input.touchBegan(event.touchId, event.location);
+            break;
+        case Kind::Moved:
+            input.touchMoved(event.touchId, event.location);
+            break;
+        case Kind::Ended:
+            input.touchEnded(event.touchId, event.location);
+            break;
+        case Kind::Cancelled:
+            input.touchCancelled(event.touchId, event.location);
+            break;
+        case Kind::Text:
+            input.insertText(event.text);
+            break;
         // The input method reports Return as a typed line feed.
-        case Kind::Return: input.insertText("\n"); break;
-        case Kind::Delete: input.deleteBackward(); break;
-        case Kind::Pause: input.pause(); break;
-        case Kind::Resume: input.resume(); break;
+        case Kind::Return:
+            input.insertText("\n");
+            break;
+        case Kind::Delete:
+            input.deleteBackward();
+            break;
+        case Kind::Pause:
+            input.pause();
+            break;
+        case Kind::Resume:
+            input.resume();
+            break;
     }
     if (m_record.is_open()) m_record << formatRecordedEvent(event) << '\n';
 }
@@ -278,7 +306,8 @@ void Simulator::onKey(const std::string& key) {
         clearErrorScreen();
     } else if (key == "F12") {
         std::string error;
-        if (!writeScreenshot(numberedScreenshotPath(), error)) engine::log("tzgame: %s", error.c_str());
+        if (!writeScreenshot(numberedScreenshotPath(), error))
+            engine::log("tzgame: %s", error.c_str());
     }
 }
 
@@ -338,10 +367,12 @@ void Simulator::feedInput() {
 }
 
 std::string Simulator::numberedScreenshotPath() const {
-    const fs::path base = m_options.screenshot.empty() ? fs::path("tzgame.png") : fs::path(m_options.screenshot);
+    const fs::path base =
+        m_options.screenshot.empty() ? fs::path("tzgame.png") : fs::path(m_options.screenshot);
     char number[32];
     std::snprintf(number, sizeof number, "-%06ld", m_frame);
-    fs::path numbered = base.parent_path() / (base.stem().string() + number + base.extension().string());
+    fs::path numbered =
+        base.parent_path() / (base.stem().string() + number + base.extension().string());
     return numbered.string();
 }
 

@@ -115,8 +115,10 @@ int main(int argc, char** argv) {
     scripts->registerFunction("host", "touch", [](const Values& args) {
         using Queue = engine::InputQueue;
         static const std::pair<const char*, void (Queue::*)(int, const engine::Point&)> kPhases[] =
-            {{"began", &Queue::touchBegan}, {"moved", &Queue::touchMoved},
-             {"ended", &Queue::touchEnded}, {"cancelled", &Queue::touchCancelled}};
+            {{"began", &Queue::touchBegan},
+             {"moved", &Queue::touchMoved},
+             {"ended", &Queue::touchEnded},
+             {"cancelled", &Queue::touchCancelled}};
         if (args.size() != 4 || args[0].kind() != ScriptValue::Kind::String) return Values{};
         for (const auto& [name, push] : kPhases)
             if (args[0].string() == name)

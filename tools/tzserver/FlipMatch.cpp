@@ -15,9 +15,15 @@ constexpr int kSmallArmy[][2] = {{kCommander, 1}, {kArtillery, 1}, {kGeneral, 1}
 const char* const kResultKeys[] = {"host", "opp", "three", "four"};
 constexpr int kSteps[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
 
-int rowOf(int pos) { return (pos - 1) / FlipMatch::kColumns; }
-int columnOf(int pos) { return (pos - 1) % FlipMatch::kColumns; }
-int posAt(int row, int column) { return row * FlipMatch::kColumns + column + 1; }
+int rowOf(int pos) {
+    return (pos - 1) / FlipMatch::kColumns;
+}
+int columnOf(int pos) {
+    return (pos - 1) % FlipMatch::kColumns;
+}
+int posAt(int row, int column) {
+    return row * FlipMatch::kColumns + column + 1;
+}
 
 // Outcome of an attack: 1 the attacker wins, 0 both die, -1 the attacker dies.
 int attack(int attacker, int defender) {
@@ -56,11 +62,14 @@ int FlipMatch::valueOf(int kind) {
     return kind >= 1 && kind <= 7 ? values[kind] : 0;
 }
 
-int FlipMatch::levelOf(const Cell& artillery) { return std::min(1 + artillery.shotsFired, 3); }
+int FlipMatch::levelOf(const Cell& artillery) {
+    return std::min(1 + artillery.shotsFired, 3);
+}
 
 int FlipMatch::piecesLeft(int seat) const {
-    return static_cast<int>(std::count_if(std::begin(m_cells), std::end(m_cells),
-                                          [seat](const Cell& c) { return seatOf(c.data) == seat; }));
+    return static_cast<int>(
+        std::count_if(std::begin(m_cells), std::end(m_cells),
+                      [seat](const Cell& c) { return seatOf(c.data) == seat; }));
 }
 
 int FlipMatch::resultCode(int seat) const {
@@ -312,7 +321,8 @@ int FlipMatch::preyDistance(int pos, int data) const {
         if (!prey.faceUp || seatOf(prey.data) == seatOf(data) ||
             attack(kindOf(data), kindOf(prey.data)) <= 0)
             continue;
-        best = std::min(best, std::abs(rowOf(at) - rowOf(pos)) + std::abs(columnOf(at) - columnOf(pos)));
+        best = std::min(best,
+                        std::abs(rowOf(at) - rowOf(pos)) + std::abs(columnOf(at) - columnOf(pos)));
     }
     return best;
 }
@@ -320,12 +330,12 @@ int FlipMatch::preyDistance(int pos, int data) const {
 int FlipMatch::score(const Move& move) const {
     const Cell& from = cell(move.from);
     switch (move.type) {
-    case Move::Open:
-        return 3;
-    case Move::Fire:
-        return valueOf(kindOf(cell(move.to).data)) * levelOf(from) + 5;
-    case Move::Step:
-        break;
+        case Move::Open:
+            return 3;
+        case Move::Fire:
+            return valueOf(kindOf(cell(move.to).data)) * levelOf(from) + 5;
+        case Move::Step:
+            break;
     }
     const Cell& to = cell(move.to);
     const int risk = danger(move.from, from.data);
@@ -336,12 +346,12 @@ int FlipMatch::score(const Move& move) const {
     }
     const int gain = valueOf(kindOf(to.data)), loss = valueOf(kindOf(from.data));
     switch (attack(kindOf(from.data), kindOf(to.data))) {
-    case 1:
-        return gain + 5;
-    case 0:
-        return gain - loss + 1;
-    default:
-        return -loss;
+        case 1:
+            return gain + 5;
+        case 0:
+            return gain - loss + 1;
+        default:
+            return -loss;
     }
 }
 

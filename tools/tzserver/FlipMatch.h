@@ -1,6 +1,6 @@
 // The flip game of the sample: 4 x 8 cells of face-down pieces shuffled with a seed, two
-// seats of 16 pieces or four of 8. The whole rule book lives here; the client only draws what the game strings
-// say. Rules and wire texts: docs/demo-protocol.md.
+// seats of 16 pieces or four of 8. The whole rule book lives here; the client only draws what the
+// game strings say. Rules and wire texts: docs/demo-protocol.md.
 //
 // Positions are 1 to 32 (row * 8 + column + 1, row 0 at the top); piece data is
 // (seat - 1) * 7 + kind, as the board piece reads it. Free of sockets and timers.
@@ -50,16 +50,16 @@ struct MoveReport {
     int bonusGold = 0;   // a box was collected: its gold, else 0
     int stepsPos = 0;    // an Artillery fired or was opened: its cell and shots left
     int stepsLeft = 0;
-    bool over = false;   // the move ended the match; gameString then carries the result
+    bool over = false;  // the move ended the match; gameString then carries the result
 };
 
 class FlipMatch {
 public:
     static constexpr int kRows = 4, kColumns = 8, kCells = kRows * kColumns, kMaxSeats = 4;
     static constexpr int kShots = 3;
-    static constexpr int kBoxEvery = 5;      // a box appears after every 5th move
-    static constexpr int kQuietLimit = 20;   // moves without open, capture or shot
-    static constexpr int kMoveLimit = 100;   // default; then the count decides
+    static constexpr int kBoxEvery = 5;     // a box appears after every 5th move
+    static constexpr int kQuietLimit = 20;  // moves without open, capture or shot
+    static constexpr int kMoveLimit = 100;  // default; then the count decides
     static constexpr int kWinnerGold = 50;
 
     // seats: 2 or 4 (anything else plays 2).

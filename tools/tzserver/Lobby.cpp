@@ -160,9 +160,10 @@ Json::Value Lobby::describe(const Room& room) const {
     value["id"] = room.id;
     value["name"] = room.name;
     value["seats"] = static_cast<int>(room.seats.size());
-    value["players"] = static_cast<int>(std::count_if(
-        room.seats.begin(), room.seats.end(),
-        [](const Seat& seat) { return seat.bot || !seat.person.expired(); }));
+    value["players"] =
+        static_cast<int>(std::count_if(room.seats.begin(), room.seats.end(), [](const Seat& seat) {
+            return seat.bot || !seat.person.expired();
+        }));
     value["mode"] = room.mode;
     value["state"] = stateOf(room.match != nullptr, room.match && room.match->over());
     return value;
@@ -186,9 +187,8 @@ void Lobby::enter(Session& session, int32_t msgId, const std::string& command, R
     if (session.roomId == room.id) return fail(session, msgId, command, kRoomTaken);
     if (session.roomId) leave(session);
     if (room.match) return fail(session, msgId, command, kRoomTaken);
-    auto free = std::find_if(room.seats.begin(), room.seats.end(), [](const Seat& seat) {
-        return !seat.bot && seat.person.expired();
-    });
+    auto free = std::find_if(room.seats.begin(), room.seats.end(),
+                             [](const Seat& seat) { return !seat.bot && seat.person.expired(); });
     if (free == room.seats.end()) return fail(session, msgId, command, kRoomTaken);
 
     auto self = session.shared_from_this();
@@ -274,7 +274,8 @@ void Lobby::move(Session& session, int32_t msgId, const Json::Value& args) {
     const std::string command = "PKService.move";
     Room* room = roomOf(session);
     FlipMatch* match = room ? room->match.get() : nullptr;
-    if (!match || match->over() || !room->started) return fail(session, msgId, command, kNotYourTurn);
+    if (!match || match->over() || !room->started)
+        return fail(session, msgId, command, kNotYourTurn);
     const std::string kind = textArg(args, 0);
     const bool watching = room->mode == "watch";
     if (kind == "auto") {
@@ -282,7 +283,8 @@ void Lobby::move(Session& session, int32_t msgId, const Json::Value& args) {
             return fail(session, msgId, command, kNotYourTurn);
         return play(*room, match->botMove(), false);
     }
-    if (watching || session.seat != match->turn()) return fail(session, msgId, command, kNotYourTurn);
+    if (watching || session.seat != match->turn())
+        return fail(session, msgId, command, kNotYourTurn);
     Move wanted;
     if (kind == "open")
         wanted = {Move::Open, intArg(args, 1), 0};
@@ -365,8 +367,9 @@ void Lobby::schedule(Room& room) {
     room.moveTimer.cancel();
     if (!room.match || room.match->over() || !room.started || room.mode == "watch") return;
     const bool botTurn = room.seats[room.match->turn() - 1].bot;
-    room.moveTimer.expires_after(botTurn ? std::chrono::milliseconds(m_settings.botMilliseconds)
-                                : std::chrono::milliseconds(m_settings.moveSeconds * 1000));
+    room.moveTimer.expires_after(botTurn
+                                     ? std::chrono::milliseconds(m_settings.botMilliseconds)
+                                     : std::chrono::milliseconds(m_settings.moveSeconds * 1000));
     const int id = room.id;
     const int moves = room.match->movesPlayed();
     const uint64_t serial = room.serial;
@@ -408,7 +411,9 @@ void Lobby::leave(Session& session) {
         reset(*room);
 }
 
-void Lobby::drop(Session& session) { leave(session); }
+void Lobby::drop(Session& session) {
+    leave(session);
+}
 
 void Lobby::reset(Room& room) {
     room.moveTimer.cancel();

@@ -69,7 +69,8 @@ void handleScenarioCommand(Session& session, int32_t msgId, const std::string& c
     } else if (endsWith(command, ".fail")) {
         Json::Value envelope = envelopeOf(command);
         envelope["statusCode"] = argAt(args, 0).isInt() ? argAt(args, 0).asInt() : 1;
-        envelope["statusMessage"] = argAt(args, 1).isString() ? argAt(args, 1).asString() : "failed";
+        envelope["statusMessage"] =
+            argAt(args, 1).isString() ? argAt(args, 1).asString() : "failed";
         session.sendEnvelope(envelope);
     } else if (endsWith(command, ".error")) {
         const int32_t code = argAt(args, 0).isInt() ? argAt(args, 0).asInt() : 1;

@@ -24,7 +24,6 @@ bool loadMessageMap(const std::string& path, MessageMap& map) {
     return true;
 }
 
-
 Server::Server(asio::io_context& io, const LobbySettings& settings, MessageMap map)
     : m_acceptor(io), m_lobby(io, settings), m_map(std::move(map)) {}
 

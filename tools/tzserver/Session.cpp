@@ -22,10 +22,14 @@ Json::Value envelopeOf(const std::string& srId) {
 }
 
 Session::Session(asio::ip::tcp::socket socket, RequestHandler onRequest, CloseHandler onClose)
-    : m_socket(std::move(socket)), m_onRequest(std::move(onRequest)),
-      m_onClose(std::move(onClose)), m_reader(Json::CharReaderBuilder().newCharReader()) {}
+    : m_socket(std::move(socket)),
+      m_onRequest(std::move(onRequest)),
+      m_onClose(std::move(onClose)),
+      m_reader(Json::CharReaderBuilder().newCharReader()) {}
 
-void Session::start() { readMore(); }
+void Session::start() {
+    readMore();
+}
 
 void Session::readMore() {
     auto self = shared_from_this();

@@ -123,10 +123,11 @@ bool loadPassword(Options& options) {
 int main(int argc, char** argv) {
     Options options;
     if (!parseOptions(argc, argv, options)) {
-        std::fprintf(stderr,
-                     "usage: tzserver --map <remote.txt> [--host 127.0.0.1] [--port 0] "
-                     "[--port-file <path>] [--max-seconds 120] [--password-file <path>] "
-                     "[--seed 1] [--rooms 4] [--move-seconds 20] [--bot-ms 800] [--move-limit 100]\n");
+        std::fprintf(
+            stderr,
+            "usage: tzserver --map <remote.txt> [--host 127.0.0.1] [--port 0] "
+            "[--port-file <path>] [--max-seconds 120] [--password-file <path>] "
+            "[--seed 1] [--rooms 4] [--move-seconds 20] [--bot-ms 800] [--move-limit 100]\n");
         return 2;
     }
     MessageMap map;

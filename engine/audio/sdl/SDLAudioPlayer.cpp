@@ -130,8 +130,8 @@ Mix_Chunk* SDLAudioPlayer::loadChunk(const std::string& path) {
     auto found = m_chunks.find(path);
     if (found != m_chunks.end()) return found->second;
     Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
-    ENGINE_FAIL_COND_V_ONCE(!chunk, nullptr, path, "Audio: cannot load effect %s: %s",
-                            path.c_str(), Mix_GetError());
+    ENGINE_FAIL_COND_V_ONCE(!chunk, nullptr, path, "Audio: cannot load effect %s: %s", path.c_str(),
+                            Mix_GetError());
     Mix_VolumeChunk(chunk, mixerVolume(m_effectsVolume));
     m_chunks.emplace(path, chunk);
     return chunk;

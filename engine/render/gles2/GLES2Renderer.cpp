@@ -333,7 +333,8 @@ void GLES2Renderer::applyScissor() {
         glDisable(GL_SCISSOR_TEST);
         return;
     }
-    const float sx = m_viewportWidth / m_pointSize.width, sy = m_viewportHeight / m_pointSize.height;
+    const float sx = m_viewportWidth / m_pointSize.width,
+                sy = m_viewportHeight / m_pointSize.height;
     // Rounding both edges keeps exactly the pixels whose centres lie inside the rectangle,
     // the same pixels a quad over that rectangle covers.
     const int x0 = m_viewportX + int(std::floor(m_scissor.getMinX() * sx + 0.5f));

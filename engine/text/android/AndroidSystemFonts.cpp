@@ -46,7 +46,9 @@ bool firstExisting(const Candidate (&candidates)[N], FontFile& out) {
 
 }  // namespace
 
-SystemFonts::SystemFonts() { m_ready = true; }
+SystemFonts::SystemFonts() {
+    m_ready = true;
+}
 
 SystemFonts::~SystemFonts() = default;
 

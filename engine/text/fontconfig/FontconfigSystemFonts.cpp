@@ -42,8 +42,8 @@ bool SystemFonts::find(const std::string& name, bool acceptAny, FontFile& out) {
     bool accepted = acceptAny || isGenericFontName(family);
     for (const char* object : {FC_FAMILY, FC_FULLNAME, FC_POSTSCRIPT_NAME}) {
         FcChar8* value = nullptr;
-        for (int i = 0;
-             !accepted && FcPatternGetString(match, object, i, &value) == FcResultMatch; ++i) {
+        for (int i = 0; !accepted && FcPatternGetString(match, object, i, &value) == FcResultMatch;
+             ++i) {
             accepted = sameFontName(family, reinterpret_cast<const char*>(value));
         }
     }

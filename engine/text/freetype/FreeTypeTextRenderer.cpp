@@ -36,8 +36,8 @@ const struct {
     const char* name;
     const char* font;
 } kFontStandIns[] = {
-    {"MarkerFelt-Wide", "sans-serif"},          // a rounded Latin sans
-    {"STHeiti-Light", ENGINE_FALLBACK_FONT},    // a Chinese sans (hei)
+    {"MarkerFelt-Wide", "sans-serif"},           // a rounded Latin sans
+    {"STHeiti-Light", ENGINE_FALLBACK_FONT},     // a Chinese sans (hei)
     {"\xCB\xCE\xCC\xE5", ENGINE_FALLBACK_FONT},  // SimSun in GBK: the default font name
 };
 

@@ -11,8 +11,12 @@
 namespace engine::android {
 
 // False: there is no display to open a window on.
-inline bool displayAvailable() { return false; }
+inline bool displayAvailable() {
+    return false;
+}
 // False: no dialog is shown.
-inline bool showSimpleMessageBox(const std::string&, const std::string&) { return false; }
+inline bool showSimpleMessageBox(const std::string&, const std::string&) {
+    return false;
+}
 
 }  // namespace engine::android

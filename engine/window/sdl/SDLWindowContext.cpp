@@ -21,7 +21,9 @@ bool isRealDisplayDriver(const char* driver) {
 
 void translateEvent(const SDL_Event& event, MouseTracking& mouse, std::vector<WindowEvent>& out) {
     WindowEvent e;
-    auto buttonOf = [](Uint8 sdlButton) { return sdlButton == SDL_BUTTON_LEFT ? 0 : sdlButton == SDL_BUTTON_RIGHT ? 1 : -1; };
+    auto buttonOf = [](Uint8 sdlButton) {
+        return sdlButton == SDL_BUTTON_LEFT ? 0 : sdlButton == SDL_BUTTON_RIGHT ? 1 : -1;
+    };
     switch (event.type) {
         case SDL_MOUSEBUTTONDOWN:
             e.button = buttonOf(event.button.button);
@@ -66,13 +68,24 @@ void translateEvent(const SDL_Event& event, MouseTracking& mouse, std::vector<Wi
             break;
         case SDL_KEYDOWN:
             switch (event.key.keysym.sym) {
-                case SDLK_BACKSPACE: e.kind = WindowEvent::Kind::Backspace; break;
+                case SDLK_BACKSPACE:
+                    e.kind = WindowEvent::Kind::Backspace;
+                    break;
                 case SDLK_RETURN:
-                case SDLK_KP_ENTER: e.kind = WindowEvent::Kind::Return; break;
-                case SDLK_F5: e.kind = WindowEvent::Kind::Key, e.text = "F5"; break;
-                case SDLK_F12: e.kind = WindowEvent::Kind::Key, e.text = "F12"; break;
-                case SDLK_ESCAPE: e.kind = WindowEvent::Kind::Key, e.text = "Escape"; break;
-                default: return;
+                case SDLK_KP_ENTER:
+                    e.kind = WindowEvent::Kind::Return;
+                    break;
+                case SDLK_F5:
+                    e.kind = WindowEvent::Kind::Key, e.text = "F5";
+                    break;
+                case SDLK_F12:
+                    e.kind = WindowEvent::Kind::Key, e.text = "F12";
+                    break;
+                case SDLK_ESCAPE:
+                    e.kind = WindowEvent::Kind::Key, e.text = "Escape";
+                    break;
+                default:
+                    return;
             }
             break;
         case SDL_QUIT:

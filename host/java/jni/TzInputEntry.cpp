@@ -26,9 +26,9 @@ void pushTouches(JNIEnv* env, const char* entry, Kind phase, jintArray ids, jflo
                  jfloatArray ys) {
     if (!tzjni::started(entry)) return;
     const jsize count = ids ? env->GetArrayLength(ids) : 0;
-    ENGINE_FAIL_COND(!ids || !xs || !ys || env->GetArrayLength(xs) != count ||
-                         env->GetArrayLength(ys) != count,
-                     "jni: %s needs three arrays of one length, ignored", entry);
+    ENGINE_FAIL_COND(
+        !ids || !xs || !ys || env->GetArrayLength(xs) != count || env->GetArrayLength(ys) != count,
+        "jni: %s needs three arrays of one length, ignored", entry);
     std::vector<jint> id(count);
     std::vector<jfloat> x(count), y(count);
     env->GetIntArrayRegion(ids, 0, count, id.data());

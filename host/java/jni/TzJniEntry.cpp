@@ -154,7 +154,7 @@ JNIEXPORT void JNICALL Java_org_TzEngine_TzRenderer_nativeInit(JNIEnv* env, jobj
 }
 
 JNIEXPORT void JNICALL Java_org_TzEngine_TzRenderer_nativeResize(JNIEnv*, jclass, jint width,
-                                                                  jint height) {
+                                                                 jint height) {
     if (!tzjni::onGLThread("nativeResize")) return;
     engine::InputQueue::shared().resize(width, height);
 }

@@ -22,8 +22,8 @@ TEST(TzJsonTest, ReadsOnlyTheirOwnKindAndFallBackOtherwise) {
         int integer;
         bool boolean;
     } cases[] = {
-        {"s", "text", -1, -1, false}, {"i", "", 3, 3, false},      {"r", "", 3, 3, false},
-        {"f", "", 2.5, -1, false},    {"b", "", -1, -1, true},     {"big", "", 1e300, -1, false},
+        {"s", "text", -1, -1, false},       {"i", "", 3, 3, false},   {"r", "", 3, 3, false},
+        {"f", "", 2.5, -1, false},          {"b", "", -1, -1, true},  {"big", "", 1e300, -1, false},
         {"u", "", 4294967295.0, -1, false}, {"a", "", -1, -1, false}, {"o", "", -1, -1, false},
         {"none", "", -1, -1, false},
     };

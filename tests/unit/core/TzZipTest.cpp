@@ -244,35 +244,46 @@ TEST_F(TzZipTest, HostileDestinationsStayByteIdentical) {
         bool declareLess = false;
     };
     const std::vector<Row> rows = {
-        {"file where a folder goes", {{"data/x.lua", "x"}},
-         [&](const std::string& d) { return !folder.write("dest/data", "file").empty() && !d.empty(); }},
-        {"folder where a file goes", {{"img/b.png", "png"}},
+        {"file where a folder goes",
+         {{"data/x.lua", "x"}},
+         [&](const std::string& d) {
+             return !folder.write("dest/data", "file").empty() && !d.empty();
+         }},
+        {"folder where a file goes",
+         {{"img/b.png", "png"}},
          [&](const std::string&) { return !folder.write("dest/img/b.png/inner", "i").empty(); }},
-        {"folder that is a symbolic link", {{"data/x.lua", "x"}},
+        {"folder that is a symbolic link",
+         {{"data/x.lua", "x"}},
          [&](const std::string& d) {
              std::filesystem::create_directory_symlink(outside, d + "/data");
              return true;
          }},
-        {"read-only folder", {{"ro/x.lua", "x"}},
+        {"read-only folder",
+         {{"ro/x.lua", "x"}},
          [&](const std::string& d) {
              const std::string ro = folder.mkdir("dest/ro");
              folder.write("dest/ro/old.lua", "old");
              std::filesystem::permissions(ro, std::filesystem::perms(0555));
-             cleanups.push_back([ro] { std::filesystem::permissions(ro, std::filesystem::perms(0755)); });
+             cleanups.push_back(
+                 [ro] { std::filesystem::permissions(ro, std::filesystem::perms(0755)); });
              if (geteuid() != 0) return true;
              if (!setImmutable(ro, true)) return false;  // root ignores modes
              cleanups.push_back([ro] { setImmutable(ro, false); });
              return !d.empty();
          }},
-        {"full disk", {{"big.bin", big}},
+        {"full disk",
+         {{"big.bin", big}},
          [&](const std::string& d) {
              if (mount("tmpfs", d.c_str(), "tmpfs", 0, "size=64k") != 0) return false;
              cleanups.push_back([d] { umount2(d.c_str(), MNT_DETACH); });
              return true;
          }},
         {"over the size cap", {{"big.bin", big}}, nullptr, 64 * 1024},
-        {"entry longer than it declares", {{"big.bin", big}}, nullptr,
-         TzZip::kDefaultMaxUnpackedBytes, true},
+        {"entry longer than it declares",
+         {{"big.bin", big}},
+         nullptr,
+         TzZip::kDefaultMaxUnpackedBytes,
+         true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

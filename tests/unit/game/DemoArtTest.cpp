@@ -12,9 +12,9 @@
 
 namespace {
 
+using TzEngine::chess;
 using TzEngine::TzAnimationFactory;
 using TzEngine::TzPath;
-using TzEngine::chess;
 
 class DemoArtTest : public tz_ui_test::DemoUiTest {
 protected:
@@ -68,9 +68,9 @@ TEST_F(DemoArtTest, EveryPieceOfEverySeatSuitAndLevelHasItsFaceAndFireAnimation)
 }
 
 TEST_F(DemoArtTest, WindowsBadgesStripsAndTheStartShowHaveTheirPictures) {
-    for (const char* name : {"img000900", "img00220", "img00500", "img00501", "img00502",
-                             "img00333", "img00601", "img00602", "img00202", "img00211",
-                             "img00214"}) {
+    for (const char* name :
+         {"img000900", "img00220", "img00500", "img00501", "img00502", "img00333", "img00601",
+          "img00602", "img00202", "img00211", "img00214"}) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(picture(std::string("img/") + name + ".png").empty());
     }
@@ -97,7 +97,8 @@ TEST_F(DemoArtTest, BothLanguageTablesHoldTheKeysTheLibraryLooksUp) {
             const std::string key = "str0000" + std::to_string(n);
             EXPECT_NE(std::string(texts->valueOfKey(key.c_str())), key);
         }
-        for (const char* key : {"tip101", "tip102", "tip103", "tip104", "tip105", "tip201", "tip202"})
+        for (const char* key :
+             {"tip101", "tip102", "tip103", "tip104", "tip105", "tip201", "tip202"})
             EXPECT_NE(std::string(texts->valueOfKey(key)), key);
     }
 }

@@ -7,20 +7,21 @@ using tzgame::RecordedEvent;
 TEST(InputRecording, ReadsEveryKindAndSkipsCommentsAndBlankLines) {
     std::vector<RecordedEvent> events;
     std::string error;
-    ASSERT_TRUE(tzgame::parseRecording("# a session\n"
-                                       "\n"
-                                       "3 began 400 240\r\n"
-                                       "4 moved 410.5 240\n"
-                                       "5 ended 410.5 241\n"
-                                       "9 text hello  world\n"
-                                       "10 delete\n"
-                                       "11 began 100 200 1\n"
-                                       "12 cancelled 101 201 1\n"
-                                       "13 return\n"
-                                       "14 text \"  a \\\"b\\\" \\\\ \\x41\\n\"\n"
-                                       "15 pause\n"
-                                       "16 resume\n",
-                                       events, error))
+    ASSERT_TRUE(
+        tzgame::parseRecording("# a session\n"
+                               "\n"
+                               "3 began 400 240\r\n"
+                               "4 moved 410.5 240\n"
+                               "5 ended 410.5 241\n"
+                               "9 text hello  world\n"
+                               "10 delete\n"
+                               "11 began 100 200 1\n"
+                               "12 cancelled 101 201 1\n"
+                               "13 return\n"
+                               "14 text \"  a \\\"b\\\" \\\\ \\x41\\n\"\n"
+                               "15 pause\n"
+                               "16 resume\n",
+                               events, error))
         << error;
     ASSERT_EQ(events.size(), 11u);
     EXPECT_EQ(events[0].frame, 3);
@@ -68,9 +69,10 @@ TEST(InputRecording, FormattedLinesReadBackTheSame) {
 }
 
 TEST(InputRecording, MalformedLinesAreReportedWithTheirNumber) {
-    const char* bad[] = {"x began 1 2", "1 began 1", "1 jump 1 2", "1 began 1 2 3 4", "1 began 1 2 x",
-                         "1 ended 1 2 -1", "-1 delete", "1 delete now", "1 return 2",
-                         "1 text \"open", "1 text \"a\" b", "1 text \"\\q\"", "1 text \"\\x4\"", "1 pause 3"};
+    const char* bad[] = {"x began 1 2",     "1 began 1",      "1 jump 1 2",     "1 began 1 2 3 4",
+                         "1 began 1 2 x",   "1 ended 1 2 -1", "-1 delete",      "1 delete now",
+                         "1 return 2",      "1 text \"open",  "1 text \"a\" b", "1 text \"\\q\"",
+                         "1 text \"\\x4\"", "1 pause 3"};
     for (const char* line : bad) {
         std::vector<RecordedEvent> events;
         std::string error;

@@ -22,7 +22,8 @@ struct TouchLog : engine::TargetedTouchDelegate {
     std::vector<std::string> lines;
     void add(const char* what, engine::Touch* touch) {
         engine::Point p = touch->getLocation();
-        std::string line = std::string(what) + " " + std::to_string(int(p.x)) + " " + std::to_string(int(p.y));
+        std::string line =
+            std::string(what) + " " + std::to_string(int(p.x)) + " " + std::to_string(int(p.y));
         if (touch->getId() != 0) line += " #" + std::to_string(touch->getId());
         lines.push_back(line);
     }
@@ -61,16 +62,17 @@ TEST(SimulatorTest, ReplayDeliversTouchesOnTheirFramesAndRecordsThemBack) {
     const std::string dir = testing_support::scratchDir("SimulatorTest");
     const std::string replay = dir + "/session.txt";
     const std::string record = dir + "/recorded.txt";
-    const std::string session = "# a tap and a drag\n"
-                                "1 began 100 80\n"
-                                "2 moved 110 90\n"
-                                "2 began 300 200 1\n"
-                                "3 ended 120 100\n"
-                                "3 cancelled 310 210 1\n"
-                                "4 text hi there\n"
-                                "5 delete\n"
-                                "5 text \"  ok \"\n"
-                                "5 return\n";
+    const std::string session =
+        "# a tap and a drag\n"
+        "1 began 100 80\n"
+        "2 moved 110 90\n"
+        "2 began 300 200 1\n"
+        "3 ended 120 100\n"
+        "3 cancelled 310 210 1\n"
+        "4 text hi there\n"
+        "5 delete\n"
+        "5 text \"  ok \"\n"
+        "5 return\n";
     ASSERT_TRUE(engine::FileUtils::writeFile(replay, session.data(), session.size()));
 
     TouchLog touches;
@@ -83,8 +85,9 @@ TEST(SimulatorTest, ReplayDeliversTouchesOnTheirFramesAndRecordsThemBack) {
         EXPECT_EQ(simulator.frame(), 6);
     }
     // View points (y down) arrive as world points (y up) on the 480-point-high design area.
-    EXPECT_EQ(touches.lines, (std::vector<std::string>{"began 100 400", "moved 110 390", "began 300 280 #1",
-                                                       "ended 120 380", "cancelled 310 270 #1"}));
+    EXPECT_EQ(touches.lines,
+              (std::vector<std::string>{"began 100 400", "moved 110 390", "began 300 280 #1",
+                                        "ended 120 380", "cancelled 310 270 #1"}));
 
     // Return reaches the input method as a typed line feed, as on a phone.
     EXPECT_EQ(field.text, "hi ther  ok \n");
@@ -117,15 +120,18 @@ std::string writeGame(const std::string& name, const std::string& script) {
     const std::string dir = testing_support::scratchDir(name);
     std::filesystem::create_directories(dir + "/data/main");
     const std::string list = "game.lua\n";
-    EXPECT_TRUE(engine::FileUtils::writeFile(dir + "/data/main/mainLuaInfo.lua", list.data(), list.size()));
-    EXPECT_TRUE(engine::FileUtils::writeFile(dir + "/data/main/game.lua", script.data(), script.size()));
+    EXPECT_TRUE(
+        engine::FileUtils::writeFile(dir + "/data/main/mainLuaInfo.lua", list.data(), list.size()));
+    EXPECT_TRUE(
+        engine::FileUtils::writeFile(dir + "/data/main/game.lua", script.data(), script.size()));
     return dir;
 }
 
 TEST(SimulatorTest, AChangedScriptRestartsTheGameWithTheNewScriptsBeforeTheNextFrame) {
-    const std::string dir = writeGame("SimulatorTestReload",
-                                      "gLoads = (gLoads or 0) + 1\n"
-                                      "function gSetAndroid() luaLog('version 1, load ' .. gLoads) end\n");
+    const std::string dir =
+        writeGame("SimulatorTestReload",
+                  "gLoads = (gLoads or 0) + 1\n"
+                  "function gSetAndroid() luaLog('version 1, load ' .. gLoads) end\n");
     tzgame::Options options = headlessRun("", "");
     options.dataDir = dir;
     options.updateDir = "";
@@ -136,9 +142,11 @@ TEST(SimulatorTest, AChangedScriptRestartsTheGameWithTheNewScriptsBeforeTheNextF
     ASSERT_TRUE(simulator.runFrame(error));
     EXPECT_FALSE(simulator.checkScriptChanges());  // the first look
 
-    const std::string changed = "gLoads = (gLoads or 0) + 1\n"
-                                "function gSetAndroid() luaLog('version 2, load ' .. gLoads) end\n";
-    ASSERT_TRUE(engine::FileUtils::writeFile(dir + "/data/main/game.lua", changed.data(), changed.size()));
+    const std::string changed =
+        "gLoads = (gLoads or 0) + 1\n"
+        "function gSetAndroid() luaLog('version 2, load ' .. gLoads) end\n";
+    ASSERT_TRUE(
+        engine::FileUtils::writeFile(dir + "/data/main/game.lua", changed.data(), changed.size()));
     EXPECT_TRUE(simulator.checkScriptChanges());
     ASSERT_TRUE(simulator.runFrame(error));
 
@@ -180,7 +188,8 @@ TEST(SimulatorTest, AnotherAspectIsLetterboxedAndTheTreeDumpIsWritten) {
     std::string tree;
     ASSERT_TRUE(engine::FileUtils::readTextFile(options.dumpTreeFile, tree));
     EXPECT_EQ(tree.rfind("GameScene tag=8888888 pos=(0,0) size=(800,480)", 0), 0u) << tree;
-    EXPECT_NE(tree.find("\n      TzNode tag=42 pos=(0,0) size=(800,480) visible=1 touch=0\n"), std::string::npos)
+    EXPECT_NE(tree.find("\n      TzNode tag=42 pos=(0,0) size=(800,480) visible=1 touch=0\n"),
+              std::string::npos)
         << tree;
 }
 

@@ -58,11 +58,11 @@ TEST_F(DataReaderTest, EnvelopeFailures) {
         bool returnFlag;
     };
     const Case cases[] = {
-        {"{\"srId\":", false},                    // parse failure
-        {"[\"srId\",\"x\"]", false},              // root not an object
-        {"\"srId\"", false},                      // scalar root
-        {"{\"srId\":7}", false},                  // srId not a string
-        {"{\"statusCode\":0}", true},             // no srId at all
+        {"{\"srId\":", false},                        // parse failure
+        {"[\"srId\",\"x\"]", false},                  // root not an object
+        {"\"srId\"", false},                          // scalar root
+        {"{\"srId\":7}", false},                      // srId not a string
+        {"{\"statusCode\":0}", true},                 // no srId at all
         {"{\"srId\":\"a\",\"statusCode\":3}", true},  // failed reply, no statusMessage
     };
     for (const Case& c : cases) {

@@ -73,9 +73,9 @@ TEST(JsonTextTest, ReadsWhatTheOldLibraryRead) {
     const Case cases[] = {
         {"/* lead */ { /* k */ \"a\" : // v\n 1 /* after */ } // end", true},
         {"[1, /* two */ 2] /* unterminated", true},  // comments after the value are skipped
-        {"{\"a\":1} garbage", true},                  // text after the first value
+        {"{\"a\":1} garbage", true},                 // text after the first value
         {"01", true},
-        {"\"\xC4\xE3\xBA\xC3\"", true},               // GBK bytes pass through
+        {"\"\xC4\xE3\xBA\xC3\"", true},  // GBK bytes pass through
         {"\"a\tb\"", true},
         {"", false},
         {"/* only a comment */", false},
@@ -85,7 +85,7 @@ TEST(JsonTextTest, ReadsWhatTheOldLibraryRead) {
         {"{\"a\" 1}", false},
         {"\"\\x\"", false},
         {".5", false},
-        {"\xEF\xBB\xBF{}", false},                    // a byte-order mark
+        {"\xEF\xBB\xBF{}", false},  // a byte-order mark
     };
     for (const Case& c : cases) {
         Json::Value root;
@@ -101,9 +101,11 @@ TEST(JsonTextTest, ReadsWhatTheOldLibraryRead) {
 TEST(JsonTextTest, NumbersBeyondDoubleReadAsInfinity) {
     Json::Value root;
     const std::string digits400 = "1" + std::string(400, '0');
-    ASSERT_TRUE(parse("{\"a\":1e400, \"b\":[-1E+400, 7, \"1e400\" /* 1e400 */, 2e400 // c\n],"
-                      " \"tiny\":1e-400, \"long\":" + digits400 + ", \"max\":1.7976931348623157e308}",
-                      root));
+    ASSERT_TRUE(
+        parse("{\"a\":1e400, \"b\":[-1E+400, 7, \"1e400\" /* 1e400 */, 2e400 // c\n],"
+              " \"tiny\":1e-400, \"long\":" +
+                  digits400 + ", \"max\":1.7976931348623157e308}",
+              root));
     EXPECT_EQ(root["a"].asDouble(), kInf);
     EXPECT_EQ(root["b"][0].asDouble(), -kInf);
     EXPECT_TRUE(root["b"][1].isInt());
@@ -118,7 +120,8 @@ TEST(JsonTextTest, NumbersBeyondDoubleReadAsInfinity) {
     EXPECT_EQ(root.asDouble(), -kInf);
 
     // An overflow does not mend a structure that is broken anyway.
-    for (const char* broken : {"[1e400,]", "[1e400 1e400]", "{\"a\":1e400", "[1e400-5]", "[1e400x]"}) {
+    for (const char* broken :
+         {"[1e400,]", "[1e400 1e400]", "{\"a\":1e400", "[1e400-5]", "[1e400x]"}) {
         EXPECT_FALSE(parse(broken, root)) << broken;
     }
 

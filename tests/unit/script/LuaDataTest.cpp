@@ -49,10 +49,11 @@ TEST_F(LuaDataTest, AHandlerHandingOnTheCurrentStreamReleasesItOnce) {
     data->luaSetSelectorOnRecvData(
         handler("local d = LuaData:getSingleton() d:setDataTransStream(5, d:getDataTransStream())"),
         4);
-    data->luaSetSelectorOnRecvData(handler("inner = LuaData:getSingleton():getDataTransStream()"), 5);
+    data->luaSetSelectorOnRecvData(handler("inner = LuaData:getSingleton():getDataTransStream()"),
+                                   5);
 
     TzDataTransStream* stream = TzDataTransStream::create("abc", 3);  // the pool's reference
-    stream->retain();  // the reference handed over
+    stream->retain();                                                 // the reference handed over
     data->setDataTransStream(4, stream);
     EXPECT_EQ(stream->retainCount(), 1u) << "released once, for the one hand-over";
     EXPECT_EQ(data->getDataTransStream(), nullptr);

@@ -17,12 +17,12 @@
 #include "engine/scene/actions/ActionInterval.h"
 #include "tests/support/HeadlessGL.h"
 
-using TzEngine::TzNode;
-using TzEngine::TzRoleNode;
-using TzEngine::TzRuntimeClass;
 using engine::Point;
 using engine::Rect;
 using engine::Size;
+using TzEngine::TzNode;
+using TzEngine::TzRoleNode;
+using TzEngine::TzRuntimeClass;
 
 namespace {
 

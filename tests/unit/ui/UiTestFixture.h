@@ -99,10 +99,11 @@ protected:
     // A handler of `scripts` that removes `node` from its parent: a script taking away the
     // widget whose handler is running.
     static int handlerRemoving(engine::ScriptEngine* scripts, engine::Node* node) {
-        scripts->registerFunction("host", "remove", [node](const std::vector<engine::ScriptValue>&) {
-            node->removeFromParentAndCleanup(true);
-            return std::vector<engine::ScriptValue>{};
-        });
+        scripts->registerFunction("host", "remove",
+                                  [node](const std::vector<engine::ScriptValue>&) {
+                                      node->removeFromParentAndCleanup(true);
+                                      return std::vector<engine::ScriptValue>{};
+                                  });
         EXPECT_TRUE(scripts->executeString("__remover = function() host.remove() return 0 end"));
         lua_State* L = scripts->getLuaState();
         lua_getglobal(L, "__remover");

@@ -254,8 +254,7 @@ void TzDragNode::touchesEnded(engine::TouchSet*) {
 
     release();
 
-    if (m_pDelegate && !engine::callOut(this, [&] { m_pDelegate->onDragEnd(this, drop); }))
-        return;
+    if (m_pDelegate && !engine::callOut(this, [&] { m_pDelegate->onDragEnd(this, drop); })) return;
     m_dragEndHandler.call(this, {getTag(), int(drop.x), int(drop.y)});
 }
 

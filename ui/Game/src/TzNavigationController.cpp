@@ -105,9 +105,8 @@ void TzNavigationController::endOfPushAction() {
     TzWindowController* top = topWindowController();
     // The hook may pop the controller, or drop this navigation controller.
     bool topHeld = true;
-    if (top && !engine::callOut(this, [&] {
-            topHeld = engine::callOut(top, [&] { top->onPushEnded(); });
-        }))
+    if (top && !engine::callOut(
+                   this, [&] { topHeld = engine::callOut(top, [&] { top->onPushEnded(); }); }))
         return;
     playOpenWindowSound();
     if (top && topHeld) top->callEventHandler(LuaControllerEventPushEnded);

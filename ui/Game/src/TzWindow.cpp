@@ -90,7 +90,7 @@ void TzWindow::setContentSize(const engine::Size& size) {
     if (TzButton* close = getCloseButton()) {
         const engine::Point scale = uiScale();
         close->setPosition(engine::Point(getContentSize().width - 7 * scale.x,
-                                   getContentSize().height - 10 * scale.y));
+                                         getContentSize().height - 10 * scale.y));
     }
     placeTitle();
 }
@@ -104,8 +104,8 @@ void TzWindow::placeTitle() {
     // button is), centred 73 from the left: measured from the top-left corner, y down, and
     // turned into the tile's bottom-left corner, y up.
     const float fromTop = (28 * s * ui.x - texture.height) / 2 + 10 * s * ui.y;
-    m_pTitleTile->setPosition(engine::Point(73 * s * ui.x - texture.width / 2,
-                                            getContentSize().height * s - fromTop - texture.height));
+    m_pTitleTile->setPosition(engine::Point(
+        73 * s * ui.x - texture.width / 2, getContentSize().height * s - fromTop - texture.height));
 }
 
 void TzWindow::makeTitle(engine::Texture2D* texture, const engine::Rect& pixels,

@@ -53,12 +53,23 @@ void TzWindowController::sendEvent(int event) {
     // The hook may drop the last other reference (a derived controller closing itself).
     const bool held = engine::callOut(this, [&] {
         switch (event) {
-            case LuaControllerEventPushEnded: onPushEnded(); break;
-            case LuaControllerEventPopBegan: onPopBegan(); break;
-            case LuaControllerEventAddEnded: onAddEnded(); break;
-            case LuaControllerEventRemoveBegan: onRemovBegan(); break;
-            case LuaControllerEventBackToSelf: onBackToSelf(); break;
-            default: break;
+            case LuaControllerEventPushEnded:
+                onPushEnded();
+                break;
+            case LuaControllerEventPopBegan:
+                onPopBegan();
+                break;
+            case LuaControllerEventAddEnded:
+                onAddEnded();
+                break;
+            case LuaControllerEventRemoveBegan:
+                onRemovBegan();
+                break;
+            case LuaControllerEventBackToSelf:
+                onBackToSelf();
+                break;
+            default:
+                break;
         }
     });
     if (held) callEventHandler(event);

@@ -109,7 +109,9 @@ TEST_F(ScriptHandlerTest, CallOutOfAnObjectInItsDestructorRunsButTellsTheCallerT
         bool* ran;
         bool* held;
         Dying(bool* r, bool* h) : ran(r), held(h) {}
-        ~Dying() override { *held = callOut(this, [&] { *ran = true; }); }
+        ~Dying() override {
+            *held = callOut(this, [&] { *ran = true; });
+        }
     };
     bool ran = false, held = true;
     (new Dying(&ran, &held))->release();

@@ -101,13 +101,15 @@ TEST_F(DirectorTest, LetterboxShowsTheDesignAreaWholeAndMapsPixelsIntoIt) {
     view.setPolicy(View::Policy::Letterbox);
     struct Case {
         float frameWidth, frameHeight;
-        Rect viewport;          // GL pixels, origin bottom-left
-        Point pixel, points;    // a mouse pixel (y down) and the design point it lands on
+        Rect viewport;        // GL pixels, origin bottom-left
+        Point pixel, points;  // a mouse pixel (y down) and the design point it lands on
     } cases[] = {
         {800, 480, Rect(0, 0, 800, 480), Point(400, 240), Point(400, 240)},
-        {1280, 720, Rect(40, 0, 1200, 720), Point(40, 0), Point(0, 0)},      // 16:9: bars left and right
-        {720, 1280, Rect(0, 424, 720, 432), Point(360, 424 + 216), Point(400, 240)},  // portrait: top and bottom
-        {1024, 768, Rect(0, 77, 1024, 614), Point(0, 77), Point(0, 0)},      // 4:3
+        {1280, 720, Rect(40, 0, 1200, 720), Point(40, 0),
+         Point(0, 0)},  // 16:9: bars left and right
+        {720, 1280, Rect(0, 424, 720, 432), Point(360, 424 + 216),
+         Point(400, 240)},                                               // portrait: top and bottom
+        {1024, 768, Rect(0, 77, 1024, 614), Point(0, 77), Point(0, 0)},  // 4:3
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.frameWidth);
@@ -342,7 +344,7 @@ TEST_F(DirectorTest, TouchesInSurfacePixelsFollowTheViewThroughResizes) {
     scene->addChild(layer);
     InputQueue& input = InputQueue::shared();
     input.touchInPixels(InputEvent::Kind::TouchBegan, 4, Point(150, 30));  // 800 x 480: 1 to 1
-    input.resize(1600, 960);                                              // now 2 pixels a point
+    input.resize(1600, 960);                                               // now 2 pixels a point
     input.touchInPixels(InputEvent::Kind::TouchEnded, 4, Point(300, 60));
     frames(1);
     EXPECT_EQ(View::shared().getFrameSize(), Size(1600, 960));

@@ -152,7 +152,8 @@ TEST(TextRendererTest, TheGamesFontNamesStandForInstalledFacesSilently) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(TextRenderer::shared().resolveFont(c.name), c.file) << c.name;
-        const RenderedText t = render("\xE5\xAD\x97x", c.name);  // 字x: the CJK one from the fallback
+        const RenderedText t =
+            render("\xE5\xAD\x97x", c.name);  // 字x: the CJK one from the fallback
         ASSERT_EQ(t.glyphs.size(), 2u) << c.name;
         EXPECT_GT(coverage(t, t.glyphs[0]), 0) << c.name;
         EXPECT_GT(coverage(t, t.glyphs[1]), 0) << c.name;

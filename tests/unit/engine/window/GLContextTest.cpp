@@ -106,11 +106,11 @@ TEST(SDLEventsTest, MouseTextKeysAndQuitBecomeWindowEvents) {
         mouseButton(SDL_MOUSEBUTTONDOWN, 10, 20),
         mouseMotion(15, 25),
         mouseButton(SDL_MOUSEBUTTONUP, 16, 26),
-        mouseMotion(30, 30),                     // released: dropped
-        mouseButton(SDL_MOUSEBUTTONUP, 31, 31),  // no press: dropped
+        mouseMotion(30, 30),                                          // released: dropped
+        mouseButton(SDL_MOUSEBUTTONUP, 31, 31),                       // no press: dropped
         mouseButton(SDL_MOUSEBUTTONDOWN, 40, 41, SDL_BUTTON_MIDDLE),  // not a finger: dropped
         mouseButton(SDL_MOUSEBUTTONDOWN, 50, 51, SDL_BUTTON_RIGHT),   // the second finger
-        focusLost(),                                                   // cancels it
+        focusLost(),                                                  // cancels it
         mouseButton(SDL_MOUSEBUTTONUP, 52, 53, SDL_BUTTON_RIGHT),     // already cancelled: dropped
         text("\xe4\xbd\xa0\xe5\xa5\xbd"),
         key(SDLK_a),  // other keys come as text
@@ -129,11 +129,16 @@ TEST(SDLEventsTest, MouseTextKeysAndQuitBecomeWindowEvents) {
         std::string text;
         int button = 0;
     } expected[] = {
-        {Kind::MouseDown, 10, 20, ""},  {Kind::MouseMove, 15, 25, ""},
-        {Kind::MouseUp, 16, 26, ""},    {Kind::MouseDown, 50, 51, "", 1},
-        {Kind::MouseCancel, -1, -1, "", 1}, {Kind::Text, 0, 0, "\xe4\xbd\xa0\xe5\xa5\xbd"},
-        {Kind::Backspace, 0, 0, ""},    {Kind::Return, 0, 0, ""},
-        {Kind::Key, 0, 0, "F5"},        {Kind::Quit, 0, 0, ""},
+        {Kind::MouseDown, 10, 20, ""},
+        {Kind::MouseMove, 15, 25, ""},
+        {Kind::MouseUp, 16, 26, ""},
+        {Kind::MouseDown, 50, 51, "", 1},
+        {Kind::MouseCancel, -1, -1, "", 1},
+        {Kind::Text, 0, 0, "\xe4\xbd\xa0\xe5\xa5\xbd"},
+        {Kind::Backspace, 0, 0, ""},
+        {Kind::Return, 0, 0, ""},
+        {Kind::Key, 0, 0, "F5"},
+        {Kind::Quit, 0, 0, ""},
     };
     ASSERT_EQ(out.size(), std::size(expected));
     for (size_t i = 0; i < out.size(); ++i) {

@@ -38,7 +38,8 @@ public:
         std::string packet(8, '\0');
         PacketCodec::writeBigEndian32(static_cast<uint32_t>(4 + text.size()),
                                       reinterpret_cast<uint8_t*>(&packet[0]));
-        PacketCodec::writeBigEndian32(static_cast<uint32_t>(id), reinterpret_cast<uint8_t*>(&packet[4]));
+        PacketCodec::writeBigEndian32(static_cast<uint32_t>(id),
+                                      reinterpret_cast<uint8_t*>(&packet[4]));
         asio::write(m_socket, asio::buffer(packet + text));
     }
 
@@ -67,8 +68,8 @@ public:
 
     Json::Value envelope(const std::string& srId) {
         Reply reply;
-        EXPECT_TRUE(waitFor([&](const Reply& r) { return r.body["srId"] == srId && !r.error; },
-                            reply))
+        EXPECT_TRUE(
+            waitFor([&](const Reply& r) { return r.body["srId"] == srId && !r.error; }, reply))
             << "no " << srId;
         return reply.body;
     }
