@@ -1,14 +1,16 @@
 #include "app/AppDelegate.h"
 
 #include "app/GameScene.h"
-#include "TzAnimationFactory.h"
-#include "TzPath.h"
+#include "core/TzAnimationFactory.h"
+#include "core/TzPath.h"
 #include "audio/TzAudioProcssor.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/View.h"
 
-bool AppDelegate::initInstance() { return true; }
+bool AppDelegate::initInstance() {
+    return true;
+}
 
 bool AppDelegate::applicationDidFinishLaunching() {
     engine::Director& director = engine::Director::shared();

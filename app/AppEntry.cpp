@@ -4,7 +4,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/DisplayScale.h"
-#include "TzCoreFlags.h"
+#include "core/TzCoreFlags.h"
 #include "engine/base/Log.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
@@ -58,11 +58,17 @@ void tzAppWillEnterForeground() {
     if (s_delegate) s_delegate->applicationWillEnterForeground();
 }
 
-void tzAppSetJavaVM(void* vm) { s_javaVM = vm; }
+void tzAppSetJavaVM(void* vm) {
+    s_javaVM = vm;
+}
 
-void* tzAppJavaVM() { return s_javaVM; }
+void* tzAppJavaVM() {
+    return s_javaVM;
+}
 
-TzAppSurfaceStats tzAppSurfaceStats() { return s_stats; }
+TzAppSurfaceStats tzAppSurfaceStats() {
+    return s_stats;
+}
 
 void tzAppShutdown() {
     s_delegate.reset();

@@ -47,11 +47,17 @@ engine::Point uiScale() {
                             : engine::Point(2, 2);
             break;
         case 1:
-        case 2: s_uiScale = engine::Point(1.5f, 1.5f); break;
+        case 2:
+            s_uiScale = engine::Point(1.5f, 1.5f);
+            break;
         case 3:
         case 4:
-        case 5: s_uiScale = engine::Point(2, 2); break;
-        default: s_uiScale = engine::Point(1, 1); break;
+        case 5:
+            s_uiScale = engine::Point(2, 2);
+            break;
+        default:
+            s_uiScale = engine::Point(1, 1);
+            break;
     }
     return s_uiScale;
 }
@@ -66,7 +72,9 @@ int gFontSizeMake(int size) {
     return static_cast<int>(gFontSizeMake(static_cast<float>(size)));
 }
 
-float getFontSize(float size) { return gFontSizeMake(size); }
+float getFontSize(float size) {
+    return gFontSizeMake(size);
+}
 
 const char* getDefaultFontName() {
     static const char kSimSunGBK[] = "\xCB\xCE\xCC\xE5";

@@ -1,7 +1,7 @@
 #include "app/GameScene.h"
 
-#include "TzActivityIndicator.h"
-#include "TzNode.h"
+#include "ui/Game/src/TzActivityIndicator.h"
+#include "ui/Game/src/TzNode.h"
 #include "audio/TzAudioProcssor.h"
 #include "net/BusinessMsg.h"
 #include "net/NetException.h"
@@ -20,9 +20,13 @@ GameScene* GameScene::node() {
     return scene;
 }
 
-GameScene::GameScene() { TzEngine::BusinessMsg::getSingleton(); }
+GameScene::GameScene() {
+    TzEngine::BusinessMsg::getSingleton();
+}
 
-GameScene::~GameScene() { TzEngine::TzAudioProcssor::purgeSingleton(); }
+GameScene::~GameScene() {
+    TzEngine::TzAudioProcssor::purgeSingleton();
+}
 
 bool GameScene::init() {
     TzBaseScene::init();

@@ -7,7 +7,7 @@
 // Ownership: node() returns an auto-released scene. Main thread only.
 #pragma once
 
-#include "TzBaseScene.h"
+#include "ui/Game/src/TzBaseScene.h"
 
 class GameScene : public TzEngine::TzBaseScene {
 public:

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "TzDetectLog.h"
+#include "core/TzDetectLog.h"
 #include "app/AppEntry.h"
 #include "engine/base/Log.h"
 

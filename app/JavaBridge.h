@@ -19,7 +19,7 @@
 // library (AndroidOpenUrl, from the openUrl script function).
 #pragma once
 
-#include "TzString.h"
+#include "core/TzString.h"
 
 // printf-style trace line: formatted into 1024 bytes (longer output is cut at 1023
 // characters), then TzDetectLog::pushLog(text) and popLog().

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
-#include "TzButton.h"
-#include "TzNavigationController.h"
-#include "TzPath.h"
+#include "ui/Game/src/TzButton.h"
+#include "ui/Game/src/TzNavigationController.h"
+#include "core/TzPath.h"
 #include "engine/audio/AudioPlayer.h"
 #include "engine/base/Clock.h"
 #include "engine/scene/Director.h"

@@ -24,7 +24,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "TzString.h"
+#include "core/TzString.h"
 #include "engine/base/Ref.h"
 
 namespace TzEngine {

@@ -10,7 +10,7 @@
 #include <lua.hpp>
 #include <tolua++.h>
 
-#include "TzNode.h"
+#include "ui/Game/src/TzNode.h"
 #include "bench/support/Rows.h"
 #include "engine/lua/ScriptEngine.h"
 #include "engine/lua/ScriptHandler.h"

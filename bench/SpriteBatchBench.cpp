@@ -33,7 +33,8 @@ struct Stage {
             for (int y = 0; y < 32; ++y)
                 for (int x = 0; x < 32; ++x) {
                     uint8_t* p = image.pixelAt(x, y);
-                    p[0] = uint8_t(t * 30), p[1] = uint8_t(x * 8), p[2] = uint8_t(y * 8), p[3] = 255;
+                    p[0] = uint8_t(t * 30), p[1] = uint8_t(x * 8), p[2] = uint8_t(y * 8),
+                    p[3] = 255;
                 }
             engine::Texture2D* texture = engine::Texture2D::createWithImage(image);
             texture->retain();
@@ -52,8 +53,10 @@ struct Stage {
             scene->addChild(sprite);
         }
         engine::Director& director = engine::Director::shared();
-        if (director.getRunningScene()) director.replaceScene(scene);
-        else director.runWithScene(scene);
+        if (director.getRunningScene())
+            director.replaceScene(scene);
+        else
+            director.runWithScene(scene);
         director.stepFrame(1.0 / 30);  // the scene switch settles
     }
 };
@@ -80,8 +83,12 @@ void drawScene(benchmark::State& state, bool sorted) {
     state.counters["texture_runs"] = sorted ? kTextures : kSprites;
 }
 
-void BM_Sprites_SortedByTexture(benchmark::State& state) { drawScene(state, true); }
-void BM_Sprites_Interleaved(benchmark::State& state) { drawScene(state, false); }
+void BM_Sprites_SortedByTexture(benchmark::State& state) {
+    drawScene(state, true);
+}
+void BM_Sprites_Interleaved(benchmark::State& state) {
+    drawScene(state, false);
+}
 
 }  // namespace
 

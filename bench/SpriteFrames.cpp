@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "TzNode.h"
+#include "ui/Game/src/TzNode.h"
 #include "bench/support/Rows.h"
 #include "bench/support/Stage.h"
 #include "bench/support/Timing.h"

@@ -3,7 +3,7 @@
 // first. Measured without GL (visiting only) for 1,000 and 4,000 nodes, against the same
 // nodes with touch off; the last row compares the touch cost a node at 4,000 with that at
 // 1,000 (1.00x: linear).
-#include "TzNode.h"
+#include "ui/Game/src/TzNode.h"
 #include "bench/support/Rows.h"
 #include "bench/support/Timing.h"
 #include "engine/scene/Director.h"

@@ -17,7 +17,7 @@ set_source_files_properties(${TZ_BINDINGS} PROPERTIES COMPILE_OPTIONS "-w")
 
 add_library(tzclient STATIC ${CLIENT_SOURCES} ${TZ_BINDINGS})
 target_include_directories(tzclient PUBLIC
-    "$<BUILD_INTERFACE:${PROJECT_SOURCE_DIR};${PROJECT_SOURCE_DIR}/ui/Game/src>")
+    $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>)
 target_link_libraries(tzclient PUBLIC tzcore ${TOLUA_LIBRARY} PkgConfig::JSONCPP)
 if(JNI_FOUND)
     target_include_directories(tzclient PRIVATE ${JNI_INCLUDE_DIRS})

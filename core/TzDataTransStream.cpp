@@ -1,4 +1,4 @@
-#include "TzDataTransStream.h"
+#include "core/TzDataTransStream.h"
 
 #include <algorithm>
 #include <cstring>

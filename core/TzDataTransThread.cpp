@@ -1,4 +1,4 @@
-#include "TzDataTransThread.h"
+#include "core/TzDataTransThread.h"
 
 #ifndef ASIO_STANDALONE
 #define ASIO_STANDALONE
@@ -16,8 +16,8 @@
 
 #include <asio.hpp>
 
-#include "TzDataTransStream.h"
-#include "TzMessageCenter.h"
+#include "core/TzDataTransStream.h"
+#include "core/TzMessageCenter.h"
 #include "engine/base/CallOut.h"
 #include "engine/base/Log.h"
 #include "engine/base/MainQueue.h"

@@ -1,4 +1,4 @@
-#include "TzHttpClient.h"
+#include "core/TzHttpClient.h"
 
 #include <curl/curl.h>
 
@@ -11,7 +11,7 @@
 #include <string>
 #include <system_error>
 
-#include "TzJobThread.h"
+#include "core/TzJobThread.h"
 #include "engine/base/Log.h"
 #include "engine/base/MainQueue.h"
 
@@ -139,8 +139,8 @@ struct TzHttpClient::Worker {
         const auto sinceSpeed = now - transfer->lastSpeed;
         if (sinceSpeed >= kSpeedPeriod) {
             const double seconds = std::chrono::duration<double>(sinceSpeed).count();
-            const int speed = clampToInt(
-                static_cast<curl_off_t>((dlNow - transfer->speedBytes) / seconds));
+            const int speed =
+                clampToInt(static_cast<curl_off_t>((dlNow - transfer->speedBytes) / seconds));
             transfer->lastSpeed = now;
             transfer->speedBytes = dlNow;
             std::string url = transfer->job->url;
@@ -194,7 +194,8 @@ struct TzHttpClient::Worker {
 
     void download(const Job& job) {
         const std::string url = job.url;
-        post([url](TzHttpClientDelegate* d, TzHttpClient* c) { d->onHttpGetBegin(c, url.c_str()); });
+        post(
+            [url](TzHttpClientDelegate* d, TzHttpClient* c) { d->onHttpGetBegin(c, url.c_str()); });
 
         const std::string partPath = job.savePath + ".part";
         std::string detail;

@@ -19,7 +19,7 @@
 
 #include <memory>
 
-#include "TzHttpClientDelegate.h"
+#include "core/TzHttpClientDelegate.h"
 
 namespace TzEngine {
 

@@ -3,7 +3,7 @@
 // main-thread queue, never on the client's worker.
 #pragma once
 
-#include "TzString.h"
+#include "core/TzString.h"
 
 namespace TzEngine {
 

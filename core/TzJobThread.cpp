@@ -1,4 +1,4 @@
-#include "TzJobThread.h"
+#include "core/TzJobThread.h"
 
 namespace TzEngine {
 

@@ -1,6 +1,6 @@
-#include "TzMessageCenter.h"
+#include "core/TzMessageCenter.h"
 
-#include "TzDataTransStream.h"
+#include "core/TzDataTransStream.h"
 #include "engine/base/Log.h"
 
 namespace TzEngine {

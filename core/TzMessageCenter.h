@@ -6,7 +6,7 @@
 // deliverPacket for each. Packets arrive in the order the server sent them.
 #pragma once
 
-#include "TzMessageCenterDelegate.h"
+#include "core/TzMessageCenterDelegate.h"
 
 namespace TzEngine {
 

@@ -2,7 +2,7 @@
 // (the message dispatcher is a reference-counted engine object that also implements it).
 #pragma once
 
-#include "TzString.h"
+#include "core/TzString.h"
 
 namespace TzEngine {
 

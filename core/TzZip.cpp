@@ -1,4 +1,4 @@
-#include "TzZip.h"
+#include "core/TzZip.h"
 
 #include <sys/stat.h>
 #include <zip.h>
@@ -12,8 +12,8 @@
 #include <system_error>
 #include <vector>
 
-#include "TzJobThread.h"
-#include "TzPath.h"
+#include "core/TzJobThread.h"
+#include "core/TzPath.h"
 #include "engine/base/Log.h"
 #include "engine/base/MainQueue.h"
 
@@ -43,8 +43,7 @@ std::string zipErrorText(int code) {
 bool isSymlinkEntry(zip_t* archive, zip_uint64_t index) {
     zip_uint8_t opsys = 0;
     zip_uint32_t attributes = 0;
-    if (zip_file_get_external_attributes(archive, index, 0, &opsys, &attributes) != 0)
-        return false;
+    if (zip_file_get_external_attributes(archive, index, 0, &opsys, &attributes) != 0) return false;
     return opsys == ZIP_OPSYS_UNIX && ((attributes >> 16) & S_IFMT) == S_IFLNK;
 }
 
@@ -210,14 +209,17 @@ struct TzZip::Worker {
     void unpack(const Job& job) {
         const std::string zipPath = job.zipPath;
         lastPercent = -1;
-        post([zipPath](TzZipDelegate* d, TzZip* z) { d->onZipUncompressBegin(z, zipPath.c_str()); });
+        post(
+            [zipPath](TzZipDelegate* d, TzZip* z) { d->onZipUncompressBegin(z, zipPath.c_str()); });
 
         std::string detail;
         std::vector<Entry> entries;
         if (!unpackInto(job, entries, detail)) {
             engine::log("TzZip: cannot unpack %s into %s: %s", zipPath.c_str(),
                         job.destination.c_str(), detail.c_str());
-            post([zipPath](TzZipDelegate* d, TzZip* z) { d->onZipUncompressError(z, zipPath.c_str()); });
+            post([zipPath](TzZipDelegate* d, TzZip* z) {
+                d->onZipUncompressError(z, zipPath.c_str());
+            });
             return;
         }
         if (lastPercent != 100) postProgress(entries.empty() ? zipPath : entries.back().name, 100);
@@ -285,7 +287,8 @@ struct TzZip::Worker {
                 detail = "entry \"" + raw + "\" is a symbolic link";
                 return false;
             }
-            if ((stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && stat.encryption_method != ZIP_EM_NONE) {
+            if ((stat.valid & ZIP_STAT_ENCRYPTION_METHOD) &&
+                stat.encryption_method != ZIP_EM_NONE) {
                 detail = "entry \"" + raw + "\" is encrypted";
                 return false;
             }

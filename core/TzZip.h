@@ -26,7 +26,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "TzZipDelegate.h"
+#include "core/TzZipDelegate.h"
 
 namespace TzEngine {
 

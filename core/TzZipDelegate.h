@@ -20,9 +20,7 @@ public:
     virtual void onZipUncompressing(TzZip* zip, const char* file, int progress) {
         (void)zip, (void)file, (void)progress;
     }
-    virtual void onZipUncompressCompleted(TzZip* zip, const char* file) {
-        (void)zip, (void)file;
-    }
+    virtual void onZipUncompressCompleted(TzZip* zip, const char* file) { (void)zip, (void)file; }
 };
 
 }  // namespace TzEngine

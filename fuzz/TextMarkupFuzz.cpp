@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "TextPaser.h"
+#include "ui/Game/src/TextPaser.h"
 #include "core/TzString.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -106,33 +106,34 @@ void ActionNode::fadeTick(float) {
     int n = a;
     bool stop = false;
     switch (m_nFadeMode) {
-    case kFadeIn:
-        if (a < m_nUpperAlpha) n = a + m_nStep;
-        if (n >= m_nUpperAlpha) {
-            n = m_nUpperAlpha;
-            stop = true;
-        }
-        break;
-    case kFadeOut:
-        if (a > m_nLowerAlpha) n = a - m_nStep;
-        // Deliberately fully transparent, not the lower bound: the fade out ends hidden.
-        if (n <= m_nLowerAlpha) {
-            n = 0;
-            stop = true;
-        }
-        break;
-    case kFadeInOut:
-        if ((a < m_nUpperAlpha && m_nStep > 0) || (a > m_nLowerAlpha && m_nStep < 0)) n = a + m_nStep;
-        if (n >= m_nUpperAlpha) {
-            n = m_nUpperAlpha;
-            m_nStep = -kInOutStep;
-        } else if (n <= m_nLowerAlpha) {
-            n = m_nLowerAlpha;
-            m_nStep = kInOutStep;
-        }
-        break;
-    default:
-        break;
+        case kFadeIn:
+            if (a < m_nUpperAlpha) n = a + m_nStep;
+            if (n >= m_nUpperAlpha) {
+                n = m_nUpperAlpha;
+                stop = true;
+            }
+            break;
+        case kFadeOut:
+            if (a > m_nLowerAlpha) n = a - m_nStep;
+            // Deliberately fully transparent, not the lower bound: the fade out ends hidden.
+            if (n <= m_nLowerAlpha) {
+                n = 0;
+                stop = true;
+            }
+            break;
+        case kFadeInOut:
+            if ((a < m_nUpperAlpha && m_nStep > 0) || (a > m_nLowerAlpha && m_nStep < 0))
+                n = a + m_nStep;
+            if (n >= m_nUpperAlpha) {
+                n = m_nUpperAlpha;
+                m_nStep = -kInOutStep;
+            } else if (n <= m_nLowerAlpha) {
+                n = m_nLowerAlpha;
+                m_nStep = kInOutStep;
+            }
+            break;
+        default:
+            break;
     }
     colour.a = static_cast<unsigned char>(std::clamp(n, 0, 255));
     setBackgroundColor(colour);

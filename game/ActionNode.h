@@ -20,7 +20,7 @@
 // Main thread only.
 #pragma once
 
-#include "TzAnimationNode.h"
+#include "ui/Game/src/TzAnimationNode.h"
 #include "core/TzString.h"
 
 namespace engine {

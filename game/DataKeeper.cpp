@@ -13,9 +13,13 @@ TzString piece(const TzStringMap& pieces, int index) {
     return found == pieces.end() ? TzString() : found->second;
 }
 
-int pieceInt(const TzStringMap& pieces, int index) { return piece(pieces, index).toInt(); }
+int pieceInt(const TzStringMap& pieces, int index) {
+    return piece(pieces, index).toInt();
+}
 
-int pieceCount(const TzStringMap& pieces) { return static_cast<int>(pieces.size()); }
+int pieceCount(const TzStringMap& pieces) {
+    return static_cast<int>(pieces.size());
+}
 
 // The value of `key` in a game string: from just after the key to the next ",". False
 // when the key is absent or no "," follows, unless toEnd lets the value run to the end.
@@ -133,11 +137,13 @@ void DataKeeper::parserFired(const TzString& section) {
         if (pieceCount(moneyParts) == 2) {
             money = pieceInt(moneyParts, 1);
             // Server values are not trusted to stay in range: wrap instead of overflowing.
-            m_nMoney = static_cast<int>(static_cast<unsigned>(m_nMoney) + static_cast<unsigned>(money));
+            m_nMoney =
+                static_cast<int>(static_cast<unsigned>(m_nMoney) + static_cast<unsigned>(money));
         }
         if (index > 0 && pieceCount(moneyParts) >= 1) {
             const TzStringMap chess = piece(moneyParts, 0).split(":", true);
-            if (pieceCount(chess) > 1) m_firedChess.push_back({pieceInt(chess, 0), pieceInt(chess, 1), money});
+            if (pieceCount(chess) > 1)
+                m_firedChess.push_back({pieceInt(chess, 0), pieceInt(chess, 1), money});
         }
     }
 }
@@ -157,12 +163,15 @@ void DataKeeper::parserFirst(const TzString& section) {
     if (pieceCount(pieces) > 1) m_nFirst = pieceInt(pieces, 1);
 }
 
-void DataKeeper::parserLev(const TzString& section) { m_nArtilleryLev = section.toInt(); }
+void DataKeeper::parserLev(const TzString& section) {
+    m_nArtilleryLev = section.toInt();
+}
 
 void DataKeeper::parserResult(const TzString& text) {
     TzString types;
     if (keyValue(text, "result:", false, types)) {
-        for (const auto& entry : types.split("@", true)) m_resultTypes.push_back(entry.second.toInt());
+        for (const auto& entry : types.split("@", true))
+            m_resultTypes.push_back(entry.second.toInt());
     }
 
     // One working record for all four players: a player whose keys are missing repeats

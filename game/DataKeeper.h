@@ -23,7 +23,7 @@
 
 #include <vector>
 
-#include "TzString.h"
+#include "core/TzString.h"
 #include "game/ChesData.h"
 #include "net/DataReader.h"
 

@@ -1,7 +1,7 @@
 #include "game/GameStartShow.h"
 
-#include "TzImage.h"
-#include "TzLabel.h"
+#include "ui/Game/src/TzImage.h"
+#include "ui/Game/src/TzLabel.h"
 #include "app/DisplayScale.h"
 #include "engine/scene/Actions.h"
 #include "engine/scene/Director.h"

@@ -20,7 +20,7 @@
 // Points throughout. Main thread only.
 #pragma once
 
-#include "TzWindow.h"
+#include "ui/Game/src/TzWindow.h"
 
 namespace TzEngine {
 
@@ -46,8 +46,7 @@ public:
     // value: the right one.
     void setTwoFighterName(const char* left, const char* right, int first);
     // Does nothing.
-    void setFourFighterName(const char* a, const char* b, const char* c, const char* d,
-                            int first);
+    void setFourFighterName(const char* a, const char* b, const char* c, const char* d, int first);
 
     int getFirst() const { return m_nFirst; }
     int getTicksLeft() const { return m_nTicksLeft; }

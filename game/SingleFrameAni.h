@@ -10,7 +10,7 @@
 // Ownership: create() returns an auto-released image. Main thread only.
 #pragma once
 
-#include "TzImage.h"
+#include "ui/Game/src/TzImage.h"
 
 namespace TzEngine {
 

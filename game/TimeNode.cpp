@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdint>
 
-#include "TzLabel.h"
+#include "ui/Game/src/TzLabel.h"
 #include "app/DisplayScale.h"
 #include "core/TzPath.h"
 #include "core/TzTile.h"
@@ -32,7 +32,8 @@ TimeNode* TimeNode::createTextTime(const char* font, float size, const engine::C
     node->autorelease();
     if (!node->init()) return nullptr;
     node->m_bTextMode = true;
-    TzLabel* label = TzLabel::labelWithStringFont("00:00", font ? font : getDefaultFontName(), size);
+    TzLabel* label =
+        TzLabel::labelWithStringFont("00:00", font ? font : getDefaultFontName(), size);
     if (!label) return nullptr;
     label->setColor(colour ? *colour : engine::Color4B(255, 255, 255, 255));
     node->addChild(label, 0, kLabelTag);
@@ -105,17 +106,18 @@ void TimeNode::formatTime() {
     const int r = int(remaining);
     char text[64];
     switch (m_ucFormat) {
-    case 0:
-        std::snprintf(text, sizeof text, "%d", r);
-        break;
-    case 1:
-        std::snprintf(text, sizeof text, m_bTextMode ? "%02d:%02d" : "%03d:%02d", r / 60, r % 60);
-        break;
-    case 2:
-        std::snprintf(text, sizeof text, "%02d:%02d:%02d", r / 3600, (r % 3600) / 60, r % 60);
-        break;
-    default:
-        return;
+        case 0:
+            std::snprintf(text, sizeof text, "%d", r);
+            break;
+        case 1:
+            std::snprintf(text, sizeof text, m_bTextMode ? "%02d:%02d" : "%03d:%02d", r / 60,
+                          r % 60);
+            break;
+        case 2:
+            std::snprintf(text, sizeof text, "%02d:%02d:%02d", r / 3600, (r % 3600) / 60, r % 60);
+            break;
+        default:
+            return;
     }
     m_strText = text;
     if (!m_bTextMode) return;

@@ -19,7 +19,7 @@
 
 #include <map>
 
-#include "TzNode.h"
+#include "ui/Game/src/TzNode.h"
 #include "core/TzString.h"
 
 namespace TzEngine {

@@ -1,10 +1,10 @@
 #include "game/TipWindow.h"
 
-#include "TextPaser.h"
-#include "TzButton.h"
-#include "TzImage.h"
-#include "TzLabel.h"
-#include "TzTextBox.h"
+#include "ui/Game/src/TextPaser.h"
+#include "ui/Game/src/TzButton.h"
+#include "ui/Game/src/TzImage.h"
+#include "ui/Game/src/TzLabel.h"
+#include "ui/Game/src/TzTextBox.h"
 #include "app/DisplayScale.h"
 #include "core/TzPath.h"
 #include "engine/input/Touch.h"
@@ -99,8 +99,8 @@ void TipWindow::show() {
     if (!m_strTip.isEmpty()) {
         TzString tip = m_strTip;
         tip.replace("[br]", "#l");
-        TzTextBox* box = TzTextBox::boxWithWidthHeightFont(unsigned(W - 20), 120,
-                                                           getDefaultFontName(), getFontSize(12.0f));
+        TzTextBox* box = TzTextBox::boxWithWidthHeightFont(
+            unsigned(W - 20), 120, getDefaultFontName(), getFontSize(12.0f));
         if (box) {
             box->setParserDelegate(TextPaser::getSingleton());
             box->setText(tip.getData(), engine::Color4B(255, 255, 255, 255));
@@ -141,9 +141,15 @@ void TipWindow::claimAll(engine::TouchSet* touches) {
     if (touches && getIsTouchEnabled()) touches->removeAllObjects();
 }
 
-void TipWindow::touchesBegan(engine::TouchSet* touches) { claimAll(touches); }
-void TipWindow::touchesMoved(engine::TouchSet* touches) { claimAll(touches); }
-void TipWindow::touchesCancelled(engine::TouchSet* touches) { claimAll(touches); }
+void TipWindow::touchesBegan(engine::TouchSet* touches) {
+    claimAll(touches);
+}
+void TipWindow::touchesMoved(engine::TouchSet* touches) {
+    claimAll(touches);
+}
+void TipWindow::touchesCancelled(engine::TouchSet* touches) {
+    claimAll(touches);
+}
 
 void TipWindow::touchesEnded(engine::TouchSet* touches) {
     if (!touches || !getIsTouchEnabled()) return;

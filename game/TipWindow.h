@@ -28,7 +28,7 @@
 
 #include <vector>
 
-#include "TzDragNode.h"
+#include "ui/Game/src/TzDragNode.h"
 #include "core/TzString.h"
 
 namespace TzEngine {

@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "TextPaser.h"
-#include "TzButton.h"
-#include "TzImage.h"
-#include "TzLabel.h"
-#include "TzTextBox.h"
+#include "ui/Game/src/TextPaser.h"
+#include "ui/Game/src/TzButton.h"
+#include "ui/Game/src/TzImage.h"
+#include "ui/Game/src/TzLabel.h"
+#include "ui/Game/src/TzTextBox.h"
 #include "app/DisplayScale.h"
 #include "core/TzPath.h"
 #include "engine/lua/ScriptEngine.h"
@@ -59,18 +59,18 @@ bool TwoConfirmationWnd::init(int type) {
         addChild(button, 0, spec.tag);
     };
     switch (type) {
-    case kTypeTwoButtons:
-        addButton({"img/img00501.png", 1, engine::Point(60, 18)});
-        addButton({"img/img00502.png", 0, engine::Point(230, 18)});
-        break;
-    case kTypeAutoClose:
-        startAutoClose(kAutoCloseSeconds);
-        break;
-    case kTypeOneButton:
-        addButton({"img/img00333.png", 1, engine::Point(138, 18)});
-        break;
-    default:
-        break;
+        case kTypeTwoButtons:
+            addButton({"img/img00501.png", 1, engine::Point(60, 18)});
+            addButton({"img/img00502.png", 0, engine::Point(230, 18)});
+            break;
+        case kTypeAutoClose:
+            startAutoClose(kAutoCloseSeconds);
+            break;
+        case kTypeOneButton:
+            addButton({"img/img00333.png", 1, engine::Point(138, 18)});
+            break;
+        default:
+            break;
     }
     setCloseButtonSelector(this, callfuncN_selector(TwoConfirmationWnd::onButtonClicked));
     return true;
@@ -95,8 +95,7 @@ void TwoConfirmationWnd::setText(const char* text) {
 void TwoConfirmationWnd::startAutoClose(int seconds) {
     if (getChildByTag(kCountdownLabelTag)) return;
     TzLabel* label = TzLabel::labelWithStringFont(countdownText(seconds).c_str(),
-                                                  getDefaultFontName(),
-                                                  float(gFontSizeMake(12)));
+                                                  getDefaultFontName(), float(gFontSizeMake(12)));
     if (label) {
         label->setColor(engine::Color4B(255, 132, 0, 123));
         label->setPosition(engine::Point(200, 45));

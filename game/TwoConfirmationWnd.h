@@ -20,7 +20,7 @@
 // only.
 #pragma once
 
-#include "TzWindow.h"
+#include "ui/Game/src/TzWindow.h"
 
 namespace TzEngine {
 

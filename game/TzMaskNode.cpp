@@ -13,8 +13,8 @@ TzMaskNode* TzMaskNode::create() {
     node->autorelease();
     // The plain constructor gave up the orphan check (see below); an auto-released node
     // needs it again to live until the next tick.
-    node->getScheduler()->scheduleSelector(schedule_selector(TzNode::doCleanupIfNotBeAdded),
-                                           node, 0, false);
+    node->getScheduler()->scheduleSelector(schedule_selector(TzNode::doCleanupIfNotBeAdded), node,
+                                           0, false);
     return node->init() ? node : nullptr;
 }
 
@@ -149,9 +149,17 @@ void TzMaskNode::handleTouches(engine::TouchSet* touches) {
     }
 }
 
-void TzMaskNode::touchesBegan(engine::TouchSet* touches) { handleTouches(touches); }
-void TzMaskNode::touchesMoved(engine::TouchSet* touches) { handleTouches(touches); }
-void TzMaskNode::touchesEnded(engine::TouchSet* touches) { handleTouches(touches); }
-void TzMaskNode::touchesCancelled(engine::TouchSet* touches) { handleTouches(touches); }
+void TzMaskNode::touchesBegan(engine::TouchSet* touches) {
+    handleTouches(touches);
+}
+void TzMaskNode::touchesMoved(engine::TouchSet* touches) {
+    handleTouches(touches);
+}
+void TzMaskNode::touchesEnded(engine::TouchSet* touches) {
+    handleTouches(touches);
+}
+void TzMaskNode::touchesCancelled(engine::TouchSet* touches) {
+    handleTouches(touches);
+}
 
 }  // namespace TzEngine

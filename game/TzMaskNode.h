@@ -19,7 +19,7 @@
 
 #include <vector>
 
-#include "TzNode.h"
+#include "ui/Game/src/TzNode.h"
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
 

@@ -11,7 +11,7 @@
 // orphan check. Units: points. Main thread only.
 #pragma once
 
-#include "TzNode.h"
+#include "ui/Game/src/TzNode.h"
 
 namespace TzEngine {
 

@@ -36,7 +36,9 @@ TzScrollBar* TzScrollBar::create(unsigned char direction) {
     return bar;
 }
 
-TzScrollBar* TzScrollBar::getCurRecallTzsb() { return s_pCurrent; }
+TzScrollBar* TzScrollBar::getCurRecallTzsb() {
+    return s_pCurrent;
+}
 
 TzScrollBar::TzScrollBar() = default;
 
@@ -69,9 +71,13 @@ void TzScrollBar::setImgPath(const char* path) {
     m_knobPosition = engine::Point(0, 0);
 }
 
-void TzScrollBar::setScrollType(unsigned char direction) { m_cDirection = direction; }
+void TzScrollBar::setScrollType(unsigned char direction) {
+    m_cDirection = direction;
+}
 
-engine::Point TzScrollBar::knobPosition() const { return m_knobPosition; }
+engine::Point TzScrollBar::knobPosition() const {
+    return m_knobPosition;
+}
 
 engine::Size TzScrollBar::knobSize() const {
     const float scale = contentScale();
@@ -79,7 +85,9 @@ engine::Size TzScrollBar::knobSize() const {
     return engine::Size(frame.size.width / scale, frame.size.height / scale);
 }
 
-void TzScrollBar::setKnobPosition(const engine::Point& points) { m_knobPosition = points; }
+void TzScrollBar::setKnobPosition(const engine::Point& points) {
+    m_knobPosition = points;
+}
 
 engine::Rect TzScrollBar::getKnobFrame() const {
     if (!m_pKnob) return engine::Rect();

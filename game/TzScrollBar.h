@@ -14,11 +14,11 @@
 // classTzNode.
 //
 // Units: the bar's size, the knob's position and touches in points; the tile in pixels
-// (TzTile), converted with the director's content scale factor. Ownership: create() returns an auto-released bar;
-// the knob tile is owned. Main thread only.
+// (TzTile), converted with the director's content scale factor. Ownership: create() returns an
+// auto-released bar; the knob tile is owned. Main thread only.
 #pragma once
 
-#include "TzNode.h"
+#include "ui/Game/src/TzNode.h"
 #include "core/TzString.h"
 #include "engine/base/Geometry.h"
 
@@ -75,7 +75,7 @@ private:
     engine::Size knobSize() const;
     void setKnobPosition(const engine::Point& points);
 
-    TzTile* m_pKnob = nullptr;  // owned; its own position is where draw() puts it
+    TzTile* m_pKnob = nullptr;     // owned; its own position is where draw() puts it
     engine::Point m_knobPosition;  // points, y down from the bar's top edge
     bool m_bDragging = false;
     engine::Point m_lastPoint;

@@ -10,7 +10,7 @@
 // Ownership: the factories return auto-released labels. Main thread only.
 #pragma once
 
-#include "TzLabel.h"
+#include "ui/Game/src/TzLabel.h"
 
 namespace TzEngine {
 

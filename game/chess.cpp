@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "TzAnimationNode.h"
-#include "TzImage.h"
-#include "TzLabel.h"
+#include "ui/Game/src/TzAnimationNode.h"
+#include "ui/Game/src/TzImage.h"
+#include "ui/Game/src/TzLabel.h"
 #include "app/DisplayScale.h"
 #include "audio/TzAudioProcssor.h"
 #include "core/TzAnimation.h"
@@ -74,7 +74,8 @@ engine::FiniteTimeAction* deathFlight(const engine::Point& from) {
 }
 
 TzAnimation* makeAnimation(int id, float speed, bool flip, int identifier) {
-    TzAnimation* animation = TzAnimationFactory::getSingleton()->generateAnimationFormPlist(id, id, 0);
+    TzAnimation* animation =
+        TzAnimationFactory::getSingleton()->generateAnimationFormPlist(id, id, 0);
     if (!animation) return nullptr;
     animation->setSpeed(speed);
     animation->setFlipX(flip);
@@ -148,7 +149,8 @@ TzString chess::facePath(int data) const {
     const int colour = colourOfSeat(seat);
     const std::string s = std::to_string(suit);
     const std::string name = "img/chess/" + s + "/" + s + std::to_string(colour) + "1" +
-                             std::to_string(kind) + (kind == 2 ? std::to_string(m_nLev) : "1") + ".png";
+                             std::to_string(kind) + (kind == 2 ? std::to_string(m_nLev) : "1") +
+                             ".png";
     return TzString(name);
 }
 
@@ -226,7 +228,8 @@ void chess::showName() {
     if (!plate) return;
     plate->setPosition(50, 50);
     addChild(plate, 2, kPlateTag);
-    if (TzLabel* label = TzLabel::labelWithStringFont(name, getDefaultFontName(), getFontSize(11))) {
+    if (TzLabel* label =
+            TzLabel::labelWithStringFont(name, getDefaultFontName(), getFontSize(11))) {
         centerToNode(plate, label);
         plate->addChild(label, 0, kPlateLabelTag);
     }
@@ -254,7 +257,8 @@ void chess::showLeftStep(bool delayed) {
         showSteps();
         return;
     }
-    runAction(engine::Sequence::create({engine::DelayTime::create(1.0f), call(this, &chess::showSteps)}));
+    runAction(
+        engine::Sequence::create({engine::DelayTime::create(1.0f), call(this, &chess::showSteps)}));
 }
 
 void chess::setChessData(int data, bool redraw) {
@@ -338,7 +342,8 @@ void chess::death(int outgoing, bool delayed) {
         return;
     }
     playDeathSound();
-    face->runAction(engine::Sequence::create({deathFlight(face->getPosition()), call(this, &chess::deathEnd)}));
+    face->runAction(
+        engine::Sequence::create({deathFlight(face->getPosition()), call(this, &chess::deathEnd)}));
 }
 
 void chess::playDeathSound() {
@@ -381,7 +386,8 @@ void chess::returnHome() {
 void chess::setDelayData(int data, float delay) {
     m_nPendingData = data;
     m_nSavedData = m_nData;
-    runAction(engine::Sequence::create({engine::DelayTime::create(delay), call(this, &chess::delayedDataEnd)}));
+    runAction(engine::Sequence::create(
+        {engine::DelayTime::create(delay), call(this, &chess::delayedDataEnd)}));
 }
 
 void chess::delayedDataEnd() {
@@ -414,7 +420,8 @@ void chess::onFireDone(engine::Node* node) {
 void chess::showEffect(int e1, int e2, int e3) {
     changeDrawOrder();
     m_nEffectId = getEffectIndex(e1, e2, e3);
-    runAction(engine::Sequence::create({engine::DelayTime::create(0.6f), call(this, &chess::buildEffect)}));
+    runAction(engine::Sequence::create(
+        {engine::DelayTime::create(0.6f), call(this, &chess::buildEffect)}));
 }
 
 void chess::buildEffect() {
@@ -433,7 +440,8 @@ void chess::onEffectDone(engine::Node* node) {
 }
 
 void chess::showFightEffect() {
-    runAction(engine::Sequence::create({engine::DelayTime::create(0.3f), call(this, &chess::buildFight)}));
+    runAction(engine::Sequence::create(
+        {engine::DelayTime::create(0.3f), call(this, &chess::buildFight)}));
 }
 
 void chess::buildFight() {

@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "TzBaseScene.h"
-#include "TzButton.h"
-#include "TzDragNode.h"
-#include "TzLabel.h"
+#include "ui/Game/src/TzBaseScene.h"
+#include "ui/Game/src/TzButton.h"
+#include "ui/Game/src/TzDragNode.h"
+#include "ui/Game/src/TzLabel.h"
 #include "app/DisplayScale.h"
 #include "core/TzString.h"
 #include "engine/base/Log.h"
@@ -84,9 +84,8 @@ void menuList::createMenu(const char* /*text*/, int columns, const char* entries
                                               height - 8 - step * (i / columns + 1)));
         }
         // Qualified: TzNode's members would hide the display helpers.
-        if (TzLabel* label = TzLabel::labelWithStringFont(names[i].getData(),
-                                                          ::getDefaultFontName(),
-                                                          ::getFontSize(15.0f))) {
+        if (TzLabel* label = TzLabel::labelWithStringFont(
+                names[i].getData(), ::getDefaultFontName(), ::getFontSize(15.0f))) {
             label->setAnchorPoint(engine::Point(0.5f, 0.5f));
             label->setTag(kLabelTag);
             label->setPosition(engine::Point(kEntryWidth / 2, kEntryHeight / 2));

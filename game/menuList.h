@@ -19,7 +19,7 @@
 // only.
 #pragma once
 
-#include "TzWindow.h"
+#include "ui/Game/src/TzWindow.h"
 
 namespace TzEngine {
 
@@ -27,7 +27,6 @@ class TzDragNode;
 
 class menuList : public TzWindow {
 public:
-
     static constexpr int kMenuTag = 5920;
     static constexpr int kFrameTag = 1;
     static constexpr int kLabelTag = 1;

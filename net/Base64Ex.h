@@ -1,7 +1,7 @@
 // Base64Ex: Base64 (RFC 4648 standard alphabet, '=' padding) over byte texts.
 #pragma once
 
-#include "TzString.h"
+#include "core/TzString.h"
 
 namespace TzEngine {
 

@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "TzActivityIndicator.h"
+#include "ui/Game/src/TzActivityIndicator.h"
 #include "core/TzDataTransStream.h"
 #include "core/TzDataTransThread.h"
 #include "core/TzMessageCenter.h"

@@ -29,8 +29,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "TzMessageCenterDelegate.h"
-#include "TzString.h"
+#include "core/TzMessageCenterDelegate.h"
+#include "core/TzString.h"
 #include "engine/base/Ref.h"
 #include "net/MsgHeadInfo.h"
 

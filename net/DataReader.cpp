@@ -41,11 +41,17 @@ DataReader::DataReader(const DataReader& other)
 
 DataReader::~DataReader() = default;
 
-DataReader DataReader::createDR() { return DataReader(); }
+DataReader DataReader::createDR() {
+    return DataReader();
+}
 
-uint32_t DataReader::getSrvTime() { return g_serverTime; }
+uint32_t DataReader::getSrvTime() {
+    return g_serverTime;
+}
 
-void DataReader::setUserMessageSink(UserMessageSink sink) { g_userMessageSink = sink; }
+void DataReader::setUserMessageSink(UserMessageSink sink) {
+    g_userMessageSink = sink;
+}
 
 DataReader::NumberClass DataReader::numberClass(const Json::Value& value) {
     switch (value.type()) {
@@ -54,7 +60,8 @@ DataReader::NumberClass DataReader::numberClass(const Json::Value& value) {
         case Json::intValue: {
             Json::Int64 v = value.asInt64();
             if (v >= INT32_MIN && v <= INT32_MAX) return NumberClass::Int;
-            if (v > INT32_MAX && v <= static_cast<Json::Int64>(UINT32_MAX)) return NumberClass::UInt;
+            if (v > INT32_MAX && v <= static_cast<Json::Int64>(UINT32_MAX))
+                return NumberClass::UInt;
             return NumberClass::Real;
         }
         case Json::uintValue: {
@@ -80,7 +87,9 @@ void DataReader::replaceRoot(Json::Value&& value) {
     m_root = std::move(value);
 }
 
-void DataReader::setValue(const Json::Value& value) { replaceRoot(Json::Value(value)); }
+void DataReader::setValue(const Json::Value& value) {
+    replaceRoot(Json::Value(value));
+}
 
 bool DataReader::readJsonEx(const char* text, int length) {
     if (!text || length < 0) return false;
@@ -138,7 +147,9 @@ void DataReader::handleFailedReply() const {
     }
 }
 
-bool DataReader::isMember(const char* key) const { return key && member(m_root, key) != nullptr; }
+bool DataReader::isMember(const char* key) const {
+    return key && member(m_root, key) != nullptr;
+}
 
 const Json::Value& DataReader::getGroupKeylistValue(const char* keylist, bool& isNull) {
     if (!keylist) return m_root;

@@ -27,7 +27,7 @@
 
 #include <json/value.h>
 
-#include "TzString.h"
+#include "core/TzString.h"
 #include "engine/base/Ref.h"
 #include "net/MsgHeadInfo.h"
 

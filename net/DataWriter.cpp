@@ -4,7 +4,7 @@
 #include <cstring>
 #include <utility>
 
-#include "TzActivityIndicator.h"
+#include "ui/Game/src/TzActivityIndicator.h"
 #include "core/TzDataTransThread.h"
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "TzString.h"
+#include "core/TzString.h"
 
 namespace TzEngine {
 

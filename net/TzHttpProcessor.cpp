@@ -1,4 +1,4 @@
-#include "TzHttpProcessor.h"
+#include "net/TzHttpProcessor.h"
 
 #include "engine/lua/ScriptHandler.h"
 #include "script/ScriptConstants.h"

@@ -10,7 +10,7 @@
 
 #include <memory>
 
-#include "DownLoadInfo.h"
+#include "net/DownLoadInfo.h"
 #include "core/TzHttpClient.h"
 #include "core/TzHttpClientDelegate.h"
 #include "core/TzString.h"

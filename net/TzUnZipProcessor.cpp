@@ -1,4 +1,4 @@
-#include "TzUnZipProcessor.h"
+#include "net/TzUnZipProcessor.h"
 
 #include "core/TzPath.h"
 #include "engine/lua/ScriptHandler.h"

@@ -15,7 +15,7 @@
 #include "core/TzZip.h"
 #include "core/TzZipDelegate.h"
 #include "engine/base/Ref.h"
-#include "unZipInfo.h"
+#include "net/unZipInfo.h"
 
 namespace TzEngine {
 

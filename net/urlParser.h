@@ -1,7 +1,7 @@
 // urlParser: percent-escaping of text for URLs. Texts are bytes (0-255), not characters.
 #pragma once
 
-#include "TzString.h"
+#include "core/TzString.h"
 
 namespace TzEngine {
 

@@ -3,13 +3,13 @@
 #include <cstring>
 #include <vector>
 
-#include "TzAnimation.h"
-#include "TzAnimationFactory.h"
-#include "TzAnimationNode.h"
-#include "TextPaser.h"
-#include "TzFile.h"
-#include "TzTextBox.h"
-#include "TzNode.h"
+#include "core/TzAnimation.h"
+#include "core/TzAnimationFactory.h"
+#include "ui/Game/src/TzAnimationNode.h"
+#include "ui/Game/src/TextPaser.h"
+#include "core/TzFile.h"
+#include "ui/Game/src/TzTextBox.h"
+#include "ui/Game/src/TzNode.h"
 #include "app/GameScene.h"
 #include "app/DisplayScale.h"
 #include "app/JavaBridge.h"
@@ -23,24 +23,58 @@
 
 namespace TzEngine {
 
-engine::Color4B colorWhite() { return {255, 255, 255, 255}; }
-engine::Color4B colorBlack() { return {0, 0, 0, 160}; }
-engine::Color4B colorRed() { return {255, 0, 0, 255}; }
-engine::Color4B colorGreen() { return {60, 255, 0, 255}; }
-engine::Color4B colorSkyBlue() { return {0, 252, 255, 255}; }
-engine::Color4B colorOrange() { return {255, 132, 0, 123}; }
-engine::Color4B colorYellow() { return {255, 252, 0, 255}; }
-engine::Color4B colorPurple() { return {228, 0, 255, 255}; }
-engine::Color4B colorBlue() { return {165, 177, 191, 255}; }
-engine::Color4B colorDeepBlue() { return {0, 132, 255, 255}; }
-engine::Color4B colorLightYellow() { return {186, 155, 96, 255}; }
-engine::Color4B colorGray() { return {134, 134, 134, 255}; }
-engine::Color4B colorTransparent() { return {255, 255, 255, 0}; }
+engine::Color4B colorWhite() {
+    return {255, 255, 255, 255};
+}
+engine::Color4B colorBlack() {
+    return {0, 0, 0, 160};
+}
+engine::Color4B colorRed() {
+    return {255, 0, 0, 255};
+}
+engine::Color4B colorGreen() {
+    return {60, 255, 0, 255};
+}
+engine::Color4B colorSkyBlue() {
+    return {0, 252, 255, 255};
+}
+engine::Color4B colorOrange() {
+    return {255, 132, 0, 123};
+}
+engine::Color4B colorYellow() {
+    return {255, 252, 0, 255};
+}
+engine::Color4B colorPurple() {
+    return {228, 0, 255, 255};
+}
+engine::Color4B colorBlue() {
+    return {165, 177, 191, 255};
+}
+engine::Color4B colorDeepBlue() {
+    return {0, 132, 255, 255};
+}
+engine::Color4B colorLightYellow() {
+    return {186, 155, 96, 255};
+}
+engine::Color4B colorGray() {
+    return {134, 134, 134, 255};
+}
+engine::Color4B colorTransparent() {
+    return {255, 255, 255, 0};
+}
 
-int gWndWidth() { return ENGINE_DESIGN_WIDTH; }
-int gWndHeight() { return ENGINE_DESIGN_HEIGHT; }
-int gX(int v) { return v; }
-int gY(int v) { return v; }
+int gWndWidth() {
+    return ENGINE_DESIGN_WIDTH;
+}
+int gWndHeight() {
+    return ENGINE_DESIGN_HEIGHT;
+}
+int gX(int v) {
+    return v;
+}
+int gY(int v) {
+    return v;
+}
 
 GameScene* gGS() {
     engine::Scene* scene = engine::Director::shared().getRunningScene();
@@ -56,9 +90,15 @@ TzNode* rootLayer(int tag) {
 }
 }  // namespace
 
-TzNode* gGBL() { return rootLayer(GameScene::kBottomLayerTag); }
-TzNode* gGML() { return rootLayer(GameScene::kMiddleLayerTag); }
-TzNode* gGTL() { return rootLayer(GameScene::kTopLayerTag); }
+TzNode* gGBL() {
+    return rootLayer(GameScene::kBottomLayerTag);
+}
+TzNode* gGML() {
+    return rootLayer(GameScene::kMiddleLayerTag);
+}
+TzNode* gGTL() {
+    return rootLayer(GameScene::kTopLayerTag);
+}
 
 void setPos(TzNode* node, int x, int y) {
     if (node) node->setPosition(float(x), float(y));
@@ -72,9 +112,13 @@ void setAP(TzNode* node, float x, float y) {
     if (node) node->setAnchorPoint(engine::Point(x, y));
 }
 
-engine::Size getNSzie(TzNode* node) { return node ? node->getContentSize() : engine::Size(); }
+engine::Size getNSzie(TzNode* node) {
+    return node ? node->getContentSize() : engine::Size();
+}
 
-engine::Point getPos(TzNode* node) { return node ? node->getPosition() : engine::Point(); }
+engine::Point getPos(TzNode* node) {
+    return node ? node->getPosition() : engine::Point();
+}
 
 void centerToNode(TzNode* parent, TzNode* child) {
     if (!parent || !child) return;
@@ -115,8 +159,8 @@ TzAnimationNode* getAniNode(int group, int index, float value, bool flag) {
 
 namespace {
 TzTextBox* textBoxWithParser(int width, int height, const char* font, float size) {
-    TzTextBox* box = TzTextBox::boxWithWidthHeightFont(
-        unsigned(width), unsigned(height), font ? font : ::getDefaultFontName(), size);
+    TzTextBox* box = TzTextBox::boxWithWidthHeightFont(unsigned(width), unsigned(height),
+                                                       font ? font : ::getDefaultFontName(), size);
     if (box) box->setParserDelegate(TextPaser::getSingleton());
     return box;
 }
@@ -129,7 +173,9 @@ TzTextBox* createTextBoxWithParser(int width, int height, const char* font, int 
 TzTextBox* createTextBoxWithParser(int width, int height, const char* font) {
     return textBoxWithParser(width, height, font, ::getFontSize(12));
 }
-void requestFromWeb(const char* url) { TzHttpProcessor::getSingleton()->requestFromWeb(url); }
+void requestFromWeb(const char* url) {
+    TzHttpProcessor::getSingleton()->requestFromWeb(url);
+}
 void showMsg(const char* text) {
     if (!text) return;
     actionLabel* label = actionLabel::createActionText("", ::getDefaultFontName(), 20);
@@ -143,30 +189,48 @@ void showMsg(const char* text) {
     label->showActionUp();
 }
 
-void openUrl(const char* url) { AndroidOpenUrl(url); }
+void openUrl(const char* url) {
+    AndroidOpenUrl(url);
+}
 
-bool isFileExists(const char* path) { return path && TzFile::isFileExists(path); }
+bool isFileExists(const char* path) {
+    return path && TzFile::isFileExists(path);
+}
 
 void deleteFile(const char* path) {
     if (path) TzFile::deleteFile(path);
 }
 
-int luaAnd(int a, int b) { return a & b; }
-int luaOr(int a, int b) { return a | b; }
+int luaAnd(int a, int b) {
+    return a & b;
+}
+int luaOr(int a, int b) {
+    return a | b;
+}
 
-bool isEqualStr(const char* a, const char* b) { return a && b && std::strcmp(a, b) == 0; }
+bool isEqualStr(const char* a, const char* b) {
+    return a && b && std::strcmp(a, b) == 0;
+}
 
-TzString getRealText(const char* text) { return TzString(text ? text : ""); }
+TzString getRealText(const char* text) {
+    return TzString(text ? text : "");
+}
 
-bool isANULLXml(xmlNodePtr node) { return node == nullptr; }
+bool isANULLXml(xmlNodePtr node) {
+    return node == nullptr;
+}
 
 void luaLog(const char* text) {
     if (text) engine::log("%s", text);
 }
 
-long timeWithSec() { return long(engine::Clock::nowMicros() / 1000000); }
+long timeWithSec() {
+    return long(engine::Clock::nowMicros() / 1000000);
+}
 
-long timeWithUsec() { return long(engine::Clock::nowMicros() % 1000000); }
+long timeWithUsec() {
+    return long(engine::Clock::nowMicros() % 1000000);
+}
 
 int32_t timeWithMsec() {
     // One clock read: seconds and microseconds read apart could straddle a second and step

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "TzString.h"
+#include "core/TzString.h"
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
 

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "TzInputStream.h"
-#include "TzPath.h"
+#include "core/TzInputStream.h"
+#include "core/TzPath.h"
 
 namespace TzEngine {
 
@@ -68,9 +68,13 @@ void LanguageTextParser::readTable(const char* fullPath, Table& table) {
     }
 }
 
-void LanguageTextParser::parse(const char* fullPath) { readTable(fullPath, m_gameTexts); }
+void LanguageTextParser::parse(const char* fullPath) {
+    readTable(fullPath, m_gameTexts);
+}
 
-void LanguageTextParser::parseForUpdate(const char* fullPath) { readTable(fullPath, m_updateTexts); }
+void LanguageTextParser::parseForUpdate(const char* fullPath) {
+    readTable(fullPath, m_updateTexts);
+}
 
 void LanguageTextParser::LanguageTextParserForUpdate() {
     if (const char* srv = TzPath::getSingleton()->getResourceFile(nullptr, "common/srv.txt")) {
@@ -84,7 +88,9 @@ const char* LanguageTextParser::lookup(const Table& table, const char* key) {
     return it == table.end() ? key : it->second.c_str();
 }
 
-const char* LanguageTextParser::valueOfKey(const char* key) const { return lookup(m_gameTexts, key); }
+const char* LanguageTextParser::valueOfKey(const char* key) const {
+    return lookup(m_gameTexts, key);
+}
 
 const char* LanguageTextParser::valueOfKeyForUpdate(const char* key) const {
     return lookup(m_updateTexts, key);

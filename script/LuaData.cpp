@@ -3,9 +3,9 @@
 #include <cstring>
 #include <string>
 
-#include "TzDataTransStream.h"
-#include "TzInputStream.h"
-#include "TzPath.h"
+#include "core/TzDataTransStream.h"
+#include "core/TzInputStream.h"
+#include "core/TzPath.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/base/CallOut.h"
@@ -68,7 +68,9 @@ void LuaData::loadLua() {
     runListIfPresent("data/script/luaCongig.lua", "data/script/");
 }
 
-void LuaData::loadPreLua() { runListIfPresent("data/preLoadData/preLuaInfo.lua", "data/preLoadData/"); }
+void LuaData::loadPreLua() {
+    runListIfPresent("data/preLoadData/preLuaInfo.lua", "data/preLoadData/");
+}
 
 bool LuaData::runListIfPresent(const char* listFile, const char* prefix) {
     const char* list = TzPath::getSingleton()->getResourceFile(nullptr, listFile);

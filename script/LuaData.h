@@ -12,7 +12,7 @@
 #include <map>
 #include <vector>
 
-#include "TzString.h"
+#include "core/TzString.h"
 #include "engine/base/Ref.h"
 #include "engine/lua/ScriptHandler.h"
 

@@ -21,7 +21,9 @@ void LuaReCall::purgeSingleton() {
 
 LuaReCall::~LuaReCall() = default;
 
-void LuaReCall::setText(const char* text) { m_text = TzString(text ? text : ""); }
+void LuaReCall::setText(const char* text) {
+    m_text = TzString(text ? text : "");
+}
 
 void LuaReCall::setReturnSelector(engine::Ref* target, SEL_ReCall method) {
     m_target = target;

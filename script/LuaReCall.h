@@ -3,7 +3,7 @@
 // both.
 #pragma once
 
-#include "TzString.h"
+#include "core/TzString.h"
 #include "engine/base/Ref.h"
 #include "engine/lua/ScriptHandler.h"
 

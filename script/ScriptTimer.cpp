@@ -3,7 +3,7 @@
 #include <cmath>
 #include <unordered_map>
 
-#include "TzNode.h"
+#include "ui/Game/src/TzNode.h"
 #include "engine/base/Log.h"
 #include "engine/lua/ScriptHandler.h"
 #include "engine/scene/Director.h"

@@ -2,12 +2,12 @@
 // script must only cast a node of that class (as the real class's own functions expect).
 #pragma once
 
-#include "TextEx.h"
-#include "TzButton.h"
-#include "TzEdit.h"
-#include "TzImage.h"
-#include "TzLabel.h"
-#include "TzTextBox.h"
+#include "ui/Game/src/TextEx.h"
+#include "ui/Game/src/TzButton.h"
+#include "ui/Game/src/TzEdit.h"
+#include "ui/Game/src/TzImage.h"
+#include "ui/Game/src/TzLabel.h"
+#include "ui/Game/src/TzTextBox.h"
 #include "engine/base/Ref.h"
 #include "game/NunNode.h"
 #include "game/chess.h"

@@ -10,13 +10,17 @@ Array* Array::create() {
     return array;
 }
 
-Array::~Array() { removeAllObjects(); }
+Array::~Array() {
+    removeAllObjects();
+}
 
 Ref* Array::objectAtIndex(unsigned index) const {
     return index < m_items.size() ? m_items[index] : nullptr;
 }
 
-bool Array::containsObject(const Ref* object) const { return indexOfObject(object) >= 0; }
+bool Array::containsObject(const Ref* object) const {
+    return indexOfObject(object) >= 0;
+}
 
 int Array::indexOfObject(const Ref* object) const {
     auto it = std::find(m_items.begin(), m_items.end(), object);

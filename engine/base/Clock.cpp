@@ -14,17 +14,25 @@ int64_t realMicros() {
 }
 }  // namespace
 
-int64_t Clock::nowMicros() { return g_manual ? g_manualMicros : realMicros(); }
+int64_t Clock::nowMicros() {
+    return g_manual ? g_manualMicros : realMicros();
+}
 
 void Clock::setManual(bool manual) {
     if (manual && !g_manual) g_manualMicros = realMicros();
     g_manual = manual;
 }
 
-bool Clock::isManual() { return g_manual; }
+bool Clock::isManual() {
+    return g_manual;
+}
 
-void Clock::setManualMicros(int64_t micros) { g_manualMicros = micros; }
+void Clock::setManualMicros(int64_t micros) {
+    g_manualMicros = micros;
+}
 
-void Clock::advance(double seconds) { g_manualMicros += std::llround(seconds * 1e6); }
+void Clock::advance(double seconds) {
+    g_manualMicros += std::llround(seconds * 1e6);
+}
 
 }  // namespace engine

@@ -16,7 +16,8 @@ bool readInto(const std::string& path, Buffer& out) {
     if (!file) return false;
     char chunk[64 * 1024];
     size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0) out.insert(out.end(), chunk, chunk + n);
+    while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+        out.insert(out.end(), chunk, chunk + n);
     bool ok = !std::ferror(file);
     std::fclose(file);
     if (!ok) out.clear();

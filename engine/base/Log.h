@@ -45,4 +45,4 @@ namespace engine::detail {
 std::string formatMessage(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // logAt with the arguments as a va_list, for other variadic loggers.
 void vlogAt(LogLevel level, const char* format, va_list args);
-}
+}  // namespace engine::detail

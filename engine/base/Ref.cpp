@@ -6,9 +6,11 @@ namespace engine {
 namespace {
 size_t g_liveObjects = 0;
 Ref::ScriptHandleObserver g_scriptHandleObserver = nullptr;
-}
+}  // namespace
 
-Ref::Ref() { ++g_liveObjects; }
+Ref::Ref() {
+    ++g_liveObjects;
+}
 
 Ref::~Ref() {
     notifyScriptHandle();  // a direct delete
@@ -43,14 +45,18 @@ Ref* Ref::autorelease() {
     return this;
 }
 
-size_t Ref::liveObjectCount() { return g_liveObjects; }
+size_t Ref::liveObjectCount() {
+    return g_liveObjects;
+}
 
 AutoreleasePool& AutoreleasePool::shared() {
     static AutoreleasePool pool;
     return pool;
 }
 
-void AutoreleasePool::add(Ref* object) { m_objects.push_back(object); }
+void AutoreleasePool::add(Ref* object) {
+    m_objects.push_back(object);
+}
 
 void AutoreleasePool::drain() {
     while (!m_objects.empty()) {

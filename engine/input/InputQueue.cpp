@@ -16,9 +16,15 @@ InputEvent touchEvent(InputEvent::Kind kind, int id, const Point& at) {
 }
 }  // namespace
 
-void InputQueue::touchBegan(int id, const Point& p) { push(touchEvent(InputEvent::Kind::TouchBegan, id, p)); }
-void InputQueue::touchMoved(int id, const Point& p) { push(touchEvent(InputEvent::Kind::TouchMoved, id, p)); }
-void InputQueue::touchEnded(int id, const Point& p) { push(touchEvent(InputEvent::Kind::TouchEnded, id, p)); }
+void InputQueue::touchBegan(int id, const Point& p) {
+    push(touchEvent(InputEvent::Kind::TouchBegan, id, p));
+}
+void InputQueue::touchMoved(int id, const Point& p) {
+    push(touchEvent(InputEvent::Kind::TouchMoved, id, p));
+}
+void InputQueue::touchEnded(int id, const Point& p) {
+    push(touchEvent(InputEvent::Kind::TouchEnded, id, p));
+}
 void InputQueue::touchCancelled(int id, const Point& p) {
     push(touchEvent(InputEvent::Kind::TouchCancelled, id, p));
 }
@@ -35,9 +41,15 @@ void InputQueue::insertText(const std::string& utf8) {
     push(std::move(e));
 }
 
-void InputQueue::deleteBackward() { push(InputEvent{InputEvent::Kind::DeleteBackward}); }
-void InputQueue::pause() { push(InputEvent{InputEvent::Kind::Pause}); }
-void InputQueue::resume() { push(InputEvent{InputEvent::Kind::Resume}); }
+void InputQueue::deleteBackward() {
+    push(InputEvent{InputEvent::Kind::DeleteBackward});
+}
+void InputQueue::pause() {
+    push(InputEvent{InputEvent::Kind::Pause});
+}
+void InputQueue::resume() {
+    push(InputEvent{InputEvent::Kind::Resume});
+}
 void InputQueue::keyBack() {
     push(InputEvent{InputEvent::Kind::KeyBack});
 }

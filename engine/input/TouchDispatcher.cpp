@@ -69,8 +69,10 @@ void TouchDispatcher::retire(std::vector<HandlerPtr>& list, size_t index) {
     handler->claimed.clear();
     if (!handler->ref) return;
     // The delegate may be the object whose handler is running right now.
-    if (m_dispatching > 0) m_pendingRelease.push_back(handler->ref);
-    else handler->ref->release();
+    if (m_dispatching > 0)
+        m_pendingRelease.push_back(handler->ref);
+    else
+        handler->ref->release();
     handler->ref = nullptr;
 }
 

@@ -10,7 +10,9 @@ TouchSet* TouchSet::create() {
     return set;
 }
 
-TouchSet::~TouchSet() { removeAllObjects(); }
+TouchSet::~TouchSet() {
+    removeAllObjects();
+}
 
 bool TouchSet::containsObject(const Touch* touch) const {
     return std::find(m_touches.begin(), m_touches.end(), touch) != m_touches.end();

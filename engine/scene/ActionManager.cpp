@@ -8,7 +8,9 @@
 
 namespace engine {
 
-ActionManager::~ActionManager() { removeAllActions(); }
+ActionManager::~ActionManager() {
+    removeAllActions();
+}
 
 ActionManager::Entry* ActionManager::find(const Node* target) const {
     auto it = m_index.find(target);
@@ -24,9 +26,9 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         entry = m_entries.back().get();
         m_index[target] = entry;
     }
-    ENGINE_FAIL_COND(std::find(entry->actions.begin(), entry->actions.end(), action) !=
-                         entry->actions.end(),
-                     "ActionManager: action already running");
+    ENGINE_FAIL_COND(
+        std::find(entry->actions.begin(), entry->actions.end(), action) != entry->actions.end(),
+        "ActionManager: action already running");
     action->retain();
     entry->actions.push_back(action);
     action->startWithTarget(target);

@@ -28,7 +28,9 @@ Director::Director() : m_animationInterval(1.0 / ENGINE_DEFAULT_FPS) {
     m_scheduler.setActionManager(&m_actionManager);
 }
 
-TouchDispatcher* Director::getTouchDispatcher() { return &TouchDispatcher::shared(); }
+TouchDispatcher* Director::getTouchDispatcher() {
+    return &TouchDispatcher::shared();
+}
 
 Size Director::getWinSize() const {
     if (!m_view) return Size();
@@ -43,7 +45,8 @@ Size Director::getWinSizeInPixels() const {
 }
 
 void Director::setContentScaleFactor(float scale) {
-    ENGINE_FAIL_COND(!(scale > 0), "Director: content scale factor must be positive, got %g", scale);
+    ENGINE_FAIL_COND(!(scale > 0), "Director: content scale factor must be positive, got %g",
+                     scale);
     m_contentScale = scale;
 }
 
@@ -141,7 +144,9 @@ void Director::dispatchInput(const InputEvent& event) {
         case Kind::InsertText:
             IMEDispatcher::shared().dispatchInsertText(event.text.c_str(), event.text.size());
             return;
-        case Kind::DeleteBackward: IMEDispatcher::shared().dispatchDeleteBackward(); return;
+        case Kind::DeleteBackward:
+            IMEDispatcher::shared().dispatchDeleteBackward();
+            return;
         case Kind::Pause:
             pause();
             m_lastMainLoopMicros = -1;
@@ -160,10 +165,18 @@ void Director::dispatchInput(const InputEvent& event) {
         case Kind::KeyMenu:
             KeypadDispatcher::shared().dispatchMenu();
             return;
-        case Kind::TouchBegan: phase = TouchPhase::Began; break;
-        case Kind::TouchMoved: phase = TouchPhase::Moved; break;
-        case Kind::TouchEnded: phase = TouchPhase::Ended; break;
-        case Kind::TouchCancelled: phase = TouchPhase::Cancelled; break;
+        case Kind::TouchBegan:
+            phase = TouchPhase::Began;
+            break;
+        case Kind::TouchMoved:
+            phase = TouchPhase::Moved;
+            break;
+        case Kind::TouchEnded:
+            phase = TouchPhase::Ended;
+            break;
+        case Kind::TouchCancelled:
+            phase = TouchPhase::Cancelled;
+            break;
     }
 
     const Point location = event.inPixels ? convertPixelsToView(event.location) : event.location;
@@ -205,10 +218,16 @@ void Director::dispatchTouch(Touch* touch, TouchPhase phase) {
     TouchDispatcher::shared().touches(set, phase);
 }
 
-void Director::pause() { m_paused = true; }
-void Director::resume() { m_paused = false; }
+void Director::pause() {
+    m_paused = true;
+}
+void Director::resume() {
+    m_paused = false;
+}
 
-void Director::useManualClock(bool manual) { Clock::setManual(manual); }
+void Director::useManualClock(bool manual) {
+    Clock::setManual(manual);
+}
 
 void Director::restoreDefaultState() {
     if (Renderer* renderer = Renderer::current()) renderer->restoreDefaultState();

@@ -21,8 +21,10 @@ void Layer::setIsTouchEnabled(bool enabled) {
     if (m_touchEnabled == enabled) return;
     m_touchEnabled = enabled;
     if (!m_running) return;
-    if (enabled) registerWithTouchDispatcher();
-    else unregisterFromTouchDispatcher();
+    if (enabled)
+        registerWithTouchDispatcher();
+    else
+        unregisterFromTouchDispatcher();
 }
 
 void Layer::registerWithTouchDispatcher() {

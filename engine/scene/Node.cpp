@@ -113,7 +113,8 @@ void Node::insertChild(Node* child, int zOrder) {
     }
     // After every child of the same z, so equal z keeps insertion order.
     unsigned index = m_children->count();
-    while (index > 0 && static_cast<Node*>(m_children->objectAtIndex(index - 1))->m_zOrder > zOrder) {
+    while (index > 0 &&
+           static_cast<Node*>(m_children->objectAtIndex(index - 1))->m_zOrder > zOrder) {
         --index;
     }
     child->m_zOrder = zOrder;
@@ -121,7 +122,8 @@ void Node::insertChild(Node* child, int zOrder) {
 }
 
 void Node::reorderChild(Node* child, int zOrder) {
-    ENGINE_FAIL_COND(!child || child->m_parent != this, "Node: reorderChild of a node that is not a child");
+    ENGINE_FAIL_COND(!child || child->m_parent != this,
+                     "Node: reorderChild of a node that is not a child");
     child->retain();
     m_children->removeObject(child);
     insertChild(child, zOrder);
@@ -191,7 +193,8 @@ void Node::visit() {
     }
     draw();
     if (m_children) {
-        for (; i < m_children->count(); ++i) static_cast<Node*>(m_children->objectAtIndex(i))->visit();
+        for (; i < m_children->count(); ++i)
+            static_cast<Node*>(m_children->objectAtIndex(i))->visit();
     }
     if (renderer) renderer->popMatrix();
 }
@@ -246,7 +249,9 @@ AffineTransform Node::nodeToParentTransform() const {
     return m_transform;
 }
 
-AffineTransform Node::parentToNodeTransform() const { return nodeToParentTransform().inverse(); }
+AffineTransform Node::parentToNodeTransform() const {
+    return nodeToParentTransform().inverse();
+}
 
 AffineTransform Node::nodeToWorldTransform() const {
     AffineTransform t = nodeToParentTransform();
@@ -254,7 +259,9 @@ AffineTransform Node::nodeToWorldTransform() const {
     return t;
 }
 
-AffineTransform Node::worldToNodeTransform() const { return nodeToWorldTransform().inverse(); }
+AffineTransform Node::worldToNodeTransform() const {
+    return nodeToWorldTransform().inverse();
+}
 
 Point Node::convertToNodeSpace(const Point& worldPoint) const {
     return worldToNodeTransform().apply(worldPoint);
@@ -265,7 +272,8 @@ Point Node::convertToWorldSpace(const Point& nodePoint) const {
 }
 
 Rect Node::boundingBox() const {
-    return nodeToParentTransform().applyToRect(Rect(0, 0, m_contentSize.width, m_contentSize.height));
+    return nodeToParentTransform().applyToRect(
+        Rect(0, 0, m_contentSize.width, m_contentSize.height));
 }
 
 // --- actions and timers ---
@@ -284,9 +292,15 @@ Action* Node::runAction(Action* action) {
     return action;
 }
 
-void Node::stopAllActions() { getActionManager()->removeAllActionsFromTarget(this); }
-void Node::stopAction(Action* action) { getActionManager()->removeAction(action); }
-void Node::stopActionByTag(int tag) { getActionManager()->removeActionByTag(tag, this); }
+void Node::stopAllActions() {
+    getActionManager()->removeAllActionsFromTarget(this);
+}
+void Node::stopAction(Action* action) {
+    getActionManager()->removeAction(action);
+}
+void Node::stopActionByTag(int tag) {
+    getActionManager()->removeActionByTag(tag, this);
+}
 
 Action* Node::getActionByTag(int tag) const {
     return getActionManager()->getActionByTag(tag, const_cast<Node*>(this));
@@ -300,15 +314,21 @@ void Node::schedule(SEL_SCHEDULE selector, float interval) {
     getScheduler()->scheduleSelector(selector, this, interval, false);
 }
 
-void Node::unschedule(SEL_SCHEDULE selector) { getScheduler()->unscheduleSelector(selector, this); }
+void Node::unschedule(SEL_SCHEDULE selector) {
+    getScheduler()->unscheduleSelector(selector, this);
+}
 
-void Node::unscheduleAllSelectors() { getScheduler()->unscheduleAllForTarget(this); }
+void Node::unscheduleAllSelectors() {
+    getScheduler()->unscheduleAllForTarget(this);
+}
 
 void Node::scheduleUpdateWithPriority(int priority) {
     getScheduler()->scheduleUpdateForTarget(this, priority, false);
 }
 
-void Node::unscheduleUpdate() { getScheduler()->unscheduleUpdateForTarget(this); }
+void Node::unscheduleUpdate() {
+    getScheduler()->unscheduleUpdateForTarget(this);
+}
 
 void Node::pauseSchedulerAndActions() {
     getScheduler()->pauseTarget(this);

@@ -16,7 +16,9 @@ constexpr double kTimeEpsilon = 1e-4;
 
 }  // namespace
 
-Scheduler::~Scheduler() { unscheduleAll(); }
+Scheduler::~Scheduler() {
+    unscheduleAll();
+}
 
 Scheduler::TimerTarget* Scheduler::findTimers(const Ref* target) const {
     auto it = m_timerIndex.find(target);
@@ -62,9 +64,8 @@ void Scheduler::scheduleSelector(SEL_SCHEDULE selector, Ref* target, float inter
 bool Scheduler::isScheduled(SEL_SCHEDULE selector, Ref* target) const {
     const TimerTarget* entry = findTimers(target);
     if (!entry) return false;
-    return std::any_of(entry->timers.begin(), entry->timers.end(), [&](const Timer& t) {
-        return t.selector == selector && !t.dead;
-    });
+    return std::any_of(entry->timers.begin(), entry->timers.end(),
+                       [&](const Timer& t) { return t.selector == selector && !t.dead; });
 }
 
 void Scheduler::unscheduleSelector(SEL_SCHEDULE selector, Ref* target) {
@@ -170,7 +171,8 @@ void Scheduler::update(float dt) {
             timer.sinceLast = 0;
             if (timer.interval > 0) {
                 timer.elapsed -= timer.interval;
-                if (timer.elapsed >= timer.interval) timer.elapsed = std::fmod(timer.elapsed, timer.interval);
+                if (timer.elapsed >= timer.interval)
+                    timer.elapsed = std::fmod(timer.elapsed, timer.interval);
             } else {
                 timer.elapsed = 0;
             }
@@ -205,8 +207,9 @@ void Scheduler::purge() {
     for (size_t i = 0; i < m_timerTargets.size();) {
         TimerTarget* entry = m_timerTargets[i].get();
         auto& timers = entry->timers;
-        timers.erase(std::remove_if(timers.begin(), timers.end(), [](const Timer& t) { return t.dead; }),
-                     timers.end());
+        timers.erase(
+            std::remove_if(timers.begin(), timers.end(), [](const Timer& t) { return t.dead; }),
+            timers.end());
         for (Timer& timer : timers) timer.fresh = false;
         if (!timers.empty()) {
             ++i;

@@ -73,7 +73,7 @@ private:
         double elapsed = 0;    // since the last firing, less carried error
         double sinceLast = 0;  // passed to the callback
         bool dead = false;
-        bool fresh = false;    // scheduled during the current tick
+        bool fresh = false;  // scheduled during the current tick
     };
     struct TimerTarget {
         Ref* target;
@@ -94,7 +94,7 @@ private:
 
     std::vector<std::unique_ptr<TimerTarget>> m_timerTargets;  // first-scheduled order
     std::unordered_map<const Ref*, TimerTarget*> m_timerIndex;
-    std::vector<UpdateEntry> m_updates;  // sorted by priority
+    std::vector<UpdateEntry> m_updates;         // sorted by priority
     std::vector<UpdateEntry> m_pendingUpdates;  // scheduled during the current tick
     ActionManager* m_actionManager = nullptr;
     bool m_updating = false;

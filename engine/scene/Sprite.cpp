@@ -8,7 +8,9 @@
 
 namespace engine {
 
-Sprite::Sprite() { m_anchorPoint = Point(0.5f, 0.5f); }
+Sprite::Sprite() {
+    m_anchorPoint = Point(0.5f, 0.5f);
+}
 
 Sprite::~Sprite() {
     if (m_texture) m_texture->release();

@@ -39,6 +39,8 @@ bool GLContext::hasDisplay() {
     return windows::displayAvailable();
 }
 
-bool GLContext::hasCurrentContext() { return egl::hasCurrentContext(); }
+bool GLContext::hasCurrentContext() {
+    return egl::hasCurrentContext();
+}
 
 }  // namespace engine

@@ -1,6 +1,6 @@
 #include "host/desktop/GameEntry.h"
 
-#include "TzPath.h"
+#include "core/TzPath.h"
 #include "app/AppEntry.h"
 #include "engine/base/FileUtils.h"
 #include "engine/render/TextureCache.h"

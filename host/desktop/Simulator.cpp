@@ -115,10 +115,12 @@ bool Simulator::start(std::string& error) {
     if (window) {
         m_context = engine::GLContext::createWindow("tzgame", m_options.width, m_options.height,
                                                     &contextError);
-        if (!m_context) engine::log("tzgame: no window (%s), running headless", contextError.c_str());
+        if (!m_context)
+            engine::log("tzgame: no window (%s), running headless", contextError.c_str());
     }
     if (!m_context) {
-        m_context = engine::GLContext::createHeadless(m_options.width, m_options.height, &contextError);
+        m_context =
+            engine::GLContext::createHeadless(m_options.width, m_options.height, &contextError);
     }
     if (!m_context || !m_context->makeCurrent()) {
         error = "no GL context: " + contextError;
@@ -144,9 +146,10 @@ bool Simulator::start(std::string& error) {
         engine::setMessageBoxUsesWindow(m_replay.empty());
         engine::IMEDispatcher::shared().setKeyboardListener(
             [this](const engine::KeyboardState& state) {
-                m_context->setStatusText(state.visible ? "keyboard " + std::to_string(state.keyboardType) +
-                                                             ", return key " + std::to_string(state.returnKeyType)
-                                                       : "");
+                m_context->setStatusText(
+                    state.visible ? "keyboard " + std::to_string(state.keyboardType) +
+                                        ", return key " + std::to_string(state.returnKeyType)
+                                  : "");
             });
         m_showErrors = !m_options.strict;
         if (m_options.watchScripts) m_watcher = std::make_unique<ScriptWatcher>(m_dataRoot);
@@ -197,7 +200,8 @@ void Simulator::prepareScriptEngine() {
     using Values = std::vector<engine::ScriptValue>;
     scripts->registerFunction("host", "quit", [this](const Values& args) {
         int code = !args.empty() && args[0].kind() == engine::ScriptValue::Kind::Number
-                       ? static_cast<int>(args[0].number()) : 0;
+                       ? static_cast<int>(args[0].number())
+                       : 0;
         quit(code);
         return Values{};
     });

@@ -7,7 +7,7 @@
 #include <memory>
 #include <typeinfo>
 
-#include "TzNode.h"
+#include "ui/Game/src/TzNode.h"
 #include "engine/base/Array.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Node.h"

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "TzBaseScene.h"
-#include "TzCoreFlags.h"
-#include "TzNode.h"
+#include "ui/Game/src/TzBaseScene.h"
+#include "core/TzCoreFlags.h"
+#include "ui/Game/src/TzNode.h"
 #include "app/AppEntry.h"
 #include "engine/base/Array.h"
 #include "engine/render/TextureCache.h"
@@ -37,8 +37,8 @@ JNIEXPORT jint JNICALL Java_org_TzEngine_TzRendererTest_nativeRunningSceneTag(JN
 JNIEXPORT jstring JNICALL Java_org_TzEngine_TzRendererTest_nativeLayerTags(JNIEnv* env, jclass) {
     std::string tags;
     TzEngine::TzBaseScene* scene = TzEngine::TzBaseScene::getRunningScene();
-    engine::Array* children = scene && scene->getUINode() ? scene->getUINode()->getChildren()
-                                                          : nullptr;
+    engine::Array* children =
+        scene && scene->getUINode() ? scene->getUINode()->getChildren() : nullptr;
     for (unsigned i = 0; children && i < children->count(); ++i) {
         auto* child = static_cast<engine::Node*>(children->objectAtIndex(i));
         if (!tags.empty()) tags += ",";

@@ -27,7 +27,7 @@ extern "C" {
 #include <lua.h>
 }
 
-#include "TzPath.h"
+#include "core/TzPath.h"
 #include "app/AppEntry.h"
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
@@ -81,7 +81,8 @@ int main(int argc, char** argv) {
     }
     scripts->registerFunction("host", "step", [&director](const Values& args) {
         int frames = args.empty() || args[0].kind() != ScriptValue::Kind::Number
-                         ? 1 : static_cast<int>(args[0].number());
+                         ? 1
+                         : static_cast<int>(args[0].number());
         for (int i = 0; i < frames; ++i) director.stepFrame(1.0 / 30);
         return Values{};
     });
@@ -105,12 +106,10 @@ int main(int argc, char** argv) {
     scripts->registerFunction("host", "handlers", [scripts](const Values&) {
         return Values{ScriptValue(scripts->registryHandlerCount())};
     });
-    scripts->registerFunction("host", "data_dir", [dataDir](const Values&) {
-        return Values{ScriptValue(dataDir)};
-    });
-    scripts->registerFunction("host", "scratch_dir", [scratch](const Values&) {
-        return Values{ScriptValue(scratch)};
-    });
+    scripts->registerFunction("host", "data_dir",
+                              [dataDir](const Values&) { return Values{ScriptValue(dataDir)}; });
+    scripts->registerFunction("host", "scratch_dir",
+                              [scratch](const Values&) { return Values{ScriptValue(scratch)}; });
 
     scripts->registerFunction("host", "touch", [](const Values& args) {
         using Queue = engine::InputQueue;

@@ -79,8 +79,9 @@ private:
             if (found == m_bodies.end()) {
                 reply = "HTTP/1.0 404 Not Found\r\nContent-Length: 9\r\n\r\nnot found";
             } else {
-                reply = "HTTP/1.0 200 OK\r\nContent-Length: " +
-                        std::to_string(found->second.size()) + "\r\n\r\n" + found->second;
+                reply =
+                    "HTTP/1.0 200 OK\r\nContent-Length: " + std::to_string(found->second.size()) +
+                    "\r\n\r\n" + found->second;
             }
             size_t sent = 0;
             while (sent < reply.size()) {

@@ -11,21 +11,27 @@ void Action::startWithTarget(Node* target) {
     m_originalTarget = target;
 }
 
-void Action::stop() { m_target = nullptr; }
+void Action::stop() {
+    m_target = nullptr;
+}
 
 FiniteTimeAction* FiniteTimeAction::reverse() {
     log("Action: this action has no reverse");
     return nullptr;
 }
 
-void ActionInterval::initWithDuration(float seconds) { m_duration = std::max(0.0f, seconds); }
+void ActionInterval::initWithDuration(float seconds) {
+    m_duration = std::max(0.0f, seconds);
+}
 
 void ActionInterval::startWithTarget(Node* target) {
     FiniteTimeAction::startWithTarget(target);
     m_elapsed = 0;
 }
 
-bool ActionInterval::isDone() const { return m_elapsed + kActionTimeEpsilon >= m_duration; }
+bool ActionInterval::isDone() const {
+    return m_elapsed + kActionTimeEpsilon >= m_duration;
+}
 
 void ActionInterval::step(float dt) {
     m_elapsed += dt;

@@ -62,7 +62,9 @@ EaseBounceIn* EaseBounceIn::create(ActionInterval* action) {
     return ease;
 }
 
-float EaseBounceIn::ease(float t) const { return 1 - bounceTime(1 - t); }
+float EaseBounceIn::ease(float t) const {
+    return 1 - bounceTime(1 - t);
+}
 
 FiniteTimeAction* EaseBounceIn::reverse() {
     ActionInterval* inner = reversedInterval(m_inner);
@@ -77,7 +79,9 @@ EaseBounceOut* EaseBounceOut::create(ActionInterval* action) {
     return ease;
 }
 
-float EaseBounceOut::ease(float t) const { return bounceTime(t); }
+float EaseBounceOut::ease(float t) const {
+    return bounceTime(t);
+}
 
 FiniteTimeAction* EaseBounceOut::reverse() {
     ActionInterval* inner = reversedInterval(m_inner);

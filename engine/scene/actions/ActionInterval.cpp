@@ -22,7 +22,8 @@ bool validList(const std::vector<FiniteTimeAction*>& actions, const char* what) 
 }
 
 // Reverses every action, or returns false when one has no reverse.
-bool reverseAll(const std::vector<FiniteTimeAction*>& actions, std::vector<FiniteTimeAction*>& out) {
+bool reverseAll(const std::vector<FiniteTimeAction*>& actions,
+                std::vector<FiniteTimeAction*>& out) {
     for (FiniteTimeAction* a : actions) {
         FiniteTimeAction* r = a->reverse();
         if (!r) return false;
@@ -67,11 +68,15 @@ void MoveBy::startWithTarget(Node* target) {
     m_end = m_start + m_by;
 }
 
-FiniteTimeAction* MoveBy::reverse() { return MoveBy::create(m_duration, m_by * -1); }
+FiniteTimeAction* MoveBy::reverse() {
+    return MoveBy::create(m_duration, m_by * -1);
+}
 
 // --- ScaleTo / ScaleBy ---
 
-ScaleTo* ScaleTo::create(float duration, float scale) { return create(duration, scale, scale); }
+ScaleTo* ScaleTo::create(float duration, float scale) {
+    return create(duration, scale, scale);
+}
 
 ScaleTo* ScaleTo::create(float duration, float scaleX, float scaleY) {
     ScaleTo* action = autoreleased(new ScaleTo());
@@ -98,7 +103,9 @@ void ScaleTo::update(float t) {
     m_target->setScaleY(m_startY + (m_endY - m_startY) * t);
 }
 
-ScaleBy* ScaleBy::create(float duration, float scale) { return create(duration, scale, scale); }
+ScaleBy* ScaleBy::create(float duration, float scale) {
+    return create(duration, scale, scale);
+}
 
 ScaleBy* ScaleBy::create(float duration, float scaleX, float scaleY) {
     ScaleBy* action = autoreleased(new ScaleBy());
@@ -156,7 +163,9 @@ void RotateBy::update(float t) {
     if (m_target) m_target->setRotation(m_start + m_by * (t >= 1 ? 1.0f : t));
 }
 
-FiniteTimeAction* RotateBy::reverse() { return RotateBy::create(m_duration, -m_by); }
+FiniteTimeAction* RotateBy::reverse() {
+    return RotateBy::create(m_duration, -m_by);
+}
 
 // --- DelayTime ---
 
@@ -166,7 +175,9 @@ DelayTime* DelayTime::create(float duration) {
     return action;
 }
 
-FiniteTimeAction* DelayTime::reverse() { return DelayTime::create(m_duration); }
+FiniteTimeAction* DelayTime::reverse() {
+    return DelayTime::create(m_duration);
+}
 
 // --- Sequence ---
 

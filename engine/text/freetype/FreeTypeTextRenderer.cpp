@@ -42,7 +42,7 @@ const struct {
 };
 
 struct CachedGlyph {
-    int advance = 0;  // pixels
+    int advance = 0;                             // pixels
     int left = 0, top = 0, width = 0, rows = 0;  // bitmap placement from the pen, y up
     std::vector<uint8_t> coverage;               // width * rows
 };
@@ -86,7 +86,9 @@ bool hasFontExtension(const std::string& name) {
     return ext == ".ttf" || ext == ".ttc" || ext == ".otf";
 }
 
-int ceil26(FT_Pos v) { return static_cast<int>((v + 63) >> 6); }
+int ceil26(FT_Pos v) {
+    return static_cast<int>((v + 63) >> 6);
+}
 
 void fillBlank(Image& image, int width, int height) {
     image = Image(width, height);
@@ -142,8 +144,7 @@ struct FreeTypeTextRenderer::Impl {
         } else if (!isValidUtf8(name)) {
             log("text: font name is not UTF-8, using '%s'", ENGINE_FALLBACK_FONT);
         } else if (!systemFonts.find(name, false, file) && !name.empty()) {
-            log("text: font '%s' is not installed, using '%s'", name.c_str(),
-                ENGINE_FALLBACK_FONT);
+            log("text: font '%s' is not installed, using '%s'", name.c_str(), ENGINE_FALLBACK_FONT);
         }
         return resolved.emplace(name, file).first->second;
     }
@@ -319,8 +320,7 @@ bool FreeTypeTextRenderer::render(const TextRequest& request, RenderedText& out)
             lastSpace = SIZE_MAX;
             continue;
         }
-        if (wrapWidth > 0 && item.advance > 0 && pen + item.advance > wrapWidth &&
-            i > lineBegin) {
+        if (wrapWidth > 0 && item.advance > 0 && pen + item.advance > wrapWidth && i > lineBegin) {
             size_t next;
             if (item.space) {
                 next = i + 1;  // a space that overflows hangs at the end of the line

@@ -159,6 +159,8 @@ void EGLHeadlessContext::swapBuffers() {
     glFinish();
 }
 
-bool hasCurrentContext() { return eglGetCurrentContext() != EGL_NO_CONTEXT; }
+bool hasCurrentContext() {
+    return eglGetCurrentContext() != EGL_NO_CONTEXT;
+}
 
 }  // namespace engine::egl

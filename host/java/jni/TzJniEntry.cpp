@@ -17,7 +17,7 @@
 #include <string>
 #include <thread>
 
-#include "TzPath.h"
+#include "core/TzPath.h"
 #include "app/AppEntry.h"
 #include "app/JavaBridge.h"
 #include "engine/base/Config.h"
@@ -139,7 +139,7 @@ JNIEXPORT void JNICALL Java_org_TzEngine_TzRenderer_nativeSetPaths(JNIEnv* env, 
 }
 
 JNIEXPORT void JNICALL Java_org_TzEngine_TzRenderer_nativeInit(JNIEnv* env, jobject self,
-                                                                jint width, jint height) {
+                                                               jint width, jint height) {
     s_glThread = std::this_thread::get_id();
     if (!ensureDrawingContext(width, height)) return;
     if (!s_started) {

@@ -2,7 +2,7 @@
 // bindings and prints what the script computed with a toolkit class.
 #include <cstdio>
 
-#include "TzString.h"
+#include "core/TzString.h"
 #include "engine/lua/ScriptEngine.h"
 #include "script/ScriptExport.h"
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "TzCoreFlags.h"
-#include "TzNode.h"
-#include "TzPath.h"
+#include "core/TzCoreFlags.h"
+#include "ui/Game/src/TzNode.h"
+#include "core/TzPath.h"
 #include "app/GameScene.h"
 #include "engine/base/Array.h"
 #include "engine/base/Log.h"
@@ -29,9 +29,8 @@ protected:
         m_renderer = testing_support::ensureHeadlessGL(800, 480);
         ASSERT_NE(m_renderer, nullptr);
         engine::Director::shared().useManualClock(true);
-        m_previousSink = engine::setLogSink([this](const std::string& line) {
-            m_log.push_back(line);
-        });
+        m_previousSink =
+            engine::setLogSink([this](const std::string& line) { m_log.push_back(line); });
     }
 
     void TearDown() override {
@@ -42,7 +41,8 @@ protected:
 
     int surfaceLogLines() const {
         int n = 0;
-        for (const std::string& line : m_log) n += line.find("wwwwwwwwwwwwwwwwww") != std::string::npos;
+        for (const std::string& line : m_log)
+            n += line.find("wwwwwwwwwwwwwwwwww") != std::string::npos;
         return n;
     }
 
@@ -50,10 +50,10 @@ protected:
     std::vector<int> drawnCentre(engine::Texture2D* texture) {
         engine::Image frame;
         m_renderer->beginFrame(800, 480, engine::Size(800, 480), {0, 0, 0, 255});
-        m_renderer->drawTexture(texture, engine::Rect(0, 0, 800, 480),
-                                engine::Rect(0, 0, float(texture->pixelsWide()),
-                                             float(texture->pixelsHigh())),
-                                {255, 255, 255, 255});
+        m_renderer->drawTexture(
+            texture, engine::Rect(0, 0, 800, 480),
+            engine::Rect(0, 0, float(texture->pixelsWide()), float(texture->pixelsHigh())),
+            {255, 255, 255, 255});
         m_renderer->endFrame();
         if (!m_renderer->readPixels(frame)) return {};
         const uint8_t* p = frame.pixelAt(400, 240);

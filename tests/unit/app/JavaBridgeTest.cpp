@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "TzDetectLog.h"
+#include "core/TzDetectLog.h"
 #include "app/AppEntry.h"
 #include "engine/base/Log.h"
 

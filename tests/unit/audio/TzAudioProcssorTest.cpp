@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "TzPath.h"
+#include "core/TzPath.h"
 #include "engine/audio/AudioPlayer.h"
 #include "engine/audio/null/NullAudioPlayer.h"
 #include "engine/scene/Director.h"

@@ -341,7 +341,7 @@ TEST_F(TzAnimationTest, DrawsTheCurrentFrameAtItsAnchorTrimmedTintedAndMirrored)
     trimmed->drawEx(engine::Size(), false);
     const engine::Image second = endAndRead();
     EXPECT_EQ(rgba(pixelUp(second, 70, 10)), rgba(kBlack));
-    EXPECT_EQ(rgba(pixelUp(second, 26, 8)), rgba(kMagenta));  // the tint, at the left edge
+    EXPECT_EQ(rgba(pixelUp(second, 26, 8)), rgba(kMagenta));   // the tint, at the left edge
     EXPECT_EQ(rgba(pixelUp(second, 30, 15)), rgba(kMagenta));  // top edge
     EXPECT_EQ(rgba(pixelUp(second, 30, 8)), rgba(kBlack));
 }

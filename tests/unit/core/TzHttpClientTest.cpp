@@ -10,15 +10,15 @@
 #include <thread>
 #include <vector>
 
-#include "TempFolder.h"
+#include "tests/unit/core/TempFolder.h"
 #include "tests/support/HttpTestServer.h"
 #include "engine/base/MainQueue.h"
 
 namespace {
 
-using TzEngine::TzHttpClient;
 using tz_http_test::pumpUntil;
 using tz_http_test::TinyHttpServer;
+using TzEngine::TzHttpClient;
 
 // Every event as one line ("begin <url>", "getting <total> <current>", ...), in order.
 class Recorder : public TzEngine::TzHttpClientDelegate {

@@ -19,14 +19,14 @@
 #include <utility>
 #include <vector>
 
-#include "TempFolder.h"
+#include "tests/unit/core/TempFolder.h"
 #include "tests/support/HttpTestServer.h"
 #include "engine/base/MainQueue.h"
 
 namespace {
 
-using TzEngine::TzZip;
 using tz_http_test::pumpUntil;
+using TzEngine::TzZip;
 
 struct ZipEntry {
     std::string name;

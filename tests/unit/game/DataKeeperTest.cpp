@@ -35,7 +35,7 @@ struct Fields {
     int cmd = 0, first = 0, boxPos = 0, boxLev = 0, openPos = 0, opendata = 0;
     int moveBegin = 0, moveEnd = 0, endPosData = 0;
     int artLev = 0, artPos = 0, artTarget = 0, money = 0;
-    std::vector<std::vector<int>> fired;    // {pos, data, money}
+    std::vector<std::vector<int>> fired;  // {pos, data, money}
     std::vector<int> types;
     std::vector<std::vector<int>> results;  // {gold, exp}
     bool result = false;
@@ -57,9 +57,9 @@ std::ostream& operator<<(std::ostream& os, const std::vector<int>& v) {
 
 std::ostream& operator<<(std::ostream& os, const Fields& f) {
     os << "cmd " << f.cmd << " first " << f.first << " box " << f.boxPos << "/" << f.boxLev
-       << " open " << f.openPos << "/" << f.opendata << " move " << f.moveBegin << "->"
-       << f.moveEnd << "/" << f.endPosData << " art " << f.artLev << "@" << f.artPos << "->"
-       << f.artTarget << " money " << f.money << " fired";
+       << " open " << f.openPos << "/" << f.opendata << " move " << f.moveBegin << "->" << f.moveEnd
+       << "/" << f.endPosData << " art " << f.artLev << "@" << f.artPos << "->" << f.artTarget
+       << " money " << f.money << " fired";
     for (const auto& c : f.fired) os << " " << c;
     os << " types " << f.types << " results";
     for (const auto& r : f.results) os << " " << r;
@@ -85,7 +85,8 @@ Fields fieldsOf(const DataKeeper& k) {
         ChesData c = k.chessDataByIndex(i);
         f.fired.push_back({c.pos, c.data, c.money});
     }
-    for (int i = 0; k.getResultType(i) != DataKeeper::kNoResultType; ++i) f.types.push_back(k.getResultType(i));
+    for (int i = 0; k.getResultType(i) != DataKeeper::kNoResultType; ++i)
+        f.types.push_back(k.getResultType(i));
     // A result parse appends exactly four entries; the fifth read shows none were added.
     if (k.isResult()) {
         for (int i = 0; i <= 4; ++i) {
@@ -101,7 +102,8 @@ Fields fieldsOf(const DataKeeper& k) {
 class KeeperTest : public ::testing::Test {
 protected:
     void TearDown() override { engine::AutoreleasePool::shared().drain(); }
-    static void load(DataKeeper& keeper, const std::string& game, const char* srId = "PKService.result") {
+    static void load(DataKeeper& keeper, const std::string& game,
+                     const char* srId = "PKService.result") {
         ASSERT_TRUE(keeper.readJson(envelope(game, srId).c_str())) << game;
     }
 };
@@ -139,14 +141,18 @@ TEST_F(KeeperTest, GameStrings) {
              f.cmd = 1, f.openPos = -3, f.opendata = 4, f.boxPos = 7, f.boxLev = 8, f.first = 9;
          })},
         // Too few pieces in a section leave its fields alone; the other sections still count.
-        {"a|17|k:23,2|k:3", true, fields([](Fields& f) { f.cmd = 1, f.boxPos = 23, f.boxLev = 2, f.first = 3; })},
+        {"a|17|k:23,2|k:3", true,
+         fields([](Fields& f) { f.cmd = 1, f.boxPos = 23, f.boxLev = 2, f.first = 3; })},
         {"b|17:24|k:23|3", true, fields([](Fields& f) { f.cmd = 2; })},
-        {"b|1:2:3|23,4|k", true, fields([](Fields& f) { f.cmd = 2, f.moveBegin = 1, f.moveEnd = 2, f.endPosData = 3; })},
+        {"b|1:2:3|23,4|k", true,
+         fields([](Fields& f) { f.cmd = 2, f.moveBegin = 1, f.moveEnd = 2, f.endPosData = 3; })},
         {"a|1:2:3|k:5,6,7|k:8:9", true, fields([](Fields& f) {
              f.cmd = 1, f.openPos = 1, f.opendata = 2, f.boxPos = 5, f.boxLev = 6, f.first = 8;
          })},
         // A turn section may be missing altogether.
-        {"a|1:2|k:5,6", true, fields([](Fields& f) { f.cmd = 1, f.openPos = 1, f.opendata = 2, f.boxPos = 5, f.boxLev = 6; })},
+        {"a|1:2|k:5,6", true, fields([](Fields& f) {
+             f.cmd = 1, f.openPos = 1, f.opendata = 2, f.boxPos = 5, f.boxLev = 6;
+         })},
         {"a||", true, fields([](Fields& f) { f.cmd = 1; })},
         // Unknown kinds, and "c" with exactly three sections, parse nothing but still succeed.
         {"x|1:2|k:3,4|k:5", true, {}},
@@ -163,26 +169,33 @@ TEST_F(KeeperTest, GameStrings) {
              f.cmd = 3, f.artLev = 3, f.fired = {{41, 15, 0}, {43, 1, 0}, {0, 0, 4}}, f.money = 18;
              f.boxPos = 1, f.boxLev = 1, f.first = 1;
          })},
-        {"c|1|30|k:1,1|k:1", true, fields([](Fields& f) { f.cmd = 3, f.artLev = 1, f.boxPos = 1, f.boxLev = 1, f.first = 1; })},
+        {"c|1|30|k:1,1|k:1", true, fields([](Fields& f) {
+             f.cmd = 3, f.artLev = 1, f.boxPos = 1, f.boxLev = 1, f.first = 1;
+         })},
         {"c|1|30:41-6|k:1,1|k:1", true, fields([](Fields& f) {
-             f.cmd = 3, f.artLev = 1, f.artPos = 30, f.artTarget = 41, f.money = 6, f.boxPos = 1, f.boxLev = 1, f.first = 1;
+             f.cmd = 3, f.artLev = 1, f.artPos = 30, f.artTarget = 41, f.money = 6, f.boxPos = 1,
+             f.boxLev = 1, f.first = 1;
          })},
         // Money wraps instead of overflowing.
         {"c|1|0:0,1:1-2147483647,2:2-2147483647|k:0,0|k:0", true, fields([](Fields& f) {
              f.cmd = 3, f.artLev = 1, f.fired = {{1, 1, INT_MAX}, {2, 2, INT_MAX}}, f.money = -2;
          })},
         // Results: box and turn are skipped, the keys are read from the whole string.
-        {"b|17:24:9|result:1@2,hostExp:30,hostGold:100,oppExp:10,oppGold:50", true, fields([](Fields& f) {
+        {"b|17:24:9|result:1@2,hostExp:30,hostGold:100,oppExp:10,oppGold:50", true,
+         fields([](Fields& f) {
              f.cmd = 2, f.moveBegin = 17, f.moveEnd = 24, f.endPosData = 9;
-             f.types = {1, 2}, f.results = {{100, 30}, {50, 10}, {50, 10}, {50, 10}}, f.result = true;
+             f.types = {1, 2}, f.results = {{100, 30}, {50, 10}, {50, 10}, {50, 10}},
+             f.result = true;
          })},
         {"a|17:9|k:23,2|k:3|result:4,", true, fields([](Fields& f) {
-             f.cmd = 1, f.openPos = 17, f.opendata = 9, f.types = {4}, f.results = kZeroResults, f.result = true;
+             f.cmd = 1, f.openPos = 17, f.opendata = 9, f.types = {4}, f.results = kZeroResults,
+             f.result = true;
          })},
         {"c|2|30:41,41:15-20|k:5,1|k:2|result:1@2@3@4,hostExp:1,hostGold:2,oppExp:3,oppGold:4,"
          "threeExp:5,threeGold:6,fourExp:7,fourGold:8",
          true, fields([](Fields& f) {
-             f.cmd = 3, f.artLev = 2, f.artPos = 30, f.artTarget = 41, f.fired = {{41, 15, 20}}, f.money = 20;
+             f.cmd = 3, f.artLev = 2, f.artPos = 30, f.artTarget = 41, f.fired = {{41, 15, 20}},
+             f.money = 20;
              f.types = {1, 2, 3, 4}, f.results = {{2, 1}, {4, 3}, {6, 5}, {6, 7}}, f.result = true;
          })},
         // A single section with results: false, yet the result is parsed.
@@ -197,7 +210,8 @@ TEST_F(KeeperTest, GameStrings) {
          })},
         // A value with no "," after it counts only for oppGold.
         {"a|1:2|result:7,hostGold:9", true, fields([](Fields& f) {
-             f.cmd = 1, f.openPos = 1, f.opendata = 2, f.types = {7}, f.results = kZeroResults, f.result = true;
+             f.cmd = 1, f.openPos = 1, f.opendata = 2, f.types = {7}, f.results = kZeroResults,
+             f.result = true;
          })},
         {"a|1:2|result:,oppGold:12", true, fields([](Fields& f) {
              f.cmd = 1, f.openPos = 1, f.opendata = 2, f.types = {0};
@@ -218,8 +232,9 @@ TEST_F(KeeperTest, OnlyGameMoveMessagesWithAStringObjAreParsed) {
     EXPECT_FALSE(keeper.parserCmd());
     EXPECT_EQ(fieldsOf(keeper), Fields());
 
-    for (const char* text : {R"({"srId":"PKService.result","obj":17})", R"({"srId":"PKService.result"})",
-                             R"({"srId":"PKService.result","obj":["a|1:2|k:1,1|k:1"]})"}) {
+    for (const char* text :
+         {R"({"srId":"PKService.result","obj":17})", R"({"srId":"PKService.result"})",
+          R"({"srId":"PKService.result","obj":["a|1:2|k:1,1|k:1"]})"}) {
         DataKeeper other;
         ASSERT_TRUE(other.readJson(text));
         EXPECT_FALSE(other.parserCmd()) << text;
@@ -315,10 +330,12 @@ TEST_F(KeeperTest, OutOfRangeReadsGiveDefaults) {
 // Random texts over the grammar's own alphabet and keys: nothing crashes (the sanitizer
 // build checks memory), the lists only grow by the rules and the defaults hold.
 TEST_F(KeeperTest, RandomGameStringsAreSafe) {
-    const std::vector<std::string> atoms = {"a", "b", "c", "|", "|", ":", ":", ",", ",", "-", "@", "1", "23",
-                                            "-7", "99999999999", "result:", "result", "hostExp:", "hostGold:",
-                                            "oppExp:", "oppGold:", "threeExp:", "threeGold:", "fourExp:",
-                                            "fourGold:", "k", " ", "\x01", "\xc4\xe3"};
+    const std::vector<std::string> atoms = {
+        "a",         "b",       "c",           "|",         "|",          ":",
+        ":",         ",",       ",",           "-",         "@",          "1",
+        "23",        "-7",      "99999999999", "result:",   "result",     "hostExp:",
+        "hostGold:", "oppExp:", "oppGold:",    "threeExp:", "threeGold:", "fourExp:",
+        "fourGold:", "k",       " ",           "\x01",      "\xc4\xe3"};
     std::mt19937 random(12345);
     for (int round = 0; round < 3000; ++round) {
         std::string game;

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "TzButton.h"
-#include "TzImage.h"
-#include "TzLabel.h"
+#include "ui/Game/src/TzButton.h"
+#include "ui/Game/src/TzImage.h"
+#include "ui/Game/src/TzLabel.h"
 #include "core/TzPath.h"
 #include "engine/render/Image.h"
 #include "engine/render/TextureCache.h"
@@ -65,9 +65,10 @@ protected:
         for (unsigned i = 0; children && i < children->count(); ++i) {
             auto* plate = dynamic_cast<TzEngine::TzImage*>(children->objectAtIndex(i));
             if (!plate || plate->getContentSize() != Size(100, 40)) continue;
-            auto* label = plate->getChildren()
-                              ? dynamic_cast<TzEngine::TzLabel*>(plate->getChildren()->objectAtIndex(0))
-                              : nullptr;
+            auto* label =
+                plate->getChildren()
+                    ? dynamic_cast<TzEngine::TzLabel*>(plate->getChildren()->objectAtIndex(0))
+                    : nullptr;
             if (label && std::string(label->getText()) == name) ++found;
         }
         return found;

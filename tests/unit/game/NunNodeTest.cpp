@@ -64,9 +64,16 @@ TEST(NunNodeFormat, ThousandsSeparatorsAndTwoDigitsAtLeast) {
     const struct {
         unsigned n;
         const char* shown;
-    } cases[] = {{0, "00"},       {7, "07"},          {42, "42"},           {123, "123"},
-                 {999, "999"},    {1000, "1,000"},    {1234, "1,234"},      {123456, "123,456"},
-                 {1234567, "1,234,567"}, {4294967295u, "4,294,967,295"}};
+    } cases[] = {{0, "00"},
+                 {7, "07"},
+                 {42, "42"},
+                 {123, "123"},
+                 {999, "999"},
+                 {1000, "1,000"},
+                 {1234, "1,234"},
+                 {123456, "123,456"},
+                 {1234567, "1,234,567"},
+                 {4294967295u, "4,294,967,295"}};
     for (const auto& c : cases) EXPECT_STREQ(NunNode::formatNumber(c.n).getData(), c.shown) << c.n;
 }
 
@@ -107,10 +114,10 @@ TEST_F(NunNodeTest, DrawsOneGlyphPerCharacterAtTheAdvance) {
     node->setPosition(100, 100);
     ui()->addChild(node);
     step();
-    EXPECT_EQ(at(105, 104), glyphColour(0));    // "1"
+    EXPECT_EQ(at(105, 104), glyphColour(0));         // "1"
     EXPECT_EQ(at(115, 104), Color4B(0, 0, 0, 255));  // "x": no glyph, left empty
-    EXPECT_EQ(at(125, 104), glyphColour(9));    // "0"
-    EXPECT_EQ(at(135, 104), glyphColour(11));   // "/"
+    EXPECT_EQ(at(125, 104), glyphColour(9));         // "0"
+    EXPECT_EQ(at(135, 104), glyphColour(11));        // "/"
 
     node->setPer(12);
     step();

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "TzLabel.h"
+#include "ui/Game/src/TzLabel.h"
 #include "core/TzPath.h"
 #include "engine/base/Clock.h"
 #include "engine/render/Image.h"
@@ -49,8 +49,8 @@ TEST_F(TimeNodeTest, FormatsInBothModes) {
         int s, m, h;
         const char* shown;
     } cases[] = {
-        {true, 0, 90, 0, 0, "90"},        {true, 1, 30, 1, 0, "01:30"},
-        {false, 1, 90, 0, 0, "001:30"},   {true, 2, 5, 2, 1, "01:02:05"},
+        {true, 0, 90, 0, 0, "90"},          {true, 1, 30, 1, 0, "01:30"},
+        {false, 1, 90, 0, 0, "001:30"},     {true, 2, 5, 2, 1, "01:02:05"},
         {false, 2, 3725, 0, 0, "01:02:05"}, {false, 0, 0, 0, 0, "0"},
     };
     for (const auto& c : cases) {
@@ -61,7 +61,8 @@ TEST_F(TimeNodeTest, FormatsInBothModes) {
         node->setTime(c.s, c.m, c.h);
         EXPECT_STREQ(node->getText(), c.shown);
         if (c.textMode) {
-            auto* label = dynamic_cast<TzEngine::TzLabel*>(node->getChildByTag(TimeNode::kLabelTag));
+            auto* label =
+                dynamic_cast<TzEngine::TzLabel*>(node->getChildByTag(TimeNode::kLabelTag));
             ASSERT_NE(label, nullptr);
             EXPECT_STREQ(label->getText(), c.shown);
             EXPECT_EQ(node->getContentSize().width, label->getContentSize().width);

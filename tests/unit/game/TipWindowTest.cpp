@@ -9,10 +9,10 @@ extern "C" {
 #include <lua.h>
 }
 
-#include "TzButton.h"
-#include "TzImage.h"
-#include "TzLabel.h"
-#include "TzTextBox.h"
+#include "ui/Game/src/TzButton.h"
+#include "ui/Game/src/TzImage.h"
+#include "ui/Game/src/TzLabel.h"
+#include "ui/Game/src/TzTextBox.h"
 #include "core/TzPath.h"
 #include "engine/audio/AudioPlayer.h"
 #include "engine/base/Array.h"
@@ -99,8 +99,10 @@ TEST_F(TipWindowTest, ShowSizesTheWindowByWhatIsSet) {
         const char* list;
         float height;
     };
-    const Case cases[] = {{nullptr, nullptr, nullptr, 100}, {"a", nullptr, "b", 300},
-                          {nullptr, "e", nullptr, 160},     {"a", "e", "b", 360},
+    const Case cases[] = {{nullptr, nullptr, nullptr, 100},
+                          {"a", nullptr, "b", 300},
+                          {nullptr, "e", nullptr, 160},
+                          {"a", "e", "b", 360},
                           {"", "", "", 100}};
     for (const Case& c : cases) {
         TipWindow* window = TipWindow::create();

@@ -11,9 +11,9 @@ extern "C" {
 #include <lua.h>
 }
 
-#include "TzButton.h"
-#include "TzLabel.h"
-#include "TzTextBox.h"
+#include "ui/Game/src/TzButton.h"
+#include "ui/Game/src/TzLabel.h"
+#include "ui/Game/src/TzTextBox.h"
 #include "core/TzPath.h"
 #include "engine/audio/AudioPlayer.h"
 #include "engine/base/Array.h"
@@ -181,8 +181,9 @@ TEST_F(TwoConfirmationWndTest, EachSetTextAddsAnotherCentredBox) {
 }
 
 TEST_F(TwoConfirmationWndTest, MissingPicturesLeaveTheirElementsOut) {
-    ASSERT_EQ(system(("rm -f '" + root + "/img/img00500.png' '" + root + "/img/img00501.png'").c_str()),
-              0);
+    ASSERT_EQ(
+        system(("rm -f '" + root + "/img/img00500.png' '" + root + "/img/img00501.png'").c_str()),
+        0);
     TzEngine::TzPath::purgeSingleton();
     TzEngine::TzPath::setUncompressPath(root.c_str());
     // The sample game has every picture: the data folder here is the test folder alone.

@@ -88,10 +88,11 @@ protected:
         engine::ScriptEngine* scripts = engine::ScriptEngine::create();
         ASSERT_NE(scripts, nullptr);
         engine::ScriptEngineManager::shared().setScriptEngine(scripts);
-        scripts->registerFunction("probe", "current", [this](const std::vector<engine::ScriptValue>&) {
-            currents.push_back(TzScrollBar::getCurRecallTzsb());
-            return std::vector<engine::ScriptValue>();
-        });
+        scripts->registerFunction("probe", "current",
+                                  [this](const std::vector<engine::ScriptValue>&) {
+                                      currents.push_back(TzScrollBar::getCurRecallTzsb());
+                                      return std::vector<engine::ScriptValue>();
+                                  });
         ASSERT_TRUE(scripts->executeString("function gBarMoved() probe.current() end"));
     }
 

@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "TzAnimationNode.h"
-#include "TzImage.h"
-#include "TzLabel.h"
+#include "ui/Game/src/TzAnimationNode.h"
+#include "ui/Game/src/TzImage.h"
+#include "ui/Game/src/TzLabel.h"
 #include "audio/TzAudioProcssor.h"
 #include "core/TzAnimation.h"
 #include "core/TzAnimationFactory.h"
@@ -31,8 +31,8 @@ const char* kSheet = R"({
 
 // Two frames: at speed 12 one play takes 1/6 s, at speed 20 0.1 s.
 std::string group(int id) {
-    return R"({"sheet": "data/ani/sheet.json", "speed": 10, "animations": {")" + std::to_string(id) +
-           R"(": {"frames": ["a.png", "a.png"], "anchor": [4, 16]}}})";
+    return R"({"sheet": "data/ani/sheet.json", "speed": 10, "animations": {")" +
+           std::to_string(id) + R"(": {"frames": ["a.png", "a.png"], "anchor": [4, 16]}}})";
 }
 
 class ChessTest : public tz_ui_test::UiTest {
@@ -51,13 +51,16 @@ protected:
         picture("img/img00220.png", 40, 20);
         for (int kind = 1; kind <= 7; ++kind)
             for (int colour = 1; colour <= 4; ++colour)
-                picture("img/chess/1/1" + std::to_string(colour) + "1" + std::to_string(kind) + "1.png", 70, 70);
+                picture(
+                    "img/chess/1/1" + std::to_string(colour) + "1" + std::to_string(kind) + "1.png",
+                    70, 70);
         picture("img/chess/1/11123.png", 72, 72);
         picture("img/num/numSP03.png", 13, 13);
         picture("img/num/numSP010.png", 20, 20);
         picture("data/ani/sheet.png", 8, 16);
         std::ofstream(root + "/data/ani/sheet.json") << kSheet;
-        for (int id : {1111, 2201, 9000}) std::ofstream(root + "/data/ani/" + std::to_string(id) + ".json") << group(id);
+        for (int id : {1111, 2201, 9000})
+            std::ofstream(root + "/data/ani/" + std::to_string(id) + ".json") << group(id);
         TzEngine::TzPath::setUncompressPath(nullptr);
         TzEngine::TzPath::setDataPath(root.c_str());
         chess::m_mapSuit.clear();
@@ -100,7 +103,8 @@ protected:
 TEST(ChessValues, DerivedValuesFollowTheDataEncoding) {
     const struct {
         int data, seat, kind;
-    } cases[] = {{0, 0, 0}, {1, 1, 1}, {2, 1, 2}, {7, 1, 7}, {8, 2, 1}, {14, 2, 7}, {20, 3, 6}, {21, 3, 7}, {28, 4, 7}};
+    } cases[] = {{0, 0, 0},  {1, 1, 1},  {2, 1, 2},  {7, 1, 7}, {8, 2, 1},
+                 {14, 2, 7}, {20, 3, 6}, {21, 3, 7}, {28, 4, 7}};
     for (const auto& c : cases) {
         chess piece;
         piece.undoCleanupIfNotBeAdded();
@@ -115,13 +119,15 @@ TEST(ChessValues, DerivedValuesFollowTheDataEncoding) {
     const struct {
         int order, colour;
         int expected[4];
-    } colours[] = {{1, 1, {1, 2, 3, 4}}, {2, 3, {4, 3, 1, 2}}, {3, 4, {1, 2, 4, 3}}, {4, 2, {3, 4, 1, 2}}};
+    } colours[] = {
+        {1, 1, {1, 2, 3, 4}}, {2, 3, {4, 3, 1, 2}}, {3, 4, {1, 2, 4, 3}}, {4, 2, {3, 4, 1, 2}}};
     for (const auto& c : colours) {
         chess::setUserCurOrder(c.order);
         chess::setUserCurColor(c.colour);
         for (int seat = 1; seat <= 4; ++seat) {
             piece.setChessData((seat - 1) * 7 + 3, false);
-            EXPECT_EQ(piece.getChessColor(), c.expected[seat - 1]) << c.order << "/" << c.colour << " seat " << seat;
+            EXPECT_EQ(piece.getChessColor(), c.expected[seat - 1])
+                << c.order << "/" << c.colour << " seat " << seat;
         }
     }
     chess::setUserCurOrder(1);

@@ -8,9 +8,9 @@ extern "C" {
 #include <lua.h>
 }
 
-#include "TzButton.h"
-#include "TzDragNode.h"
-#include "TzLabel.h"
+#include "ui/Game/src/TzButton.h"
+#include "ui/Game/src/TzDragNode.h"
+#include "ui/Game/src/TzLabel.h"
 #include "app/DisplayScale.h"
 #include "core/TzPath.h"
 #include "engine/audio/AudioPlayer.h"
@@ -22,8 +22,8 @@ extern "C" {
 
 using engine::Point;
 using engine::Size;
-using TzEngine::TzButton;
 using TzEngine::menuList;
+using TzEngine::TzButton;
 
 namespace {
 
@@ -53,7 +53,6 @@ protected:
         const Size& size = button->getContentSize();
         return button->convertToWorldSpace(Point(size.width / 2, size.height / 2));
     }
-
 };
 
 TEST_F(MenuListTest, NewStringListIsACentredTitleLessWindowWithALineFrame) {
@@ -84,7 +83,10 @@ struct LayoutCase {
 TEST_F(MenuListTest, CreateMenuLaysTheEntriesOutAndShowsTheMenu) {
     const LayoutCase cases[] = {
         {2, Size(280, 175), Size(295, 175), Point(0, 0), {{15, 78}, {155, 78}, {15, 24}}},
-        {1, Size(160, 225), Size(175, 225), Point(0.5f, 0.5f),
+        {1,
+         Size(160, 225),
+         Size(175, 225),
+         Point(0.5f, 0.5f),
          {{87.5f, 174}, {87.5f, 120}, {87.5f, 66}}},
     };
     for (const LayoutCase& c : cases) {

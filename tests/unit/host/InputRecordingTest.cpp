@@ -42,8 +42,10 @@ TEST(InputRecording, ReadsEveryKindAndSkipsCommentsAndBlankLines) {
 
 TEST(InputRecording, FormattedLinesReadBackTheSame) {
     std::vector<RecordedEvent> original(7);
-    original[0].frame = 1, original[0].kind = RecordedEvent::Kind::Began, original[0].location = {12.25f, 7};
-    original[1].frame = 2, original[1].kind = RecordedEvent::Kind::Text, original[1].text = "密码 ok";
+    original[0].frame = 1, original[0].kind = RecordedEvent::Kind::Began,
+    original[0].location = {12.25f, 7};
+    original[1].frame = 2, original[1].kind = RecordedEvent::Kind::Text,
+    original[1].text = "密码 ok";
     original[2].frame = 2, original[2].kind = RecordedEvent::Kind::Delete;
     // Texts an editor or the plain form would lose: a trailing space, a leading quote,
     // control characters.
@@ -76,7 +78,8 @@ TEST(InputRecording, MalformedLinesAreReportedWithTheirNumber) {
     for (const char* line : bad) {
         std::vector<RecordedEvent> events;
         std::string error;
-        EXPECT_FALSE(tzgame::parseRecording(std::string("0 delete\n") + line, events, error)) << line;
+        EXPECT_FALSE(tzgame::parseRecording(std::string("0 delete\n") + line, events, error))
+            << line;
         EXPECT_NE(error.find("line 2"), std::string::npos) << error;
     }
 }

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "TzButton.h"
-#include "TzNode.h"
+#include "ui/Game/src/TzButton.h"
+#include "ui/Game/src/TzNode.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Node.h"
 

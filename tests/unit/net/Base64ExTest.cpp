@@ -15,8 +15,11 @@ TEST(Base64ExTest, Encode) {
         const char* out;
     };
     const Case cases[] = {
-        {"Man", "TWFu"},     {"Ma", "TWE="},          {"M", "TQ=="},
-        {"foobar", "Zm9vYmFy"}, {std::string("\0\xFF\xFE", 3), "AP/+"},
+        {"Man", "TWFu"},
+        {"Ma", "TWE="},
+        {"M", "TQ=="},
+        {"foobar", "Zm9vYmFy"},
+        {std::string("\0\xFF\xFE", 3), "AP/+"},
         {std::string("a\0b", 3), "YQBi"},
     };
     for (const Case& c : cases)
@@ -37,13 +40,13 @@ TEST(Base64ExTest, Decode) {
         {"TWE=", "Ma"},
         {"TWFu", "Man"},
         {"TQ==", "M"},
-        {"TWF", ""},             // shorter than one group
+        {"TWF", ""},  // shorter than one group
         {"", ""},
-        {"TWFuTW", "Man"},       // a trailing part that does not fill a group is ignored
+        {"TWFuTW", "Man"},  // a trailing part that does not fill a group is ignored
         {"Zm9vYmFy", "foobar"},
-        {"AP/+", ""},            // a zero byte ends the result
+        {"AP/+", ""},  // a zero byte ends the result
         {"YQBi", "a"},
-        {"TQ!!", "M"},           // '!' counts as 0, so the second byte is zero
+        {"TQ!!", "M"},  // '!' counts as 0, so the second byte is zero
         {"////", "\xFF\xFF\xFF"},
     };
     for (const Case& c : cases) EXPECT_EQ(b64.base64Decode(c.in).str(), c.out) << c.in;

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "TzActivityIndicator.h"
+#include "ui/Game/src/TzActivityIndicator.h"
 #include "core/TzDataTransThread.h"
 #include "core/TzMessageCenter.h"
 #include "core/TzPath.h"

@@ -16,14 +16,17 @@ using TzEngine::DataReader;
 namespace {
 
 std::vector<std::string> g_shown;
-void recordShown(const char* text) { g_shown.emplace_back(text); }
+void recordShown(const char* text) {
+    g_shown.emplace_back(text);
+}
 
 // A reader with a script engine whose srvReturnCall counts its calls in `srvCalls`.
 class DataReaderTest : public ScriptFixture {
 protected:
     void SetUp() override {
         ScriptFixture::SetUp();
-        ASSERT_TRUE(scripts->executeString("srvCalls = 0 function srvReturnCall() srvCalls = srvCalls + 1 end"));
+        ASSERT_TRUE(scripts->executeString(
+            "srvCalls = 0 function srvReturnCall() srvCalls = srvCalls + 1 end"));
         g_shown.clear();
         DataReader::setUserMessageSink(recordShown);
     }
@@ -98,7 +101,7 @@ TEST_F(DataReaderTest, FailedReplyShowsLanguageTextOrMessage) {
         {"[99]", "tip99"},                              // no text: the key itself
         {"[]", "tip"},
         {"server busy", "server busy"},
-        {"]12[", "]12["},                               // "]" before "[": whole text
+        {"]12[", "]12["},  // "]" before "[": whole text
         {"[12", "[12"},
     };
     for (const Case& c : cases) {
@@ -140,7 +143,8 @@ TEST_F(DataReaderTest, RealDateSetsServerClockAndCallsScript) {
     EXPECT_EQ(srvCalls(), 3);
 
     // A failed reply stops before the date.
-    EXPECT_FALSE(reader.readJson(R"({"srId":"t","statusCode":1,"statusMessage":"m","date":1380000000000.0})"));
+    EXPECT_FALSE(reader.readJson(
+        R"({"srId":"t","statusCode":1,"statusMessage":"m","date":1380000000000.0})"));
     EXPECT_EQ(DataReader::getSrvTime(), 1370000000u);
     EXPECT_EQ(srvCalls(), 3);
 }
@@ -219,10 +223,14 @@ TEST_F(DataReaderTest, NumberClassesFollowTheOldLibrary) {
         double asDouble;
     };
     const Case cases[] = {
-        {"2147483647", 2147483647, 0, 0},        {"2147483648", 0, 2147483648u, 0},
-        {"4294967295", 0, 4294967295u, 0},       {"4294967296", 0, 0, 4294967296.0},
-        {"-2147483649", 0, 0, -2147483649.0},    {"-0", 0, 0, 0},
-        {"3.0", 0, 0, 3.0},                      {"-1", -1, 0, 0},
+        {"2147483647", 2147483647, 0, 0},
+        {"2147483648", 0, 2147483648u, 0},
+        {"4294967295", 0, 4294967295u, 0},
+        {"4294967296", 0, 0, 4294967296.0},
+        {"-2147483649", 0, 0, -2147483649.0},
+        {"-0", 0, 0, 0},
+        {"3.0", 0, 0, 3.0},
+        {"-1", -1, 0, 0},
     };
     for (const Case& c : cases) {
         DataReader r;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "TzActivityIndicator.h"
+#include "ui/Game/src/TzActivityIndicator.h"
 #include "core/TzDataTransThread.h"
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"

@@ -56,7 +56,8 @@ TEST_F(TzUnZipProcessorTest, CallbacksUpdateTheRecord) {
 // thread once per event.
 TEST_F(TzUnZipProcessorTest, UnpacksARealArchiveAndCallsTheScript) {
     scripts->registerFunction("t", "lastKind", [this](const std::vector<engine::ScriptValue>&) {
-        return std::vector<engine::ScriptValue>{engine::ScriptValue(processor->getUnZipInfo().uzZipType)};
+        return std::vector<engine::ScriptValue>{
+            engine::ScriptValue(processor->getUnZipInfo().uzZipType)};
     });
     processor->setLuaRecallFun("onZip");
     const std::string archive = folder / "pack.zip";

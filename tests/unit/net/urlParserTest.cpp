@@ -31,12 +31,8 @@ TEST(urlParserTest, Escape) {
         const char* out;
     };
     const Case cases[] = {
-        {"a b/c.txt", "a%20b/c.txt"},
-        {"\xCB", "%CB"},
-        {"-_~+", "%2D%5F%7E%2B"},
-        {"AZaz09/.", "AZaz09/."},
-        {"%", "%25"},
-        {"", ""},
+        {"a b/c.txt", "a%20b/c.txt"}, {"\xCB", "%CB"}, {"-_~+", "%2D%5F%7E%2B"},
+        {"AZaz09/.", "AZaz09/."},     {"%", "%25"},    {"", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(url.escapeURL(c.in), c.out) << c.in;
     EXPECT_TRUE(url.escapeURL(nullptr).isEmpty());
@@ -50,13 +46,15 @@ TEST(urlParserTest, Unescape) {
     };
     const Case cases[] = {
         {"%41%6a", "Aj"},
-        {"%zz", "\xEF"},            // 16 * -1 + -1, low 8 bits
-        {"a+b", "a+b"},             // '+' is no space
-        {"%2", "\x1F"},            // 16 * 2 + -1: the missing digit counts as -1
+        {"%zz", "\xEF"},  // 16 * -1 + -1, low 8 bits
+        {"a+b", "a+b"},   // '+' is no space
+        {"%2", "\x1F"},   // 16 * 2 + -1: the missing digit counts as -1
         {"%", "\xEF"},
         {"x%4", "x\x3F"},
         {"%41bc", "Abc"},
-        {"%%41", "\xF4" "1"},      // '%' and '4' are the digits of the first escape
+        {"%%41",
+         "\xF4"
+         "1"},  // '%' and '4' are the digits of the first escape
     };
     for (const Case& c : cases) EXPECT_EQ(url.deescapeURL(c.in).str(), c.out) << c.in;
     EXPECT_TRUE(url.deescapeURL(nullptr).isEmpty());
@@ -67,7 +65,9 @@ TEST(urlParserTest, RoundTripOfEveryByte) {
     std::string all;
     for (int b = 1; b < 256; ++b) all += static_cast<char>(b);
     TzEngine::TzString escaped = url.escapeURL(all.c_str());
-    for (char c : escaped.str()) EXPECT_TRUE(std::isalnum(static_cast<unsigned char>(c)) || c == '%' || c == '/' || c == '.');
+    for (char c : escaped.str())
+        EXPECT_TRUE(std::isalnum(static_cast<unsigned char>(c)) || c == '%' || c == '/' ||
+                    c == '.');
     EXPECT_EQ(url.deescapeURL(escaped.getData()).str(), all);
 }
 

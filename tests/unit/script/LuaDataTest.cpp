@@ -1,6 +1,6 @@
 #include "script/LuaData.h"
 
-#include "TzDataTransStream.h"
+#include "core/TzDataTransStream.h"
 #include "engine/base/Ref.h"
 #include "script/ScriptExport.h"
 #include "tests/unit/script/ScriptFixture.h"

@@ -1,11 +1,11 @@
-#include "TzAnimationNode.h"
+#include "ui/Game/src/TzAnimationNode.h"
 
 #include <fstream>
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include "UiTestFixture.h"
+#include "tests/unit/ui/UiTestFixture.h"
 #include "core/TzAnimation.h"
 #include "core/TzAnimationFactory.h"
 #include "core/TzPath.h"

@@ -1,21 +1,21 @@
-#include "TzBaseScene.h"
+#include "ui/Game/src/TzBaseScene.h"
 
 #include <climits>
 
 #include <gtest/gtest.h>
 
-#include "TzNavigationController.h"
-#include "TzNode.h"
-#include "UiTestFixture.h"
+#include "ui/Game/src/TzNavigationController.h"
+#include "ui/Game/src/TzNode.h"
+#include "tests/unit/ui/UiTestFixture.h"
 #include "engine/base/Ref.h"
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
 
-using TzEngine::TzBaseScene;
-using TzEngine::TzNode;
 using engine::Color4B;
 using engine::Point;
 using engine::Size;
+using TzEngine::TzBaseScene;
+using TzEngine::TzNode;
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "TzButton.h"
+#include "ui/Game/src/TzButton.h"
 
 #include <string>
 #include <vector>
@@ -9,8 +9,8 @@ extern "C" {
 #include <lua.h>
 }
 
-#include "TzAnimationNode.h"
-#include "UiTestFixture.h"
+#include "ui/Game/src/TzAnimationNode.h"
+#include "tests/unit/ui/UiTestFixture.h"
 #include "core/TzAnimation.h"
 #include "core/TzAnimationFactory.h"
 #include "core/TzPath.h"
@@ -227,10 +227,11 @@ TEST_F(TzButtonTest, SkinsAndTitlesDecideTheButtonSize) {
              b->setTitle(w.c_str());
          },
          0, Size(40, 20)},
-        {"background part", [](TzButton* b, auto& r, auto&) {
-             b->setBackgroundImage(r.c_str(), Rect(0, 0, 30, 10)); }, 0, Size(30, 10)},
-        {"selected image", [](TzButton* b, auto&, auto& w) { b->setSelectedImage(w.c_str()); },
-         0, Size(10, 6)},
+        {"background part",
+         [](TzButton* b, auto& r, auto&) { b->setBackgroundImage(r.c_str(), Rect(0, 0, 30, 10)); },
+         0, Size(30, 10)},
+        {"selected image", [](TzButton* b, auto&, auto& w) { b->setSelectedImage(w.c_str()); }, 0,
+         Size(10, 6)},
         {"missing images change nothing",
          [](TzButton* b, auto&, auto&) {
              b->setContentSize(Size(7, 7));
@@ -449,8 +450,8 @@ TEST_F(TzButtonTest, PressedTitlesAreHalvedSelectedOnesKeepTheirColour) {
     TzButton* button = redButton(Point(100, 100));
     button->setTitle(whitePath.c_str());
     step();
-    EXPECT_EQ(at(120, 110), kWhite);   // the centred title
-    EXPECT_EQ(at(102, 102), kRed);     // the background around it
+    EXPECT_EQ(at(120, 110), kWhite);  // the centred title
+    EXPECT_EQ(at(102, 102), kRed);    // the background around it
 
     button->setSelect(true);
     step();
@@ -516,8 +517,7 @@ TEST_F(TzButtonTest, DrawsSkinsTitlesAndUnderlines) {
     ASSERT_TRUE(renderer->readPixels(image));
     std::string report;
     EXPECT_TRUE(testing_support::compareImages(
-        image, testing_support::sourcePath("tests/golden/ui/button_skins.png"), 2, 0.002,
-        &report))
+        image, testing_support::sourcePath("tests/golden/ui/button_skins.png"), 2, 0.002, &report))
         << report;
     ended(Point(60, 400));
 }

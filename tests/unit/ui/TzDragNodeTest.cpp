@@ -1,4 +1,4 @@
-#include "TzDragNode.h"
+#include "ui/Game/src/TzDragNode.h"
 
 #include <climits>
 #include <vector>
@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 #include <lua.h>
 
-#include "UiTestFixture.h"
+#include "tests/unit/ui/UiTestFixture.h"
 #include "core/TzPath.h"
 #include "core/TzPoint9Atlas.h"
 #include "engine/lua/ScriptEngine.h"

@@ -1,12 +1,12 @@
-#include "TzEdit.h"
+#include "ui/Game/src/TzEdit.h"
 
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "TzInputFlags.h"
-#include "UiTestFixture.h"
+#include "ui/Game/src/TzInputFlags.h"
+#include "tests/unit/ui/UiTestFixture.h"
 #include "engine/input/IMEDispatcher.h"
 #include "engine/input/InputQueue.h"
 #include "engine/lua/ScriptEngine.h"

@@ -1,11 +1,11 @@
-#include "TzImage.h"
+#include "ui/Game/src/TzImage.h"
 
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "UiTestFixture.h"
+#include "tests/unit/ui/UiTestFixture.h"
 #include "core/TzPath.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/render/Image.h"

@@ -1,8 +1,8 @@
-#include "TzLabel.h"
+#include "ui/Game/src/TzLabel.h"
 
 #include <gtest/gtest.h>
 
-#include "UiTestFixture.h"
+#include "tests/unit/ui/UiTestFixture.h"
 #include "engine/render/Image.h"
 #include "engine/render/Texture2D.h"
 

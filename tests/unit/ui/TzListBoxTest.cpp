@@ -1,4 +1,4 @@
-#include "TzListBox.h"
+#include "ui/Game/src/TzListBox.h"
 
 #include <string>
 #include <vector>
@@ -9,7 +9,7 @@ extern "C" {
 #include <lua.h>
 }
 
-#include "UiTestFixture.h"
+#include "tests/unit/ui/UiTestFixture.h"
 #include "core/TzPath.h"
 #include "engine/base/Array.h"
 #include "engine/input/InputQueue.h"

@@ -1,4 +1,4 @@
-#include "TzMultiPage.h"
+#include "ui/Game/src/TzMultiPage.h"
 
 #include <filesystem>
 #include <string>
@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "TzButton.h"
-#include "UiTestFixture.h"
+#include "ui/Game/src/TzButton.h"
+#include "tests/unit/ui/UiTestFixture.h"
 #include "core/TzPath.h"
 #include "engine/render/Image.h"
 #include "engine/render/TextureCache.h"
@@ -186,7 +186,8 @@ TEST_F(TzMultiPageTest, TitlesGoToTheTabsWithinRange) {
     const std::string image = root + "/kernal/multi-page-large-other.png";
     tabs->setTitleAtPage(image.c_str(), 1);  // beyond the tabs: ignored
     tabs->setTitleAtPage(image.c_str(), engine::Rect(0, 0, 10, 10), 0);
-    EXPECT_EQ(tabs->getTabButton(0)->getContentSize(), Size(60, 24)) << "a skinned tab keeps its size";
+    EXPECT_EQ(tabs->getTabButton(0)->getContentSize(), Size(60, 24))
+        << "a skinned tab keeps its size";
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "TzNavigationController.h"
+#include "ui/Game/src/TzNavigationController.h"
 
 #include <filesystem>
 #include <fstream>
@@ -11,10 +11,10 @@ extern "C" {
 #include <lua.h>
 }
 
-#include "TzButton.h"
-#include "TzWindow.h"
-#include "TzWindowController.h"
-#include "UiTestFixture.h"
+#include "ui/Game/src/TzButton.h"
+#include "ui/Game/src/TzWindow.h"
+#include "ui/Game/src/TzWindowController.h"
+#include "tests/unit/ui/UiTestFixture.h"
 #include "core/TzPath.h"
 #include "engine/audio/null/NullAudioPlayer.h"
 #include "engine/base/Array.h"
@@ -165,8 +165,8 @@ TEST_F(TzNavigationControllerTest, ControllerInitTakesTheWindowAndItsTag) {
 TEST_F(TzNavigationControllerTest, PushSlidesInFromEachStyleAndPopSlidesOut) {
     struct Case {
         int style;
-        Point start;     // where a push starts
-        Point popEnd;    // where a pop with the same style ends
+        Point start;   // where a push starts
+        Point popEnd;  // where a pop with the same style ends
     };
     const Case cases[] = {
         {NavigateStyleRightToLeft, {1200, 240}, {-400, 240}},
@@ -191,9 +191,9 @@ TEST_F(TzNavigationControllerTest, PushSlidesInFromEachStyleAndPopSlidesOut) {
         EXPECT_EQ(window->getPosition(), Point(400, 240));
         EXPECT_EQ(hooks, "P");
         EXPECT_EQ(seq(), std::to_string(20 + c.style) + ":0 ");
-        EXPECT_EQ(effects(), std::vector<std::string>{
-                                 "playEffect " + update + "/common/Audio/openWindow.mp3 loop=0 id=" +
-                                 std::to_string(c.style + 1)});
+        EXPECT_EQ(effects(), std::vector<std::string>{"playEffect " + update +
+                                                      "/common/Audio/openWindow.mp3 loop=0 id=" +
+                                                      std::to_string(c.style + 1)});
 
         nav->popWindowController(c.style);
         EXPECT_EQ(nav->topWindowController(), nullptr);
@@ -207,7 +207,8 @@ TEST_F(TzNavigationControllerTest, PushSlidesInFromEachStyleAndPopSlidesOut) {
         const Point end = window->getPosition();
         const Point toward = end - Point(400, 240);
         const Point whole = c.popEnd - Point(400, 240);
-        EXPECT_GT(toward.x * whole.x + toward.y * whole.y, 0.6f * (whole.x * whole.x + whole.y * whole.y))
+        EXPECT_GT(toward.x * whole.x + toward.y * whole.y,
+                  0.6f * (whole.x * whole.x + whole.y * whole.y))
             << c.style;
         EXPECT_NE(window->getParent(), nullptr);
         // The last frame: at the end, moved back and removed (the closing reported, no

@@ -1,4 +1,4 @@
-#include "TzNode.h"
+#include "ui/Game/src/TzNode.h"
 
 #include <algorithm>
 #include <string>
@@ -6,10 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include "TzBaseScene.h"
-#include "TzRoleNode.h"
-#include "TzRuntimeClass.h"
-#include "UiTestFixture.h"
+#include "ui/Game/src/TzBaseScene.h"
+#include "ui/Game/src/TzRoleNode.h"
+#include "ui/Game/src/TzRuntimeClass.h"
+#include "tests/unit/ui/UiTestFixture.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
@@ -76,8 +76,7 @@ private:
 // its clip state excludes them.
 class ClaimWidget : public TzNode {
 public:
-    static ClaimWidget* create(std::string name, std::vector<std::string>* log,
-                               const Rect& frame) {
+    static ClaimWidget* create(std::string name, std::vector<std::string>* log, const Rect& frame) {
         ClaimWidget* widget = make<ClaimWidget>();
         widget->m_name = std::move(name);
         widget->m_log = log;
@@ -129,11 +128,13 @@ TEST_F(TzNodeTest, KindOfFollowsTheRecordChainNotTheCxxBases) {
         const TzRuntimeClass* record;
         bool expected;
     } cases[] = {
-        {plain, node, true},        {plain, boxRecord, false},  {box, node, true},
-        {box, boxRecord, true},     {box, listRecord, false},   {list, boxRecord, true},
-        {list, node, true},         {list, listRecord, true},   {list, nullptr, false},
-        {table, &TableLike::classTableLike, true},              {table, node, true},
-        {table, boxRecord, false},  {table, listRecord, false},
+        {plain, node, true},        {plain, boxRecord, false},
+        {box, node, true},          {box, boxRecord, true},
+        {box, listRecord, false},   {list, boxRecord, true},
+        {list, node, true},         {list, listRecord, true},
+        {list, nullptr, false},     {table, &TableLike::classTableLike, true},
+        {table, node, true},        {table, boxRecord, false},
+        {table, listRecord, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.node->isKindOfClass(c.record), c.expected)
@@ -288,11 +289,10 @@ TEST_F(TzNodeTest, UIlistJoinsTagsDownFromTheUINode) {
         TzNode* node;
         const char* expected;
     } cases[] = {
-        {nullptr, ""},       {ui(), ""},        {layer, "7"},   {leaf, "7-3"},
-        {onScene, "9-5"},    {belowOnScene, "9-5-4"},           {loose, "12"},
+        {nullptr, ""},           {ui(), ""},    {layer, "7"}, {leaf, "7-3"}, {onScene, "9-5"},
+        {belowOnScene, "9-5-4"}, {loose, "12"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(TzNode::getUIlist(c.node), c.expected) << c.expected;
+    for (const Case& c : cases) EXPECT_EQ(TzNode::getUIlist(c.node), c.expected) << c.expected;
 }
 
 TEST_F(TzNodeTest, TopMostWidgetIsOfferedTouchesFirst) {
@@ -392,8 +392,8 @@ TEST_F(TzNodeTest, BackgroundColourFillsTheContentRectangleUnlessTransparent) {
     struct Probe {
         int x, y;
         bool red;
-    } probes[] = {{11, 21, true}, {108, 68, true}, {60, 45, true},
-                  {8, 40, false}, {112, 40, false}, {50, 18, false}, {50, 72, false}};
+    } probes[] = {{11, 21, true},   {108, 68, true}, {60, 45, true}, {8, 40, false},
+                  {112, 40, false}, {50, 18, false}, {50, 72, false}};
     for (const Probe& p : probes) {
         const uint8_t* px = pixel(image, p.x, p.y);
         EXPECT_EQ(px[0], p.red ? 255 : 0) << p.x << "," << p.y;

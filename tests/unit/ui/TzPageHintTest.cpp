@@ -1,11 +1,11 @@
-#include "TzPageHint.h"
+#include "ui/Game/src/TzPageHint.h"
 
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include "TzPageScrollBox.h"
-#include "UiTestFixture.h"
+#include "ui/Game/src/TzPageScrollBox.h"
+#include "tests/unit/ui/UiTestFixture.h"
 #include "core/TzPath.h"
 #include "engine/base/Array.h"
 #include "engine/render/Image.h"

@@ -1,11 +1,11 @@
-#include "TzPageScrollBox.h"
+#include "ui/Game/src/TzPageScrollBox.h"
 
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "UiTestFixture.h"
+#include "tests/unit/ui/UiTestFixture.h"
 #include "engine/base/Array.h"
 #include "engine/input/InputQueue.h"
 

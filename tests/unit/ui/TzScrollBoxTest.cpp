@@ -1,12 +1,12 @@
-#include "TzScrollBox.h"
+#include "ui/Game/src/TzScrollBox.h"
 
 #include <cmath>
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include "TzSlider.h"
-#include "UiTestFixture.h"
+#include "ui/Game/src/TzSlider.h"
+#include "tests/unit/ui/UiTestFixture.h"
 #include "core/TzPath.h"
 #include "engine/base/Array.h"
 #include "engine/input/InputQueue.h"

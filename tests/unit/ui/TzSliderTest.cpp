@@ -1,4 +1,4 @@
-#include "TzSlider.h"
+#include "ui/Game/src/TzSlider.h"
 
 #include <filesystem>
 #include <fstream>
@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "UiTestFixture.h"
+#include "tests/unit/ui/UiTestFixture.h"
 #include "core/TzPath.h"
 #include "engine/render/Image.h"
 #include "engine/render/TextureCache.h"

@@ -1,10 +1,10 @@
-#include "TzTable.h"
+#include "ui/Game/src/TzTable.h"
 
 #include <gtest/gtest.h>
 
-#include "TzTableBox.h"
-#include "TzTableCell.h"
-#include "UiTestFixture.h"
+#include "ui/Game/src/TzTableBox.h"
+#include "ui/Game/src/TzTableCell.h"
+#include "tests/unit/ui/UiTestFixture.h"
 #include "engine/base/Array.h"
 
 using engine::Point;

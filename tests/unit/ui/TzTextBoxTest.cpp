@@ -1,4 +1,4 @@
-#include "TzTextBox.h"
+#include "ui/Game/src/TzTextBox.h"
 
 #include <string>
 #include <vector>
@@ -6,11 +6,11 @@
 #include <gtest/gtest.h>
 #include <lua.h>
 
-#include "TextPaser.h"
-#include "TzButton.h"
-#include "TzInputFlags.h"
-#include "TzText.h"
-#include "UiTestFixture.h"
+#include "ui/Game/src/TextPaser.h"
+#include "ui/Game/src/TzButton.h"
+#include "ui/Game/src/TzInputFlags.h"
+#include "ui/Game/src/TzText.h"
+#include "tests/unit/ui/UiTestFixture.h"
 #include "engine/base/Array.h"
 #include "engine/input/IMEDispatcher.h"
 #include "engine/input/InputQueue.h"
@@ -29,9 +29,15 @@ const char* const kFont = "DejaVu Sans";
 // Records what a box hands its parser delegate.
 class RecordingParser : public TzEngine::TzTextParserDelegate {
 public:
-    void setText(TzTextBox*, const char* text) override { calls.push_back(std::string("set:") + text); }
-    void addText(TzTextBox*, const char* text) override { calls.push_back(std::string("add:") + text); }
-    void addLine(TzTextBox*, const char* text) override { calls.push_back(std::string("line:") + text); }
+    void setText(TzTextBox*, const char* text) override {
+        calls.push_back(std::string("set:") + text);
+    }
+    void addText(TzTextBox*, const char* text) override {
+        calls.push_back(std::string("add:") + text);
+    }
+    void addLine(TzTextBox*, const char* text) override {
+        calls.push_back(std::string("line:") + text);
+    }
     void onScriptButtonClicked(TzEngine::TzButton* button) override { clicked = button; }
     std::vector<std::string> calls;
     TzEngine::TzButton* clicked = nullptr;
@@ -190,8 +196,8 @@ TEST_F(TzTextBoxTest, AParserDelegateTakesTheTextUntilInputIsSwitched) {
 
     // Inline button clicks reach the parser delegate.
     b->getTextControl()->addTextButton("Shop", engine::Color4B(0, 132, 255, 255), "x", 1);
-    TzEngine::TzButton* button = static_cast<TzEngine::TzButton*>(
-        b->getTextControl()->getChildren()->lastObject());
+    TzEngine::TzButton* button =
+        static_cast<TzEngine::TzButton*>(b->getTextControl()->getChildren()->lastObject());
     b->getTextControl()->onButtonClicked(button);
     EXPECT_EQ(parser.clicked, button);
 

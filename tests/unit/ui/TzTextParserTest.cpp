@@ -1,4 +1,4 @@
-#include "TextPaser.h"
+#include "ui/Game/src/TextPaser.h"
 
 #include <cstring>
 #include <random>
@@ -7,10 +7,10 @@
 
 #include <gtest/gtest.h>
 
-#include "TzButton.h"
-#include "TzText.h"
-#include "TzTextAtlas.h"
-#include "UiTestFixture.h"
+#include "ui/Game/src/TzButton.h"
+#include "ui/Game/src/TzText.h"
+#include "ui/Game/src/TzTextAtlas.h"
+#include "tests/unit/ui/UiTestFixture.h"
 #include "engine/base/Array.h"
 
 using engine::Color4B;

@@ -1,4 +1,4 @@
-#include "TzText.h"
+#include "ui/Game/src/TzText.h"
 
 #include <cstring>
 #include <numeric>
@@ -7,12 +7,12 @@
 
 #include <gtest/gtest.h>
 
-#include "TextEx.h"
-#include "TzButton.h"
-#include "TzImage.h"
-#include "TzInputFlags.h"
-#include "TzTextAtlas.h"
-#include "UiTestFixture.h"
+#include "ui/Game/src/TextEx.h"
+#include "ui/Game/src/TzButton.h"
+#include "ui/Game/src/TzImage.h"
+#include "ui/Game/src/TzInputFlags.h"
+#include "ui/Game/src/TzTextAtlas.h"
+#include "tests/unit/ui/UiTestFixture.h"
 #include "core/TzPath.h"
 #include "core/TzTexture2D.h"
 #include "engine/base/Array.h"

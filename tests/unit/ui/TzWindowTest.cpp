@@ -1,4 +1,4 @@
-#include "TzWindow.h"
+#include "ui/Game/src/TzWindow.h"
 
 #include <climits>
 #include <string>
@@ -9,8 +9,8 @@ extern "C" {
 #include <lua.h>
 }
 
-#include "TzButton.h"
-#include "UiTestFixture.h"
+#include "ui/Game/src/TzButton.h"
+#include "tests/unit/ui/UiTestFixture.h"
 #include "core/TzPath.h"
 #include "engine/audio/AudioPlayer.h"
 #include "engine/base/Array.h"

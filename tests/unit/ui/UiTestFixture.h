@@ -14,9 +14,9 @@ extern "C" {
 #include <lua.h>
 }
 
-#include "TzBaseScene.h"
-#include "TzPath.h"
-#include "TzNode.h"
+#include "ui/Game/src/TzBaseScene.h"
+#include "core/TzPath.h"
+#include "ui/Game/src/TzNode.h"
 #include "engine/audio/AudioPlayer.h"
 #include "engine/base/Ref.h"
 #include "engine/input/InputQueue.h"
@@ -57,7 +57,6 @@ public:
     }
     int taps = 0;
 };
-
 
 class UiTest : public ::testing::Test {
 protected:
@@ -161,9 +160,9 @@ protected:
     }
     // A script handler that appends its argument to the global `name`, emptied first.
     int appendingHandler(const std::string& name) {
-        EXPECT_TRUE(scripts->executeString(name + " = '' __f = function(i) " + name + " = " +
-                                               name + " .. tostring(i) end",
-                                           "=fixture"));
+        EXPECT_TRUE(scripts->executeString(
+            name + " = '' __f = function(i) " + name + " = " + name + " .. tostring(i) end",
+            "=fixture"));
         lua_getglobal(scripts->getLuaState(), "__f");
         const int h = scripts->retainHandler(scripts->getLuaState(), -1);
         lua_settop(scripts->getLuaState(), 0);

@@ -1,6 +1,6 @@
-#include "TextEx.h"
+#include "ui/Game/src/TextEx.h"
 
-#include "TextPaser.h"
+#include "ui/Game/src/TextPaser.h"
 #include "core/TzDetectLogObject.h"
 #include "engine/scene/Actions.h"
 #include "engine/scene/Scheduler.h"

@@ -6,7 +6,7 @@
 // Ownership: createTextEx returns an auto-released control. Main thread only.
 #pragma once
 
-#include "TzText.h"
+#include "ui/Game/src/TzText.h"
 
 namespace TzEngine {
 

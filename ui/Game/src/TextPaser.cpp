@@ -2,12 +2,11 @@
 //   1. singleton, colour table, entry points
 //   2. the scan: getNextCmd and the command routines
 //   3. the replay on a TzText
-#include "TextPaser.h"
+#include "ui/Game/src/TextPaser.h"
 
-#include "TzText.h"
-#include "TzTextBox.h"
+#include "ui/Game/src/TzText.h"
+#include "ui/Game/src/TzTextBox.h"
 #include "core/TzDetectLogObject.h"
-
 
 namespace TzEngine {
 

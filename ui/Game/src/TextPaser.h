@@ -26,7 +26,7 @@
 #include <map>
 #include <vector>
 
-#include "TzTextParserDelegate.h"
+#include "ui/Game/src/TzTextParserDelegate.h"
 #include "core/TzString.h"
 #include "engine/base/Color.h"
 

@@ -1,4 +1,4 @@
-#include "TzActivityIndicator.h"
+#include "ui/Game/src/TzActivityIndicator.h"
 
 #include <climits>
 

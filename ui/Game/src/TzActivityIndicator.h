@@ -16,7 +16,7 @@
 // Main thread only.
 #pragma once
 
-#include "TzNode.h"
+#include "ui/Game/src/TzNode.h"
 #include "core/TzString.h"
 
 namespace TzEngine {
@@ -68,8 +68,8 @@ private:
 
     bool m_bShowAble = true;
     bool m_bTimeoutScheduled = false;  // the timeout of the latest showing is pending
-    TzAnimation* m_pFront = nullptr;  // retained
-    TzAnimation* m_pBack = nullptr;   // retained
+    TzAnimation* m_pFront = nullptr;   // retained
+    TzAnimation* m_pBack = nullptr;    // retained
     TzString m_strKey;
 };
 

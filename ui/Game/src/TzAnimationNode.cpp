@@ -1,4 +1,4 @@
-#include "TzAnimationNode.h"
+#include "ui/Game/src/TzAnimationNode.h"
 
 #include "core/TzAnimation.h"
 #include "core/TzDetectLogObject.h"

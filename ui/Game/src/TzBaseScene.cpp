@@ -1,7 +1,7 @@
-#include "TzBaseScene.h"
+#include "ui/Game/src/TzBaseScene.h"
 
-#include "TzNavigationController.h"
-#include "TzNode.h"
+#include "ui/Game/src/TzNavigationController.h"
+#include "ui/Game/src/TzNode.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 

@@ -1,6 +1,6 @@
-#include "TzButton.h"
+#include "ui/Game/src/TzButton.h"
 
-#include "TzAnimationNode.h"
+#include "ui/Game/src/TzAnimationNode.h"
 #include "core/TzAnimation.h"
 #include "core/TzAnimationFactory.h"
 #include "core/TzDetectLogObject.h"
@@ -38,8 +38,8 @@ float contentScale() {
 engine::Rect toPixels(const engine::Rect& points) {
     const float scale = contentScale();
     if (scale == 1) return points;
-    return engine::Rect(points.origin.x * scale, points.origin.y * scale,
-                        points.size.width * scale, points.size.height * scale);
+    return engine::Rect(points.origin.x * scale, points.origin.y * scale, points.size.width * scale,
+                        points.size.height * scale);
 }
 
 engine::Rect wholeTextureInPoints(engine::Texture2D* texture) {
@@ -199,7 +199,8 @@ void TzButton::setTitle(const char* text, const char* font, float size,
         return;
     }
     engine::Texture2D* texture = rendered->getTexture();
-    m_pTitleTile = makeTile(texture, engine::Rect(engine::Point(0, 0), texture->contentSizeInPixels()));
+    m_pTitleTile =
+        makeTile(texture, engine::Rect(engine::Point(0, 0), texture->contentSizeInPixels()));
     placeNewTitle(wholeTextureInPoints(texture).size, colour);
 }
 

@@ -38,7 +38,7 @@
 // Main thread only.
 #pragma once
 
-#include "TzNode.h"
+#include "ui/Game/src/TzNode.h"
 #include "engine/lua/ScriptHandler.h"
 #include "engine/scene/Selectors.h"
 

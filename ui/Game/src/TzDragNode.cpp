@@ -1,8 +1,8 @@
-#include "TzDragNode.h"
+#include "ui/Game/src/TzDragNode.h"
 
 #include <climits>
 
-#include "TzBaseScene.h"
+#include "ui/Game/src/TzBaseScene.h"
 #include "core/TzDetectLogObject.h"
 #include "core/TzPath.h"
 #include "core/TzPoint9Atlas.h"

@@ -29,7 +29,7 @@
 // thread only.
 #pragma once
 
-#include "TzNode.h"
+#include "ui/Game/src/TzNode.h"
 #include "engine/lua/ScriptHandler.h"
 
 namespace TzEngine {
@@ -110,12 +110,12 @@ private:
     bool m_bFrameVisible = false;
     unsigned char m_ucDragState = kDragIdle;
     engine::Point m_tHomePosition;
-    engine::Point m_tLastTouch;            // view points, y down
+    engine::Point m_tLastTouch;             // view points, y down
     engine::Node* m_pHomeParent = nullptr;  // retained while dragged
     int m_nHomeTag = 0;
     int m_nHomeZOrder = 0;
-    TzPoint9Atlas* m_pFrame = nullptr;      // owned
-    engine::Point m_tPressReference;       // world points
+    TzPoint9Atlas* m_pFrame = nullptr;  // owned
+    engine::Point m_tPressReference;    // world points
 };
 
 }  // namespace TzEngine

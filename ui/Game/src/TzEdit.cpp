@@ -1,11 +1,11 @@
-#include "TzEdit.h"
+#include "ui/Game/src/TzEdit.h"
 
 #include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "TzInputFlags.h"
+#include "ui/Game/src/TzInputFlags.h"
 #include "app/DisplayScale.h"
 #include "core/TzDetectLogObject.h"
 #include "core/TzDraw.h"

@@ -31,7 +31,7 @@
 
 #include <cstdint>
 
-#include "TzNode.h"
+#include "ui/Game/src/TzNode.h"
 #include "core/TzString.h"
 #include "engine/base/Color.h"
 #include "engine/input/IMEDelegate.h"

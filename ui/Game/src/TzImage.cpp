@@ -1,4 +1,4 @@
-#include "TzImage.h"
+#include "ui/Game/src/TzImage.h"
 
 #include "core/TzDetectLogObject.h"
 #include "core/TzPath.h"

@@ -16,7 +16,7 @@
 // Ownership: the factories return auto-released images. Main thread only.
 #pragma once
 
-#include "TzNode.h"
+#include "ui/Game/src/TzNode.h"
 
 namespace TzEngine {
 

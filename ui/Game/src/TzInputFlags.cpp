@@ -1,4 +1,4 @@
-#include "TzInputFlags.h"
+#include "ui/Game/src/TzInputFlags.h"
 
 #include <cstring>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "TzLabel.h"
+#include "ui/Game/src/TzLabel.h"
 
 #include <cstring>
 

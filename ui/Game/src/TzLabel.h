@@ -15,7 +15,7 @@
 // Ownership: labelWithStringFont returns an auto-released label. Main thread only.
 #pragma once
 
-#include "TzNode.h"
+#include "ui/Game/src/TzNode.h"
 #include "core/TzString.h"
 
 namespace engine {

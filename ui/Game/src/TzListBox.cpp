@@ -1,4 +1,4 @@
-#include "TzListBox.h"
+#include "ui/Game/src/TzListBox.h"
 
 #include <cmath>
 

@@ -19,7 +19,7 @@
 // only.
 #pragma once
 
-#include "TzScrollBox.h"
+#include "ui/Game/src/TzScrollBox.h"
 #include "engine/lua/ScriptHandler.h"
 
 namespace engine {

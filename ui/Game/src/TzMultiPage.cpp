@@ -1,6 +1,6 @@
-#include "TzMultiPage.h"
+#include "ui/Game/src/TzMultiPage.h"
 
-#include "TzButton.h"
+#include "ui/Game/src/TzButton.h"
 #include "app/DisplayScale.h"
 #include "core/TzPath.h"
 #include "engine/base/Array.h"
@@ -39,8 +39,12 @@ TzMultiPage::~TzMultiPage() {
     m_pages->release();
 }
 
-TzMultiPageDelegate* TzMultiPage::getDelegate() const { return m_pDelegate; }
-void TzMultiPage::setDelegate(TzMultiPageDelegate* delegate) { m_pDelegate = delegate; }
+TzMultiPageDelegate* TzMultiPage::getDelegate() const {
+    return m_pDelegate;
+}
+void TzMultiPage::setDelegate(TzMultiPageDelegate* delegate) {
+    m_pDelegate = delegate;
+}
 
 bool TzMultiPage::initWithType(unsigned type) {
     if (!TzNode::init()) return false;
@@ -54,7 +58,9 @@ void TzMultiPage::setContentSize(const engine::Size& size) {
     resetButtonsPosition();
 }
 
-TzNode* TzMultiPage::getChildByTag(int tag) { return getPageWithTag(tag); }
+TzNode* TzMultiPage::getChildByTag(int tag) {
+    return getPageWithTag(tag);
+}
 
 void TzMultiPage::luaSetSelectorOnPageSelected(int handler) {
     m_pageSelectedHandler.reset(handler);
@@ -126,7 +132,9 @@ TzNode* TzMultiPage::getPageWithIndex(unsigned index) const {
     return static_cast<TzNode*>(m_pages->objectAtIndex(index));
 }
 
-TzNode* TzMultiPage::getCurrentPage() const { return getPageWithIndex(m_selectedIndex); }
+TzNode* TzMultiPage::getCurrentPage() const {
+    return getPageWithIndex(m_selectedIndex);
+}
 
 TzNode* TzMultiPage::getPageWithTag(int tag) const {
     for (engine::Ref* object : *m_pages) {
@@ -144,7 +152,9 @@ void TzMultiPage::canclePageSelectedFlag(unsigned index) {
     if (index < kFlagCount) m_firstSelectedFlags[index] = true;
 }
 
-unsigned TzMultiPage::getPageCount() const { return m_pages->count(); }
+unsigned TzMultiPage::getPageCount() const {
+    return m_pages->count();
+}
 
 TzButton* TzMultiPage::getTabButton(unsigned index) const {
     return static_cast<TzButton*>(m_tabButtons->objectAtIndex(index));

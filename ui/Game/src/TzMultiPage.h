@@ -2,8 +2,8 @@
 // along the top edge; tapping a tab shows its page, hides the others and restyles the
 // tabs (the current tab image drawn above the other tabs' image).
 //
-// Two looks (EnumMultiPageType, script/ScriptConstants.h): large tabs placed from a fixed left margin of
-// trunc(145 x ui scale x) and small tabs centred, each with its pair of images
+// Two looks (EnumMultiPageType, script/ScriptConstants.h): large tabs placed from a fixed left
+// margin of trunc(145 x ui scale x) and small tabs centred, each with its pair of images
 // "kernal/multi-page-<large|small>-<current|other>.png" resolved through TzPath. The
 // tabs are laid out from the other-tab image's width (points, truncated) each time a
 // page is added or the content size changes; when that image does not resolve or load
@@ -20,7 +20,7 @@
 // is owned and released when replaced or when the container dies. Main thread only.
 #pragma once
 
-#include "TzNode.h"
+#include "ui/Game/src/TzNode.h"
 #include "engine/lua/ScriptHandler.h"
 #include "script/ScriptConstants.h"
 
@@ -109,7 +109,7 @@ private:
     TzMultiPageDelegate* m_pDelegate = nullptr;
     engine::Array* m_tabButtons = nullptr;  // retained
     unsigned m_type = EnumMultiPageTypeLarge;
-    engine::Array* m_pages = nullptr;       // retained
+    engine::Array* m_pages = nullptr;  // retained
     unsigned m_selectedIndex = 0;
     engine::ScriptHandler m_pageSelectedHandler;
     bool m_firstSelectedFlags[kFlagCount] = {true, true, true, true, true};

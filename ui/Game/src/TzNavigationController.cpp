@@ -1,11 +1,11 @@
-#include "TzNavigationController.h"
+#include "ui/Game/src/TzNavigationController.h"
 
 #include <vector>
 
-#include "TzBaseScene.h"
-#include "TzNode.h"
-#include "TzWindow.h"
-#include "TzWindowController.h"
+#include "ui/Game/src/TzBaseScene.h"
+#include "ui/Game/src/TzNode.h"
+#include "ui/Game/src/TzWindow.h"
+#include "ui/Game/src/TzWindowController.h"
 #include "core/TzDetectLogObject.h"
 #include "core/TzPath.h"
 #include "engine/audio/AudioPlayer.h"
@@ -27,11 +27,15 @@ const char* const kOpenWindowSound = "common/Audio/openWindow.mp3";
 engine::Point pushOffset(int style) {
     const engine::Size win = engine::Director::shared().getWinSize();
     switch (style) {
-        case NavigateStyleLeftToRight: return engine::Point(-win.width, 0);
-        case NavigateStyleBottomToTop: return engine::Point(0, -win.height);
-        case NavigateStyleTopToBottom: return engine::Point(0, win.height);
+        case NavigateStyleLeftToRight:
+            return engine::Point(-win.width, 0);
+        case NavigateStyleBottomToTop:
+            return engine::Point(0, -win.height);
+        case NavigateStyleTopToBottom:
+            return engine::Point(0, win.height);
         case NavigateStyleRightToLeft:
-        default: return engine::Point(win.width, 0);
+        default:
+            return engine::Point(win.width, 0);
     }
 }
 
@@ -85,7 +89,8 @@ void TzNavigationController::pushWindowController(TzWindowController* controller
     window->setCloseButtonVisibled(true);
     window->setBackButtonVisibled(false);
     window->startByNavigationController(true);
-    window->setBackButtonSelector(this, callfuncN_selector(TzNavigationController::onBackButtonClicked));
+    window->setBackButtonSelector(this,
+                                  callfuncN_selector(TzNavigationController::onBackButtonClicked));
     window->setAutoCloseOnTouchSpace(false);
 
     m_pBindScene->getUINode()->addChild(window);
@@ -98,7 +103,8 @@ void TzNavigationController::pushWindowController(TzWindowController* controller
     window->setPosition(centre + pushOffset(style));
     window->runAction(engine::Sequence::create(
         {engine::MoveTo::create(kAnimationTime, centre),
-         engine::CallFunc::create(this, callfunc_selector(TzNavigationController::endOfPushAction))}));
+         engine::CallFunc::create(this,
+                                  callfunc_selector(TzNavigationController::endOfPushAction))}));
 }
 
 void TzNavigationController::endOfPushAction() {
@@ -179,7 +185,8 @@ void TzNavigationController::addWindowController(TzWindowController* controller)
     controller->setNavigationController(this);
     window->setBackButtonVisibled(false);
     window->setCloseButtonVisibled(true);
-    window->setCloseButtonSelector(this, callfuncN_selector(TzNavigationController::onCloseButtonClicked));
+    window->setCloseButtonSelector(
+        this, callfuncN_selector(TzNavigationController::onCloseButtonClicked));
     window->setAutoCloseOnTouchSpace(false);
 
     m_pBindScene->getUINode()->addChild(window);
@@ -188,7 +195,8 @@ void TzNavigationController::addWindowController(TzWindowController* controller)
     window->setScale(0.1f);
     window->runAction(engine::Sequence::create(
         {engine::ScaleTo::create(kAnimationTime, 1),
-         engine::CallFunc::create(this, callfunc_selector(TzNavigationController::endOfAddAction))}));
+         engine::CallFunc::create(this,
+                                  callfunc_selector(TzNavigationController::endOfAddAction))}));
 }
 
 void TzNavigationController::endOfAddAction() {

@@ -35,7 +35,7 @@
 namespace engine {
 class Array;
 class Node;
-}
+}  // namespace engine
 
 namespace TzEngine {
 

@@ -1,9 +1,9 @@
-#include "TzNode.h"
+#include "ui/Game/src/TzNode.h"
 
 #include <cstdlib>
 #include <cstring>
 
-#include "TzBaseScene.h"
+#include "ui/Game/src/TzBaseScene.h"
 #include "core/TzDraw.h"
 #include "engine/base/Array.h"
 #include "engine/base/Log.h"
@@ -13,8 +13,7 @@
 
 namespace TzEngine {
 
-TzRuntimeClass TzNode::classTzNode = {"TzNode", static_cast<int>(sizeof(TzNode)), nullptr,
-                                      nullptr};
+TzRuntimeClass TzNode::classTzNode = {"TzNode", static_cast<int>(sizeof(TzNode)), nullptr, nullptr};
 
 TzNode* TzNode::node() {
     TzNode* node = new TzNode();
@@ -32,18 +31,42 @@ TzNode::~TzNode() {
     std::free(m_pScriptContent);
 }
 
-const engine::Point& TzNode::getPosition() const { return engine::Layer::getPosition(); }
-void TzNode::setPosition(const engine::Point& position) { engine::Layer::setPosition(position); }
-void TzNode::setPosition(float x, float y) { setPosition(engine::Point(x, y)); }
-engine::Array* TzNode::getChildren() const { return engine::Layer::getChildren(); }
-bool TzNode::getIsVisible() const { return engine::Layer::getIsVisible(); }
-void TzNode::setIsVisible(bool visible) { engine::Layer::setIsVisible(visible); }
-const engine::Point& TzNode::getAnchorPoint() const { return engine::Layer::getAnchorPoint(); }
-void TzNode::setAnchorPoint(const engine::Point& anchor) { engine::Layer::setAnchorPoint(anchor); }
-const engine::Size& TzNode::getContentSize() const { return engine::Layer::getContentSize(); }
-void TzNode::setContentSize(const engine::Size& size) { engine::Layer::setContentSize(size); }
-int TzNode::getTag() const { return engine::Layer::getTag(); }
-void TzNode::setTag(int tag) { engine::Layer::setTag(tag); }
+const engine::Point& TzNode::getPosition() const {
+    return engine::Layer::getPosition();
+}
+void TzNode::setPosition(const engine::Point& position) {
+    engine::Layer::setPosition(position);
+}
+void TzNode::setPosition(float x, float y) {
+    setPosition(engine::Point(x, y));
+}
+engine::Array* TzNode::getChildren() const {
+    return engine::Layer::getChildren();
+}
+bool TzNode::getIsVisible() const {
+    return engine::Layer::getIsVisible();
+}
+void TzNode::setIsVisible(bool visible) {
+    engine::Layer::setIsVisible(visible);
+}
+const engine::Point& TzNode::getAnchorPoint() const {
+    return engine::Layer::getAnchorPoint();
+}
+void TzNode::setAnchorPoint(const engine::Point& anchor) {
+    engine::Layer::setAnchorPoint(anchor);
+}
+const engine::Size& TzNode::getContentSize() const {
+    return engine::Layer::getContentSize();
+}
+void TzNode::setContentSize(const engine::Size& size) {
+    engine::Layer::setContentSize(size);
+}
+int TzNode::getTag() const {
+    return engine::Layer::getTag();
+}
+void TzNode::setTag(int tag) {
+    engine::Layer::setTag(tag);
+}
 
 void TzNode::addChild(engine::Node*) {}
 void TzNode::addChild(engine::Node*, int) {}
@@ -84,11 +107,19 @@ void TzNode::visit() {
     m_bChildrenDirty = false;
 }
 
-void TzNode::setIsTouchEnabled(bool enabled) { engine::Layer::setIsTouchEnabled(enabled); }
-bool TzNode::getIsTouchenabled() const { return getIsTouchEnabled(); }
+void TzNode::setIsTouchEnabled(bool enabled) {
+    engine::Layer::setIsTouchEnabled(enabled);
+}
+bool TzNode::getIsTouchenabled() const {
+    return getIsTouchEnabled();
+}
 
-const engine::Color4B& TzNode::getBackgroundColor() const { return m_tBackgroundColor; }
-void TzNode::setBackgroundColor(const engine::Color4B& color) { m_tBackgroundColor = color; }
+const engine::Color4B& TzNode::getBackgroundColor() const {
+    return m_tBackgroundColor;
+}
+void TzNode::setBackgroundColor(const engine::Color4B& color) {
+    m_tBackgroundColor = color;
+}
 
 bool TzNode::init() {
     if (m_bInitialized) return false;
@@ -102,7 +133,9 @@ bool TzNode::init() {
     return true;
 }
 
-const TzRuntimeClass* TzNode::getRuntimeClass() const { return &classTzNode; }
+const TzRuntimeClass* TzNode::getRuntimeClass() const {
+    return &classTzNode;
+}
 
 void TzNode::addChild(TzNode* child) {
     if (!child) return;
@@ -120,8 +153,12 @@ void TzNode::addChild(TzNode* child, int zOrder, int tag) {
     m_bChildrenDirty = true;
 }
 
-void TzNode::removeChild(TzNode* child, bool cleanup) { engine::Layer::removeChild(child, cleanup); }
-void TzNode::removeChildByTag(int tag, bool cleanup) { engine::Layer::removeChildByTag(tag, cleanup); }
+void TzNode::removeChild(TzNode* child, bool cleanup) {
+    engine::Layer::removeChild(child, cleanup);
+}
+void TzNode::removeChildByTag(int tag, bool cleanup) {
+    engine::Layer::removeChildByTag(tag, cleanup);
+}
 
 TzNode* TzNode::getChildByTag(int tag) {
     return dynamic_cast<TzNode*>(engine::Layer::getChildByTag(tag));
@@ -137,8 +174,7 @@ void TzNode::setScriptContent(const void* data, unsigned size) {
     if (!data || size == 0) return;
     std::free(m_pScriptContent);
     m_pScriptContent = static_cast<unsigned char*>(std::malloc(size));
-    ENGINE_FAIL_COND(!m_pScriptContent, "TzNode::setScriptContent: out of memory (%u bytes)",
-                     size);
+    ENGINE_FAIL_COND(!m_pScriptContent, "TzNode::setScriptContent: out of memory (%u bytes)", size);
     std::memcpy(m_pScriptContent, data, size);
     m_uScriptContentSize = size;
 }

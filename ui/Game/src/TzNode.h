@@ -26,7 +26,7 @@
 #include "engine/base/Geometry.h"
 #include "engine/scene/Layer.h"
 
-#include "TzRuntimeClass.h"
+#include "ui/Game/src/TzRuntimeClass.h"
 #include "core/TzString.h"
 
 namespace engine {
@@ -92,8 +92,8 @@ public:
     virtual void addChild(TzNode* child);
     virtual void addChild(TzNode* child, int zOrder);
     virtual void addChild(TzNode* child, int zOrder, int tag);
-    using engine::Layer::removeChild;
     using engine::Layer::getChildByTag;
+    using engine::Layer::removeChild;
     virtual void removeChild(TzNode* child, bool cleanup);
     virtual void removeChildByTag(int tag, bool cleanup);
     // Null when no child has the tag or the child is not a toolkit node.

@@ -1,6 +1,6 @@
-#include "TzPageHint.h"
+#include "ui/Game/src/TzPageHint.h"
 
-#include "TzPageScrollBox.h"
+#include "ui/Game/src/TzPageScrollBox.h"
 #include "core/TzDetectLogObject.h"
 #include "core/TzDraw.h"
 #include "core/TzPath.h"

@@ -12,7 +12,7 @@
 
 #include <memory>
 
-#include "TzNode.h"
+#include "ui/Game/src/TzNode.h"
 #include "script/ScriptConstants.h"
 
 namespace engine {

@@ -1,4 +1,4 @@
-#include "TzPageScrollBox.h"
+#include "ui/Game/src/TzPageScrollBox.h"
 
 #include <cmath>
 #include <vector>

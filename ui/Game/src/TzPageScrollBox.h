@@ -16,8 +16,8 @@
 // the script handlers and the flags are owned. Units: points. Main thread only.
 #pragma once
 
-#include "TzScrollBox.h"
-#include "TzNumber.h"
+#include "ui/Game/src/TzScrollBox.h"
+#include "ui/Game/src/TzNumber.h"
 #include "engine/lua/ScriptHandler.h"
 #include "engine/base/Ref.h"
 

@@ -1,4 +1,4 @@
-#include "TzRoleNode.h"
+#include "ui/Game/src/TzRoleNode.h"
 
 namespace TzEngine {
 

@@ -7,7 +7,7 @@
 // Ownership: node() and nodeWithRole() return auto-released nodes. Main thread only.
 #pragma once
 
-#include "TzNode.h"
+#include "ui/Game/src/TzNode.h"
 
 namespace TzEngine {
 

@@ -1,4 +1,4 @@
-#include "TzRuntimeClass.h"
+#include "ui/Game/src/TzRuntimeClass.h"
 
 namespace TzEngine {
 

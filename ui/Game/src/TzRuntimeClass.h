@@ -15,10 +15,10 @@
 namespace TzEngine {
 
 struct TzRuntimeClass {
-    const char* m_lpszClassName;    // the class's own name, e.g. "TzButton"
-    int m_nObjectSize;              // sizeof one instance, in bytes
-    TzRuntimeClass* m_pBaseClass;   // record of the base class; null for TzNode
-    TzRuntimeClass* m_pNextClass;   // registry link; null until registered
+    const char* m_lpszClassName;   // the class's own name, e.g. "TzButton"
+    int m_nObjectSize;             // sizeof one instance, in bytes
+    TzRuntimeClass* m_pBaseClass;  // record of the base class; null for TzNode
+    TzRuntimeClass* m_pNextClass;  // registry link; null until registered
 
     // Head of the list of registered records (TzNode's own record is not on it).
     static TzRuntimeClass* pFirstClass;
@@ -33,20 +33,19 @@ struct vnuiClassInit {
 
 // In the class body (public section follows): the record `class<Class>` and the override
 // of getRuntimeClass returning it.
-#define DECLARE_TZ_CLASS(class_name)                                         \
-public:                                                                      \
-    static ::TzEngine::TzRuntimeClass class##class_name;                     \
+#define DECLARE_TZ_CLASS(class_name)                     \
+public:                                                  \
+    static ::TzEngine::TzRuntimeClass class##class_name; \
     const ::TzEngine::TzRuntimeClass* getRuntimeClass() const override;
 
 // In the class's .cpp, at the namespace scope of the class, with both names unqualified
 // (`base_record_class` must be visible there, e.g. inside namespace TzEngine): defines the
 // record with the record of `base_record_class` as its base and registers it.
-#define IMPLEMENT_TZ_CLASS(class_name, base_record_class)                    \
-    ::TzEngine::TzRuntimeClass class_name::class##class_name = {             \
-        #class_name, static_cast<int>(sizeof(class_name)),                   \
-        &base_record_class::class##base_record_class, nullptr};              \
-    static ::TzEngine::vnuiClassInit s_tzClassInit_##class_name(             \
-        &class_name::class##class_name);                                     \
-    const ::TzEngine::TzRuntimeClass* class_name::getRuntimeClass() const {  \
-        return &class_name::class##class_name;                               \
+#define IMPLEMENT_TZ_CLASS(class_name, base_record_class)                                        \
+    ::TzEngine::TzRuntimeClass class_name::class##class_name = {                                 \
+        #class_name, static_cast<int>(sizeof(class_name)),                                       \
+        &base_record_class::class##base_record_class, nullptr};                                  \
+    static ::TzEngine::vnuiClassInit s_tzClassInit_##class_name(&class_name::class##class_name); \
+    const ::TzEngine::TzRuntimeClass* class_name::getRuntimeClass() const {                      \
+        return &class_name::class##class_name;                                                   \
     }

@@ -1,9 +1,9 @@
-#include "TzScrollBox.h"
+#include "ui/Game/src/TzScrollBox.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "TzSlider.h"
+#include "ui/Game/src/TzSlider.h"
 #include "core/TzDetectLogObject.h"
 #include "engine/base/Array.h"
 #include "engine/base/Log.h"
@@ -36,8 +36,9 @@ void moveTo(engine::Node* node, const engine::Point& target, bool animated, bool
         return;
     }
     engine::ActionInterval* move = engine::MoveTo::create(kGlideSeconds, target);
-    engine::Action* action = bounce ? static_cast<engine::Action*>(engine::EaseBounceOut::create(move))
-                                    : static_cast<engine::Action*>(move);
+    engine::Action* action = bounce
+                                 ? static_cast<engine::Action*>(engine::EaseBounceOut::create(move))
+                                 : static_cast<engine::Action*>(move);
     action->setTag(kGlideActionTag);
     node->runAction(action);
 }
@@ -99,12 +100,24 @@ bool TzScrollBox::initWithWidthHeight(unsigned width, unsigned height) {
     return true;
 }
 
-bool TzScrollBox::getScrollHorizontal() const { return m_bScrollHorizontal; }
-void TzScrollBox::setScrollHorizontal(bool enabled) { m_bScrollHorizontal = enabled; }
-bool TzScrollBox::getScrollVertical() const { return m_bScrollVertical; }
-void TzScrollBox::setScrollVertical(bool enabled) { m_bScrollVertical = enabled; }
-bool TzScrollBox::getVisibleHorizontalSlider() const { return m_bVisibleHorizontalSlider; }
-bool TzScrollBox::getVisibleVerticalSlider() const { return m_bVisibleVerticalSlider; }
+bool TzScrollBox::getScrollHorizontal() const {
+    return m_bScrollHorizontal;
+}
+void TzScrollBox::setScrollHorizontal(bool enabled) {
+    m_bScrollHorizontal = enabled;
+}
+bool TzScrollBox::getScrollVertical() const {
+    return m_bScrollVertical;
+}
+void TzScrollBox::setScrollVertical(bool enabled) {
+    m_bScrollVertical = enabled;
+}
+bool TzScrollBox::getVisibleHorizontalSlider() const {
+    return m_bVisibleHorizontalSlider;
+}
+bool TzScrollBox::getVisibleVerticalSlider() const {
+    return m_bVisibleVerticalSlider;
+}
 
 void TzScrollBox::setVisibleHorizontalSlider(bool visible) {
     m_bVisibleHorizontalSlider = visible;
@@ -116,16 +129,27 @@ void TzScrollBox::setVisibleVerticalSlider(bool visible) {
     if (m_pVerticalSlider) m_pVerticalSlider->setIsVisible(visible);
 }
 
-unsigned TzScrollBox::getWidth() const { return m_width; }
-unsigned TzScrollBox::getHeight() const { return m_height; }
-bool TzScrollBox::getIncreaseRender() const { return m_bIncreaseRender; }
-void TzScrollBox::setIncreaseRender(bool enabled) { m_bIncreaseRender = enabled; }
-
-engine::Size TzScrollBox::viewportSize() const {
-    return m_pContainer ? m_pContainer->getContentSize() : engine::Size(float(m_width), float(m_height));
+unsigned TzScrollBox::getWidth() const {
+    return m_width;
+}
+unsigned TzScrollBox::getHeight() const {
+    return m_height;
+}
+bool TzScrollBox::getIncreaseRender() const {
+    return m_bIncreaseRender;
+}
+void TzScrollBox::setIncreaseRender(bool enabled) {
+    m_bIncreaseRender = enabled;
 }
 
-engine::Point TzScrollBox::getOffset() const { return m_offset; }
+engine::Size TzScrollBox::viewportSize() const {
+    return m_pContainer ? m_pContainer->getContentSize()
+                        : engine::Size(float(m_width), float(m_height));
+}
+
+engine::Point TzScrollBox::getOffset() const {
+    return m_offset;
+}
 
 void TzScrollBox::setOffset(const engine::Point& offset) {
     relocateOffset(offset);
@@ -144,8 +168,8 @@ void TzScrollBox::relocateOffset(const engine::Point& p) {
 
 bool TzScrollBox::isOffsetInBounds() const {
     const engine::Size view = viewportSize();
-    return m_offset.x >= 0 && m_offset.x <= m_contentSize.width - view.width &&
-           m_offset.y >= 0 && m_offset.y <= m_contentSize.height - view.height;
+    return m_offset.x >= 0 && m_offset.x <= m_contentSize.width - view.width && m_offset.y >= 0 &&
+           m_offset.y <= m_contentSize.height - view.height;
 }
 
 void TzScrollBox::setOffset(const engine::Point& p, bool animated) {
@@ -191,7 +215,9 @@ void TzScrollBox::setOffset(const engine::Point& p, bool animated) {
     }
 }
 
-const engine::Size& TzScrollBox::getContentSize() const { return m_contentSize; }
+const engine::Size& TzScrollBox::getContentSize() const {
+    return m_contentSize;
+}
 
 void TzScrollBox::setContentSize(const engine::Size& size) {
     m_contentSize = size;

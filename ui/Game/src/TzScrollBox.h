@@ -28,7 +28,7 @@
 // are children of the box. Units: points. Main thread only.
 #pragma once
 
-#include "TzNode.h"
+#include "ui/Game/src/TzNode.h"
 
 namespace TzEngine {
 

@@ -1,4 +1,4 @@
-#include "TzSlider.h"
+#include "ui/Game/src/TzSlider.h"
 
 #include <memory>
 

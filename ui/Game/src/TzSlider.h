@@ -2,8 +2,8 @@
 //
 // A bar kTzSliderThickness points thick, drawn from three images held in core tiles: a
 // begin cap (top or left) and an end cap (bottom or right), each in a half-minimum slot
-// (kTzSliderMinLength / 2 points) at its end, and the middle stretched between them. Images, resolved through TzPath and loaded
-// through the engine's texture cache:
+// (kTzSliderMinLength / 2 points) at its end, and the middle stretched between them. Images,
+// resolved through TzPath and loaded through the engine's texture cache:
 //   horizontal: kernal/h-slider-up.png, kernal/h-slider-mid.png, kernal/h-slider-down.png
 //   vertical:   kernal/v-slider-up.png, kernal/v-slider-mid.png, kernal/v-slider-down.png
 //
@@ -16,7 +16,7 @@
 // Main thread only.
 #pragma once
 
-#include "TzNode.h"
+#include "ui/Game/src/TzNode.h"
 
 namespace TzEngine {
 

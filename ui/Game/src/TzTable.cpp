@@ -1,9 +1,9 @@
-#include "TzTable.h"
+#include "ui/Game/src/TzTable.h"
 
 #include <vector>
 
-#include "TzNumber.h"
-#include "TzTableCell.h"
+#include "ui/Game/src/TzNumber.h"
+#include "ui/Game/src/TzTableCell.h"
 #include "engine/base/Array.h"
 #include "engine/base/Log.h"
 
@@ -59,10 +59,18 @@ TzTable::~TzTable() {
     m_cells->release();
 }
 
-unsigned TzTable::getNumberOfRows() const { return m_numberOfRows; }
-void TzTable::setNumberOfRows(unsigned rows) { m_numberOfRows = rows; }
-unsigned TzTable::getNumberOfColumns() const { return m_numberOfColumns; }
-void TzTable::setNumberOfColumns(unsigned columns) { m_numberOfColumns = columns; }
+unsigned TzTable::getNumberOfRows() const {
+    return m_numberOfRows;
+}
+void TzTable::setNumberOfRows(unsigned rows) {
+    m_numberOfRows = rows;
+}
+unsigned TzTable::getNumberOfColumns() const {
+    return m_numberOfColumns;
+}
+void TzTable::setNumberOfColumns(unsigned columns) {
+    m_numberOfColumns = columns;
+}
 
 void TzTable::setHeightForRow(unsigned height, unsigned row) {
     if (row >= m_numberOfRows) return;
@@ -84,8 +92,12 @@ unsigned TzTable::getWidthForColumn(unsigned column) const {
     return column < m_numberOfColumns ? lengthAt(m_columnWidths, column) : 0;
 }
 
-unsigned TzTable::getRowsHeight() const { return sum(m_rowHeights); }
-unsigned TzTable::getColumnsWidth() const { return sum(m_columnWidths); }
+unsigned TzTable::getRowsHeight() const {
+    return sum(m_rowHeights);
+}
+unsigned TzTable::getColumnsWidth() const {
+    return sum(m_columnWidths);
+}
 
 engine::Point TzTable::getPositionForCell(unsigned row, unsigned column) const {
     if (row >= m_numberOfRows || column >= m_numberOfColumns) return engine::Point(0, 0);
@@ -142,8 +154,8 @@ void TzTable::reflashData() {
                 addChild(cell);
                 cell->release();
             }
-            cell->setContentSize(engine::Size(float(lengthAt(m_columnWidths, j)),
-                                              float(lengthAt(m_rowHeights, i))));
+            cell->setContentSize(
+                engine::Size(float(lengthAt(m_columnWidths, j)), float(lengthAt(m_rowHeights, i))));
             cell->setPosition(getPositionForCell(i, j));
             m_cells->addObject(cell);
         }

@@ -13,7 +13,7 @@
 // in its cell list until the next layout. Sizes in points. Main thread only.
 #pragma once
 
-#include "TzDragNode.h"
+#include "ui/Game/src/TzDragNode.h"
 
 namespace engine {
 class Array;

@@ -1,8 +1,8 @@
-#include "TzTableBox.h"
+#include "ui/Game/src/TzTableBox.h"
 
 #include <vector>
 
-#include "TzTable.h"
+#include "ui/Game/src/TzTable.h"
 #include "engine/base/Array.h"
 #include "engine/base/Log.h"
 

@@ -8,7 +8,7 @@
 // container. Units: points. Main thread only.
 #pragma once
 
-#include "TzPageScrollBox.h"
+#include "ui/Game/src/TzPageScrollBox.h"
 
 namespace TzEngine {
 

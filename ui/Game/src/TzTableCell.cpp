@@ -1,6 +1,6 @@
-#include "TzTableCell.h"
+#include "ui/Game/src/TzTableCell.h"
 
-#include "TzTable.h"
+#include "ui/Game/src/TzTable.h"
 
 namespace TzEngine {
 
@@ -12,10 +12,18 @@ TzTableCell* TzTableCell::cell() {
     return cell->init() ? cell : nullptr;
 }
 
-unsigned TzTableCell::getRowIndex() const { return m_rowIndex; }
-void TzTableCell::setRowIndex(unsigned row) { m_rowIndex = row; }
-unsigned TzTableCell::getColumnIndex() const { return m_columnIndex; }
-void TzTableCell::setColumnIndex(unsigned column) { m_columnIndex = column; }
+unsigned TzTableCell::getRowIndex() const {
+    return m_rowIndex;
+}
+void TzTableCell::setRowIndex(unsigned row) {
+    m_rowIndex = row;
+}
+unsigned TzTableCell::getColumnIndex() const {
+    return m_columnIndex;
+}
+void TzTableCell::setColumnIndex(unsigned column) {
+    m_columnIndex = column;
+}
 
 TzTable* TzTableCell::boundForTable() const {
     TzNode* parent = dynamic_cast<TzNode*>(getParent());

@@ -4,7 +4,7 @@
 // Ownership: cell() returns an auto-released cell. Main thread only.
 #pragma once
 
-#include "TzDragNode.h"
+#include "ui/Game/src/TzDragNode.h"
 
 namespace TzEngine {
 

@@ -4,19 +4,19 @@
 //   3. removing lines, clearing, height
 //   4. drawing and the caret
 //   5. input method and taps (the typing side)
-#include "TzText.h"
+#include "ui/Game/src/TzText.h"
 
 #include <cmath>
 #include <cstring>
 #include <string>
 
-#include "TzAnimationNode.h"
-#include "TzButton.h"
-#include "TzImage.h"
-#include "TzInputFlags.h"
-#include "TzTextAtlas.h"
-#include "TzTextBox.h"
-#include "TzTextParserDelegate.h"
+#include "ui/Game/src/TzAnimationNode.h"
+#include "ui/Game/src/TzButton.h"
+#include "ui/Game/src/TzImage.h"
+#include "ui/Game/src/TzInputFlags.h"
+#include "ui/Game/src/TzTextAtlas.h"
+#include "ui/Game/src/TzTextBox.h"
+#include "ui/Game/src/TzTextParserDelegate.h"
 #include "core/TzAnimation.h"
 #include "core/TzAnimationFactory.h"
 #include "core/TzDetectLogObject.h"
@@ -30,7 +30,6 @@
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
-
 
 namespace TzEngine {
 

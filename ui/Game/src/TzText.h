@@ -34,7 +34,7 @@
 #include <list>
 #include <vector>
 
-#include "TzNode.h"
+#include "ui/Game/src/TzNode.h"
 #include "core/TzString.h"
 #include "engine/input/IMEDelegate.h"
 #include "script/ScriptConstants.h"

@@ -1,4 +1,4 @@
-#include "TzTextAtlas.h"
+#include "ui/Game/src/TzTextAtlas.h"
 
 #include "core/TzDraw.h"
 #include "engine/base/Log.h"

@@ -13,7 +13,7 @@
 
 #include <vector>
 
-#include "TzNode.h"
+#include "ui/Game/src/TzNode.h"
 #include "core/TzTexture2D.h"
 #include "engine/base/Color.h"
 

@@ -1,7 +1,7 @@
-#include "TzTextBox.h"
+#include "ui/Game/src/TzTextBox.h"
 
-#include "TzText.h"
-#include "TzTextParserDelegate.h"
+#include "ui/Game/src/TzText.h"
+#include "ui/Game/src/TzTextParserDelegate.h"
 #include "app/DisplayScale.h"
 #include "core/TzDetectLogObject.h"
 #include "core/TzDraw.h"
@@ -18,8 +18,8 @@ TzTextBox* TzTextBox::boxWithWidthHeight(unsigned width, unsigned height) {
     return box->initWithWidthHeight(width, height) ? box : nullptr;
 }
 
-TzTextBox* TzTextBox::boxWithWidthHeightFont(unsigned width, unsigned height,
-                                             const char* fontName, float fontSize) {
+TzTextBox* TzTextBox::boxWithWidthHeightFont(unsigned width, unsigned height, const char* fontName,
+                                             float fontSize) {
     TzTextBox* box = new TzTextBox();
     box->autorelease();
     return box->initWithWidthHeightFont(width, height, fontName, fontSize) ? box : nullptr;
@@ -37,9 +37,9 @@ TzTextBox::~TzTextBox() {
 }
 
 bool TzTextBox::initWithWidthHeight(unsigned width, unsigned height) {
-    return initWithWidthHeightFont(width, height, TzText::kDefaultFontName,
-                                   TzDraw::contentScale() * TzText::kDefaultFontSize *
-                                       ::uiScale().x);
+    return initWithWidthHeightFont(
+        width, height, TzText::kDefaultFontName,
+        TzDraw::contentScale() * TzText::kDefaultFontSize * ::uiScale().x);
 }
 
 bool TzTextBox::initWithWidthHeightFont(unsigned width, unsigned height, const char* fontName,
@@ -123,8 +123,7 @@ void TzTextBox::clear() {
 void TzTextBox::resetContentSize() {
     if (!m_pText) return;
     const float h = float(m_pText->getTextHeight());
-    if (h > m_contentSize.height)
-        TzScrollBox::setContentSize(engine::Size(m_contentSize.width, h));
+    if (h > m_contentSize.height) TzScrollBox::setContentSize(engine::Size(m_contentSize.width, h));
 }
 
 void TzTextBox::setInputEnabled(bool enabled) {

@@ -20,7 +20,7 @@
 
 #include <string>
 
-#include "TzScrollBox.h"
+#include "ui/Game/src/TzScrollBox.h"
 #include "engine/base/Color.h"
 #include "engine/lua/ScriptHandler.h"
 
@@ -37,9 +37,7 @@ public:
     virtual void onTextBoxBeginInput(TzTextBox* box) {}
     virtual void onTextBoxEndInput(TzTextBox* box) {}
     // True when the delegate handled the typed text: the box then does not append it.
-    virtual bool onTextBoxInsertText(TzTextBox* box, const char* text, int length) {
-        return false;
-    }
+    virtual bool onTextBoxInsertText(TzTextBox* box, const char* text, int length) { return false; }
 };
 
 class TzTextBox : public TzScrollBox {
@@ -47,16 +45,14 @@ class TzTextBox : public TzScrollBox {
 
     // The default font at content scale x 13 x the horizontal ui scale. Null on failure.
     static TzTextBox* boxWithWidthHeight(unsigned width, unsigned height);
-    static TzTextBox* boxWithWidthHeightFont(unsigned width, unsigned height,
-                                             const char* fontName, float fontSize);
+    static TzTextBox* boxWithWidthHeightFont(unsigned width, unsigned height, const char* fontName,
+                                             float fontSize);
 
     TzTextBox();
     ~TzTextBox() override;
 
     virtual TzTextParserDelegate* getParserDelegate() const { return m_pParserDelegate; }
-    virtual void setParserDelegate(TzTextParserDelegate* delegate) {
-        m_pParserDelegate = delegate;
-    }
+    virtual void setParserDelegate(TzTextParserDelegate* delegate) { m_pParserDelegate = delegate; }
     virtual TzTextBoxDelegate* getInputDelegate() const { return m_pInputDelegate; }
     virtual void setInputDelegate(TzTextBoxDelegate* delegate) { m_pInputDelegate = delegate; }
     // Scroll box of width x height, then the text control (width points wide, placed at the

@@ -1,10 +1,10 @@
-#include "TzWindow.h"
+#include "ui/Game/src/TzWindow.h"
 
 #include <climits>
 #include <vector>
 
-#include "TzButton.h"
-#include "TzWindowController.h"
+#include "ui/Game/src/TzButton.h"
+#include "ui/Game/src/TzWindowController.h"
 #include "app/DisplayScale.h"
 #include "core/TzDetectLogObject.h"
 #include "core/TzPath.h"
@@ -149,7 +149,8 @@ void TzWindow::setTitleWithImage(const char* path) {
         path && *path ? engine::TextureCache::shared().addImage(path) : nullptr;
     if (!texture) return;
     const float s = contentScale();
-    setTitleWithImage(path, engine::Rect(0, 0, texture->pixelsWide() / s, texture->pixelsHigh() / s));
+    setTitleWithImage(path,
+                      engine::Rect(0, 0, texture->pixelsWide() / s, texture->pixelsHigh() / s));
 }
 
 void TzWindow::setTitleWithImage(const char* path, const engine::Rect& rect) {
@@ -266,9 +267,15 @@ void TzWindow::claimAll(engine::TouchSet* touches) {
     if (getIsVisible() && touches) touches->removeAllObjects();
 }
 
-void TzWindow::touchesBegan(engine::TouchSet* touches) { claimAll(touches); }
-void TzWindow::touchesMoved(engine::TouchSet* touches) { claimAll(touches); }
-void TzWindow::touchesCancelled(engine::TouchSet* touches) { claimAll(touches); }
+void TzWindow::touchesBegan(engine::TouchSet* touches) {
+    claimAll(touches);
+}
+void TzWindow::touchesMoved(engine::TouchSet* touches) {
+    claimAll(touches);
+}
+void TzWindow::touchesCancelled(engine::TouchSet* touches) {
+    claimAll(touches);
+}
 
 void TzWindow::touchesEnded(engine::TouchSet* touches) {
     if (!getIsTouchEnabled() || !getIsVisible() || !touches) return;

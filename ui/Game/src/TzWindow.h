@@ -27,7 +27,7 @@
 // Main thread only.
 #pragma once
 
-#include "TzNode.h"
+#include "ui/Game/src/TzNode.h"
 #include "engine/base/CallOut.h"
 #include "engine/lua/ScriptHandler.h"
 #include "engine/scene/Selectors.h"
@@ -35,7 +35,7 @@
 namespace engine {
 class Texture2D;
 class TouchSet;
-}
+}  // namespace engine
 
 namespace TzEngine {
 
@@ -150,7 +150,7 @@ private:
     Callback m_backCallback;
     engine::ScriptHandler m_closeHandler;
     engine::ScriptHandler m_touchedHandler;
-    TzTile* m_pTitleTile = nullptr;      // owned
+    TzTile* m_pTitleTile = nullptr;  // owned
     bool m_bStartByNavigation = false;
     TzWindowController* m_pBindWndCtrl = nullptr;  // retained
     bool m_bInitCalled = false;

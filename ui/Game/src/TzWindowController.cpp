@@ -1,9 +1,9 @@
-#include "TzWindowController.h"
+#include "ui/Game/src/TzWindowController.h"
 
 #include <vector>
 
-#include "TzNavigationController.h"
-#include "TzWindow.h"
+#include "ui/Game/src/TzNavigationController.h"
+#include "ui/Game/src/TzWindow.h"
 #include "engine/base/Array.h"
 #include "engine/base/CallOut.h"
 #include "engine/scene/Director.h"

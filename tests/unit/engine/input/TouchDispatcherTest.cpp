@@ -33,8 +33,12 @@ struct Targeted : TargetedTouchDelegate {
         journal->push_back(name + " began " + std::to_string(t->getId()));
         return claims;
     }
-    void touchMoved(Touch* t) override { journal->push_back(name + " moved " + std::to_string(t->getId())); }
-    void touchEnded(Touch* t) override { journal->push_back(name + " ended " + std::to_string(t->getId())); }
+    void touchMoved(Touch* t) override {
+        journal->push_back(name + " moved " + std::to_string(t->getId()));
+    }
+    void touchEnded(Touch* t) override {
+        journal->push_back(name + " ended " + std::to_string(t->getId()));
+    }
     std::string name;
     Journal* journal;
     bool claims;
@@ -73,14 +77,16 @@ TEST_F(TouchDispatcherTest, EqualPrioritiesGoLatestReportFirst) {
     dispatcher.addStandardDelegate(&urgent, -128);
 
     dispatcher.touches(set({1}), TouchPhase::Began);
-    EXPECT_EQ(journal, (Journal{"urgent began 1", "a began 1", "b began 1", "c began 1", "late began 1"}));
+    EXPECT_EQ(journal,
+              (Journal{"urgent began 1", "a began 1", "b began 1", "c began 1", "late began 1"}));
 
     // A frame's reports, in drawing order: the last one drawn is offered touches first;
     // priorities still come before reports.
     journal.clear();
     for (Standard* d : {&late, &c, &a, &urgent, &b}) dispatcher.updateStandardDelegate(d);
     dispatcher.touches(set({1}), TouchPhase::Moved);
-    EXPECT_EQ(journal, (Journal{"urgent moved 1", "b moved 1", "a moved 1", "c moved 1", "late moved 1"}));
+    EXPECT_EQ(journal,
+              (Journal{"urgent moved 1", "b moved 1", "a moved 1", "c moved 1", "late moved 1"}));
 
     // A later frame that reports only c, with a delegate added since: c comes first, the
     // others keep the order of their last reports, the new one goes last of its priority.
@@ -134,7 +140,8 @@ TEST_F(TouchDispatcherTest, ChangesDuringDispatchTakeEffectSafely) {
     Standard remover("remover", &journal), removed("removed", &journal), added("added", &journal);
     remover.action = [&](TouchSet*) {
         dispatcher.removeDelegate(&removed);
-        dispatcher.addStandardDelegate(&added, -1);  // would come first, but only from the next event
+        dispatcher.addStandardDelegate(&added,
+                                       -1);  // would come first, but only from the next event
     };
     dispatcher.addStandardDelegate(&remover, 0);
     dispatcher.addStandardDelegate(&removed, 0);

@@ -46,20 +46,50 @@ TEST_F(ActionTest, IntervalActionValuesAtKnownTimes) {
         {"ScaleTo", [] { return ScaleTo::create(0.4f, 3); }, 2, {10, 10}, 2, 0},
         {"ScaleBy doubles", [] { return ScaleBy::create(0.2f, 2); }, 3, {10, 10}, 2, 0},
         {"RotateBy", [] { return RotateBy::create(1, 90); }, 5, {10, 10}, 1, 45},
-        {"RotateTo takes the short way", [] { return RotateTo::create(1, 270); }, 10, {10, 10}, 1, -90},
+        {"RotateTo takes the short way",
+         [] { return RotateTo::create(1, 270); },
+         10,
+         {10, 10},
+         1,
+         -90},
         {"Sequence carries the leftover",
-         [] { return Sequence::create({MoveBy::create(0.25f, Point(10, 0)), MoveBy::create(0.5f, Point(0, 10))}); },
-         3, {20, 11}, 1, 0},
+         [] {
+             return Sequence::create(
+                 {MoveBy::create(0.25f, Point(10, 0)), MoveBy::create(0.5f, Point(0, 10))});
+         },
+         3,
+         {20, 11},
+         1,
+         0},
         {"Spawn runs together",
-         [] { return Spawn::create({MoveBy::create(1, Point(10, 0)), RotateBy::create(0.5f, 90)}); },
-         5, {15, 10}, 1, 90},
-        {"Repeat restarts each round", [] { return Repeat::create(MoveBy::create(0.2f, Point(10, 0)), 3); },
-         3, {25, 10}, 1, 0},
-        {"Repeat ends after its rounds", [] { return Repeat::create(MoveBy::create(0.2f, Point(10, 0)), 3); },
-         9, {40, 10}, 1, 0},
+         [] {
+             return Spawn::create({MoveBy::create(1, Point(10, 0)), RotateBy::create(0.5f, 90)});
+         },
+         5,
+         {15, 10},
+         1,
+         90},
+        {"Repeat restarts each round",
+         [] { return Repeat::create(MoveBy::create(0.2f, Point(10, 0)), 3); },
+         3,
+         {25, 10},
+         1,
+         0},
+        {"Repeat ends after its rounds",
+         [] { return Repeat::create(MoveBy::create(0.2f, Point(10, 0)), 3); },
+         9,
+         {40, 10},
+         1,
+         0},
         {"Reverse of a sequence",
-         [] { return Sequence::create({MoveBy::create(0.2f, Point(10, 0)), DelayTime::create(0.2f)})->reverse(); },
-         3, {5, 10}, 1, 0},
+         [] {
+             return Sequence::create({MoveBy::create(0.2f, Point(10, 0)), DelayTime::create(0.2f)})
+                 ->reverse();
+         },
+         3,
+         {5, 10},
+         1,
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -84,8 +114,10 @@ TEST_F(ActionTest, EaseBounceOutFollowsTheBounceCurve) {
         EXPECT_NEAR(node->getPosition().x, x, 1e-3);
     }
     EXPECT_EQ(node->getPosition().x, 100);
-    EXPECT_NEAR(EaseBounceIn::create(DelayTime::create(1))->ease(0.25f), 1 - bounceTime(0.75f), 1e-6);
-    EXPECT_NEAR(EaseBounceInOut::create(DelayTime::create(1))->ease(0.75f), 0.5f + 0.5f * bounceTime(0.5f), 1e-6);
+    EXPECT_NEAR(EaseBounceIn::create(DelayTime::create(1))->ease(0.25f), 1 - bounceTime(0.75f),
+                1e-6);
+    EXPECT_NEAR(EaseBounceInOut::create(DelayTime::create(1))->ease(0.75f),
+                0.5f + 0.5f * bounceTime(0.5f), 1e-6);
 }
 
 TEST_F(ActionTest, CallbacksFireInTheFrameTheirTurnComes) {
@@ -99,7 +131,8 @@ TEST_F(ActionTest, CallbacksFireInTheFrameTheirTurnComes) {
             callFrames.push_back(Director::shared().getTotalFrames());
         }),
         DelayTime::create(0.2f),
-        CallFunc::createWithFunction([&] { callFrames.push_back(Director::shared().getTotalFrames()); }),
+        CallFunc::createWithFunction(
+            [&] { callFrames.push_back(Director::shared().getTotalFrames()); }),
     }));
     frames(12);
     // getTotalFrames counts finished frames: the callbacks ran in frames 3 and 9 (1-based).
@@ -122,14 +155,16 @@ TEST_F(ActionTest, RepeatForeverCarriesLeftoverIntoTheNextRound) {
 TEST_F(ActionTest, StoppingFromInsideItsOwnCallbackIsSafeAndFinal) {
     Node* node = stageNode();
     const size_t alive = Ref::liveObjectCount();
-    node->runAction(Sequence::create({CallFuncN::createWithFunction([](Node* n) { n->stopAllActions(); }),
-                                      MoveBy::create(1, Point(10, 0))}));
+    node->runAction(
+        Sequence::create({CallFuncN::createWithFunction([](Node* n) { n->stopAllActions(); }),
+                          MoveBy::create(1, Point(10, 0))}));
     Action* other = node->runAction(MoveBy::create(1, Point(0, 10)));
     other->setTag(7);
     EXPECT_EQ(node->getActionByTag(7), other);
     frames(5, 0.1);
     EXPECT_EQ(node->numberOfRunningActions(), 0u);
-    EXPECT_EQ(node->getPosition(), Point(0, 0));  // neither the rest of the sequence nor the other ran
+    EXPECT_EQ(node->getPosition(),
+              Point(0, 0));  // neither the rest of the sequence nor the other ran
     EXPECT_LT(Ref::liveObjectCount(), alive + 1);  // the actions are gone
 }
 
@@ -161,7 +196,7 @@ TEST_F(ActionTest, ManagerRetainsTargetAndActionWhileRunning) {
     orphan->runAction(MoveBy::create(0.2f, Point(1, 1)));
     AutoreleasePool::shared().drain();
     EXPECT_EQ(Ref::liveObjectCount(), before + 2);  // node + action, both kept by the manager
-    frames(2, 0.1);                                   // the orphan's action runs and finishes
+    frames(2, 0.1);                                 // the orphan's action runs and finishes
     EXPECT_EQ(Ref::liveObjectCount(), before);
 }
 

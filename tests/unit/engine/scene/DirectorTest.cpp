@@ -74,8 +74,8 @@ public:
         const Point world = touch->getLocation(), previous = touch->getPreviousLocation();
         const Point local = convertToNodeSpace(world);
         char line[128];
-        std::snprintf(line, sizeof line, "%s %d world %g,%g prev %g,%g local %g,%g", phase, touch->getId(),
-                      world.x, world.y, previous.x, previous.y, local.x, local.y);
+        std::snprintf(line, sizeof line, "%s %d world %g,%g prev %g,%g local %g,%g", phase,
+                      touch->getId(), world.x, world.y, previous.x, previous.y, local.x, local.y);
         m_journal->push_back(line);
     }
     Journal* m_journal = nullptr;
@@ -180,7 +180,7 @@ TEST_F(DirectorTest, ReplaceSceneSwitchesAtTheNextFrame) {
     EXPECT_EQ(director.getRunningScene(), second);
     EXPECT_EQ(journal, (Journal{"first exit", "first cleanup", "second enter", "second entered"}));
     EXPECT_EQ(mover->numberOfRunningActions(), 0u);  // the old scene's subtree was cleaned up
-    EXPECT_EQ(mover->getParent(), nullptr);            // and freed: the mover is its own now
+    EXPECT_EQ(mover->getParent(), nullptr);          // and freed: the mover is its own now
     mover->release();
 }
 
@@ -197,7 +197,7 @@ TEST_F(DirectorTest, TouchesFromTheInputQueueArriveInWorldPoints) {
     InputQueue& input = InputQueue::shared();
     input.touchBegan(3, Point(150, 30));  // view points: y down from the top
     input.touchMoved(3, Point(160, 40));
-    input.touchMoved(9, Point(1, 1));     // never began: dropped
+    input.touchMoved(9, Point(1, 1));  // never began: dropped
     input.touchEnded(3, Point(170, 50));
     frames(1);
     EXPECT_EQ(journal, (Journal{

@@ -56,11 +56,11 @@ TEST_F(SchedulerTest, FiresOnIntervalWithRemainderCarried) {
     const IntervalCase cases[] = {
         {0.0f, 1 / 30.f, 10, 10},  // every tick
         {1.0f, 1 / 30.f, 29, 0},
-        {1.0f, 1 / 30.f, 30, 1},   // float sums of 1/30 reach 1 s on the 30th tick
+        {1.0f, 1 / 30.f, 30, 1},  // float sums of 1/30 reach 1 s on the 30th tick
         {1.0f, 1 / 30.f, 90, 3},
         {0.1f, 1 / 30.f, 30, 10},
-        {0.25f, 0.1f, 10, 4},      // fires at 0.3, 0.5, 0.8, 1.0: the 0.05 overshoot carries
-        {0.1f, 0.25f, 4, 4},       // at most once per tick
+        {0.25f, 0.1f, 10, 4},  // fires at 0.3, 0.5, 0.8, 1.0: the 0.05 overshoot carries
+        {0.1f, 0.25f, 4, 4},   // at most once per tick
     };
     for (const IntervalCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "interval " << c.interval << " dt " << c.dt);

@@ -16,8 +16,8 @@ const char* const kLatinFont = "DejaVu Sans";
 const char* const kLatinFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 RenderedText render(const std::string& text, const std::string& font = kLatinFont,
-                    Size dimensions = Size(),
-                    TextAlignment alignment = TextAlignment::Left, float size = 20) {
+                    Size dimensions = Size(), TextAlignment alignment = TextAlignment::Left,
+                    float size = 20) {
     TextRequest request;
     request.text = text;
     request.fontName = font;
@@ -106,8 +106,7 @@ TEST(TextRendererTest, WrapsBetweenCharactersWithoutSpaces) {
     const std::string zh = "\xE4\xB8\xAD\xE6\x96\x87";  // 中文
     const RenderedText single = render(zh, ENGINE_FALLBACK_FONT);
     const float advance = single.glyphs[0].width;
-    const RenderedText t =
-        render(zh + zh + zh, ENGINE_FALLBACK_FONT, Size(advance * 2.5f, 0));
+    const RenderedText t = render(zh + zh + zh, ENGINE_FALLBACK_FONT, Size(advance * 2.5f, 0));
     ASSERT_EQ(t.glyphs.size(), 6u);
     for (size_t i = 0; i < 6; ++i) {
         EXPECT_EQ(t.glyphs[i].x, (i % 2) * advance) << i;
@@ -178,9 +177,9 @@ TEST(TextRendererTest, UnknownAndNonUtf8FontNamesFallBack) {
     EXPECT_FALSE(lines.empty());
     // A font file path is used as given.
     EXPECT_EQ(TextRenderer::shared().resolveFont(kLatinFile), kLatinFile);
-    EXPECT_EQ(TextRenderer::shared().resolveFont("DejaVu Sans:bold").find("Bold") !=
-                  std::string::npos,
-              true);
+    EXPECT_EQ(
+        TextRenderer::shared().resolveFont("DejaVu Sans:bold").find("Bold") != std::string::npos,
+        true);
 }
 
 TEST(TextRendererTest, EmptyTextGivesOnePixelAndNoRecords) {
@@ -199,10 +198,10 @@ TEST(TextRendererTest, AlignmentShiftsEachLine) {
         float firstX, secondX;
     };
     const float W = 200;
-    for (const Case& c : {Case{TextAlignment::Left, 0, 0},
-                          Case{TextAlignment::Center, float(int(W - shortW) / 2),
-                               float(int(W - longW) / 2)},
-                          Case{TextAlignment::Right, W - shortW, W - longW}}) {
+    for (const Case& c :
+         {Case{TextAlignment::Left, 0, 0},
+          Case{TextAlignment::Center, float(int(W - shortW) / 2), float(int(W - longW) / 2)},
+          Case{TextAlignment::Right, W - shortW, W - longW}}) {
         const RenderedText t = render("ab\nabcd", kLatinFont, Size(W, 0), c.alignment);
         EXPECT_EQ(t.glyphs[0].x, c.firstX) << int(c.alignment);
         EXPECT_EQ(t.glyphs[2].x, c.firstX + shortW) << int(c.alignment);  // the break

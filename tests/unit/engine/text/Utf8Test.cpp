@@ -18,7 +18,10 @@ TEST(Utf8Test, DecodesWellFormedAndReplacesEachBadByte) {
     const Utf8Case cases[] = {
         {"ascii", "ab", {'a', 'b'}},
         {"two to four bytes", "\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80", {0xE9, 0x4E2D, 0x1F600}},
-        {"stray continuation", "a\x80" "b", {'a', R, 'b'}},
+        {"stray continuation",
+         "a\x80"
+         "b",
+         {'a', R, 'b'}},
         {"truncated at end", "\xE4\xB8", {R, R}},
         {"truncated before ascii", "\xE4\xB8z", {R, R, 'z'}},
         {"overlong", "\xC0\xAF\xE0\x80\xAF", {R, R, R, R, R}},
@@ -29,8 +32,8 @@ TEST(Utf8Test, DecodesWellFormedAndReplacesEachBadByte) {
     };
     for (const Utf8Case& c : cases) {
         EXPECT_EQ(decodeUtf8(c.bytes), c.codePoints) << c.name;
-        const bool valid = std::find(c.codePoints.begin(), c.codePoints.end(), R) ==
-                           c.codePoints.end();
+        const bool valid =
+            std::find(c.codePoints.begin(), c.codePoints.end(), R) == c.codePoints.end();
         EXPECT_EQ(isValidUtf8(c.bytes), valid) << c.name;
     }
 }
