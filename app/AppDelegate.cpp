@@ -1,12 +1,14 @@
 #include "app/AppDelegate.h"
 
-#include "app/GameScene.h"
+#include "app/JavaBridge.h"
 #include "core/TzAnimationFactory.h"
 #include "core/TzPath.h"
 #include "audio/TzAudioProcssor.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/View.h"
+#include "script/GameScene.h"
+#include "script/GlobalFunctions.h"
 
 bool AppDelegate::initInstance() {
     return true;
@@ -18,6 +20,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     director.setProjection2D();
     director.setAnimationInterval(1.0 / 30);
     TzEngine::TzPath::setFullName(false);
+    TzEngine::setUrlOpener(AndroidOpenUrl);
 
     GameScene* scene = GameScene::node();
     ENGINE_FAIL_COND_V(!scene, false, "cannot build the root scene");

@@ -16,7 +16,8 @@ public:
     virtual bool initInstance();
     // Attaches the shared view to the director, selects the 2D projection, sets the frame
     // interval to 1/30 s, makes resource paths come back joined to the roots as they were
-    // set (TzPath::setFullName(false)) and runs GameScene::node() as the first scene.
+    // set (TzPath::setFullName(false)), has openUrl open urls through the Java shell
+    // (AndroidOpenUrl) and runs GameScene::node() as the first scene.
     // True; false only when the root scene cannot be built (logged).
     virtual bool applicationDidFinishLaunching();
     // Drops the cached animation frames no animation uses and stops the background music.

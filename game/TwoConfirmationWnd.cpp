@@ -10,7 +10,7 @@
 #include "app/DisplayScale.h"
 #include "core/TzPath.h"
 #include "engine/lua/ScriptEngine.h"
-#include "script/LanguageTextParser.h"
+#include "core/LanguageTextParser.h"
 
 namespace TzEngine {
 

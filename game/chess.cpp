@@ -13,8 +13,8 @@
 #include "engine/base/Array.h"
 #include "engine/scene/Actions.h"
 #include "game/ActionNode.h"
-#include "script/GlobalFunctions.h"
-#include "script/LanguageTextParser.h"
+#include "ui/Game/src/TzNodeGeometry.h"
+#include "core/LanguageTextParser.h"
 
 namespace TzEngine {
 

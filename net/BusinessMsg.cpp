@@ -23,7 +23,7 @@
 #include "net/DataReader.h"
 #include "net/DataWriter.h"
 #include "net/PacketCodec.h"
-#include "script/GlobalFunctions.h"
+#include "core/TzTime.h"
 
 namespace TzEngine {
 

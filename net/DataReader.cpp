@@ -2,12 +2,12 @@
 
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "engine/base/Log.h"
 #include "engine/lua/ScriptHandler.h"
 #include "net/JsonText.h"
-#include "script/GlobalFunctions.h"
-#include "script/LanguageTextParser.h"
+#include "core/LanguageTextParser.h"
 
 namespace TzEngine {
 namespace {
@@ -19,7 +19,7 @@ void showUserMessage(const char* text) {
     if (g_userMessageSink)
         g_userMessageSink(text);
     else
-        showMsg(text);
+        engine::log("DataReader: no user message sink installed, not shown: %s", text);
 }
 
 const Json::Value* member(const Json::Value& object, const char* key) {
@@ -49,8 +49,8 @@ uint32_t DataReader::getSrvTime() {
     return g_serverTime;
 }
 
-void DataReader::setUserMessageSink(UserMessageSink sink) {
-    g_userMessageSink = sink;
+DataReader::UserMessageSink DataReader::setUserMessageSink(UserMessageSink sink) {
+    return std::exchange(g_userMessageSink, sink);
 }
 
 DataReader::NumberClass DataReader::numberClass(const Json::Value& value) {

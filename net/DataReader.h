@@ -104,9 +104,10 @@ public:
     void setMsgInfo(const MsgHeadInfo& head) { m_msgHead = head; }
     const MsgHeadInfo& getMsgInfo() const { return m_msgHead; }
 
-    // Where failed-reply texts go; null restores the default (showMsg). For tests and hosts.
+    // Where failed-reply texts go: the root scene installs the script API's showMsg. With
+    // none installed the text is logged. Returns the sink it replaces.
     using UserMessageSink = void (*)(const char* text);
-    static void setUserMessageSink(UserMessageSink sink);
+    static UserMessageSink setUserMessageSink(UserMessageSink sink);
 
 private:
     enum class NumberClass { None, Int, UInt, Real };

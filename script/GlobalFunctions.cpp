@@ -1,7 +1,7 @@
 #include "script/GlobalFunctions.h"
 
 #include <cstring>
-#include <vector>
+#include <utility>
 
 #include "core/TzAnimation.h"
 #include "core/TzAnimationFactory.h"
@@ -10,14 +10,12 @@
 #include "core/TzFile.h"
 #include "ui/Game/src/TzTextBox.h"
 #include "ui/Game/src/TzNode.h"
-#include "app/GameScene.h"
+#include "ui/Game/src/TzNodeGeometry.h"
+#include "script/GameScene.h"
 #include "app/DisplayScale.h"
-#include "app/JavaBridge.h"
-#include "engine/base/Clock.h"
 #include "engine/base/Config.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/actions/ActionInterval.h"
 #include "game/actionLabel.h"
 #include "net/TzHttpProcessor.h"
 
@@ -100,54 +98,6 @@ TzNode* gGTL() {
     return rootLayer(GameScene::kTopLayerTag);
 }
 
-void setPos(TzNode* node, int x, int y) {
-    if (node) node->setPosition(float(x), float(y));
-}
-
-void setSize(TzNode* node, int width, int height) {
-    if (node) node->setContentSize(engine::Size(float(width), float(height)));
-}
-
-void setAP(TzNode* node, float x, float y) {
-    if (node) node->setAnchorPoint(engine::Point(x, y));
-}
-
-engine::Size getNSzie(TzNode* node) {
-    return node ? node->getContentSize() : engine::Size();
-}
-
-engine::Point getPos(TzNode* node) {
-    return node ? node->getPosition() : engine::Point();
-}
-
-void centerToNode(TzNode* parent, TzNode* child) {
-    if (!parent || !child) return;
-    const engine::Size size = parent->getContentSize();
-    child->setAnchorPoint(engine::Point(0.5f, 0.5f));
-    child->setPosition(float(int(size.width / 2)), float(int(size.height / 2)));
-}
-
-TzNode* uiByStrAPare(const char* path, TzNode* start) {
-    TzNode* node = start;
-    if (!path || !*path) return node;
-    const char* part = path;
-    while (true) {
-        const char* end = std::strchr(part, '_');
-        int tag = TzString(part, end ? int(end - part) : int(std::strlen(part))).toInt();
-        if (tag == -1) return nullptr;
-        if (node) {
-            node = node->getChildByTag(tag);
-            if (!node) return nullptr;
-        }
-        if (!end) return node;
-        part = end + 1;
-    }
-}
-
-void moveTo(TzNode* node, int x, int y, float duration) {
-    if (node) node->runAction(engine::MoveTo::create(duration, engine::Point(float(x), float(y))));
-}
-
 TzAnimationNode* getAniNode(int group, int index, float value, bool flag) {
     TzAnimation* animation =
         TzAnimationFactory::getSingleton()->generateAnimationFormPlist(group, index, 0);
@@ -189,8 +139,20 @@ void showMsg(const char* text) {
     label->showActionUp();
 }
 
+namespace {
+UrlOpener g_urlOpener = nullptr;
+}  // namespace
+
 void openUrl(const char* url) {
-    AndroidOpenUrl(url);
+    if (!url) return;
+    if (g_urlOpener)
+        g_urlOpener(url);
+    else
+        engine::log("openUrl: no url opener installed, not opening %s", url);
+}
+
+UrlOpener setUrlOpener(UrlOpener opener) {
+    return std::exchange(g_urlOpener, opener);
 }
 
 bool isFileExists(const char* path) {
@@ -222,20 +184,6 @@ bool isANULLXml(xmlNodePtr node) {
 
 void luaLog(const char* text) {
     if (text) engine::log("%s", text);
-}
-
-long timeWithSec() {
-    return long(engine::Clock::nowMicros() / 1000000);
-}
-
-long timeWithUsec() {
-    return long(engine::Clock::nowMicros() % 1000000);
-}
-
-int32_t timeWithMsec() {
-    // One clock read: seconds and microseconds read apart could straddle a second and step
-    // back by one. The unsigned cast wraps at 32 bits; the signed one gives the value.
-    return int32_t(uint32_t(uint64_t(engine::Clock::nowMicros() / 1000)));
 }
 
 }  // namespace TzEngine

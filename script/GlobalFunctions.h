@@ -1,12 +1,7 @@
 // Global functions of the script API (also called from native code): the root scene's
-// layers, node geometry, colours, construction helpers, files, text, numbers, logging,
-// and the time of day on the engine's clock.
-//
-// Every function that takes a node does nothing (or returns a zero point or size) for a
-// null node.
+// layers, colours, construction helpers, files, text, numbers and logging. The node
+// geometry helpers the scripts see with them are the toolkit's (ui/Game/src/TzNodeGeometry.h).
 #pragma once
-
-#include <cstdint>
 
 #include "core/TzString.h"
 #include "engine/base/Color.h"
@@ -48,20 +43,6 @@ TzNode* gGTL();
 int gX(int v);
 int gY(int v);
 
-void setPos(TzNode* node, int x, int y);
-void setSize(TzNode* node, int width, int height);
-void setAP(TzNode* node, float x, float y);
-engine::Size getNSzie(TzNode* node);
-engine::Point getPos(TzNode* node);
-// Centres the child on the parent: anchor (0.5, 0.5), position half the parent's size,
-// each coordinate truncated to a whole number.
-void centerToNode(TzNode* parent, TzNode* child);
-// The node at a path of tags joined by "_" below `start` ("3_12": the child tagged 12 of
-// the child tagged 3). Null when a child is missing or a tag is -1; `start` for "".
-TzNode* uiByStrAPare(const char* path, TzNode* start);
-// Runs the engine's move-to action on the node.
-void moveTo(TzNode* node, int x, int y, float duration);
-
 // Frame animation `group`/`index` in an animation node; null when there is none.
 TzAnimationNode* getAniNode(int group, int index, float value = 0, bool flag = false);
 // A null font is the default font name, at getFontSize(12).
@@ -71,7 +52,13 @@ TzTextBox* createTextBoxWithParser(int width, int height, const char* font, int 
 bool isFileExists(const char* path);
 void deleteFile(const char* path);
 void requestFromWeb(const char* url);
+// Hands the url to the installed opener; a null url is ignored.
 void openUrl(const char* url);
+// What opens a url on this platform (the application installs the shell's browser at
+// launch). Until one is installed, openUrl logs the url it could not open. Returns the
+// opener it replaces.
+using UrlOpener = void (*)(const char* url);
+UrlOpener setUrlOpener(UrlOpener opener);
 
 // Bitwise and / or of the numbers as signed 32-bit integers.
 int luaAnd(int a, int b);
@@ -84,12 +71,5 @@ bool isANULLXml(xmlNodePtr node);
 void luaLog(const char* text);
 // Shows a rising red message on the top layer.
 void showMsg(const char* text);
-
-// The engine clock's time of day: whole seconds, the microseconds part (0-999999), and
-// seconds * 1000 + microseconds / 1000 in wrapping signed 32-bit arithmetic (only the
-// differences of its values mean something).
-long timeWithSec();
-long timeWithUsec();
-int32_t timeWithMsec();
 
 }  // namespace TzEngine

@@ -11,7 +11,7 @@
 #include "engine/base/CallOut.h"
 #include "engine/lua/ScriptHandler.h"
 #include "net/BusinessMsg.h"
-#include "script/LanguageTextParser.h"
+#include "core/LanguageTextParser.h"
 
 namespace TzEngine {
 

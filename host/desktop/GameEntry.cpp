@@ -6,7 +6,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "net/BusinessMsg.h"
-#include "script/LanguageTextParser.h"
+#include "core/LanguageTextParser.h"
 #include "script/LuaData.h"
 #include "script/LuaReCall.h"
 

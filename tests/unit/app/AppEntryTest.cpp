@@ -9,7 +9,10 @@
 #include "core/TzCoreFlags.h"
 #include "ui/Game/src/TzNode.h"
 #include "core/TzPath.h"
-#include "app/GameScene.h"
+#include "app/JavaBridge.h"
+#include "net/DataReader.h"
+#include "script/GameScene.h"
+#include "script/GlobalFunctions.h"
 #include "engine/base/Array.h"
 #include "engine/base/Log.h"
 #include "engine/render/Image.h"
@@ -99,6 +102,24 @@ TEST_F(AppEntryTest, FirstSurfaceCallStartsTheRootScene) {
     // The layers survive the orphan check of the next ticks: they have a parent.
     director.stepFrame(1.0 / 30);
     EXPECT_EQ(scene->getUINode()->getChildren()->count(), 3u);
+}
+
+// Launching installs what the lower layers reach the scripts and the shell through.
+TEST_F(AppEntryTest, LaunchWiresFailedRepliesAndUrlsToTheirServices) {
+    tzAppSurfaceCreated(800, 480);
+    engine::Director::shared().stepFrame(1.0 / 30);
+    TzEngine::TzNode* top = TzEngine::gGTL();
+    ASSERT_NE(top, nullptr);
+    const unsigned before = top->getChildren() ? top->getChildren()->count() : 0;
+
+    TzEngine::DataReader reader;
+    EXPECT_FALSE(reader.readJson(R"({"srId":"x","statusCode":5,"statusMessage":"busy"})"));
+    ASSERT_NE(top->getChildren(), nullptr);
+    EXPECT_EQ(top->getChildren()->count(), before + 1) << "showMsg puts the text on the top layer";
+
+    const TzEngine::UrlOpener opener = TzEngine::setUrlOpener(nullptr);
+    EXPECT_EQ(opener, &AndroidOpenUrl);
+    TzEngine::setUrlOpener(opener);
 }
 
 TEST_F(AppEntryTest, LaterSurfaceCallsOnlyReloadTextures) {

@@ -7,7 +7,7 @@
 #include "core/TzAnimationFactory.h"
 #include "engine/render/Image.h"
 #include "game/chess.h"
-#include "script/LanguageTextParser.h"
+#include "core/LanguageTextParser.h"
 #include "tests/unit/ui/UiTestFixture.h"
 
 namespace {

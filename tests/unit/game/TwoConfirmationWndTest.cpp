@@ -20,7 +20,7 @@ extern "C" {
 #include "engine/lua/ScriptEngine.h"
 #include "engine/render/Image.h"
 #include "engine/render/TextureCache.h"
-#include "script/LanguageTextParser.h"
+#include "core/LanguageTextParser.h"
 #include "tests/support/TestPaths.h"
 #include "tests/unit/ui/UiTestFixture.h"
 

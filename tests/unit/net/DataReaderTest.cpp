@@ -7,7 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/base/Ref.h"
-#include "script/LanguageTextParser.h"
+#include "core/LanguageTextParser.h"
+#include "tests/support/CapturedLog.h"
 #include "tests/unit/core/TempFolder.h"
 #include "tests/unit/script/ScriptFixture.h"
 
@@ -28,15 +29,16 @@ protected:
         ASSERT_TRUE(scripts->executeString(
             "srvCalls = 0 function srvReturnCall() srvCalls = srvCalls + 1 end"));
         g_shown.clear();
-        DataReader::setUserMessageSink(recordShown);
+        m_previousSink = DataReader::setUserMessageSink(recordShown);
     }
     void TearDown() override {
-        DataReader::setUserMessageSink(nullptr);
+        DataReader::setUserMessageSink(m_previousSink);
         ScriptFixture::TearDown();
     }
     double srvCalls() { return number("srvCalls"); }
 
     DataReader reader;
+    DataReader::UserMessageSink m_previousSink = nullptr;
 };
 
 TEST_F(DataReaderTest, SuccessfulReplyTakesCommandIdAndSetsReturnFlag) {
@@ -120,6 +122,13 @@ TEST_F(DataReaderTest, FailedReplyShowsLanguageTextOrMessage) {
     g_shown.clear();
     EXPECT_FALSE(reader.readJson(R"({"srId":"x","statusCode":5,"statusMessage":12})"));
     EXPECT_TRUE(g_shown.empty());
+}
+
+TEST_F(DataReaderTest, FailedReplyWithNoSinkInstalledIsLogged) {
+    DataReader::setUserMessageSink(nullptr);
+    testing_support::CapturedLog log;
+    EXPECT_FALSE(reader.readJson(R"({"srId":"x","statusCode":5,"statusMessage":"server busy"})"));
+    EXPECT_EQ(log.count("no user message sink installed, not shown: server busy"), 1);
 }
 
 TEST_F(DataReaderTest, RealDateSetsServerClockAndCallsScript) {

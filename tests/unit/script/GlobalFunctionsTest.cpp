@@ -2,41 +2,34 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/base/Clock.h"
+#include <string>
+#include <vector>
+
+#include "tests/support/CapturedLog.h"
 
 namespace {
 
-class ManualClock : public ::testing::Test {
-protected:
-    void SetUp() override { engine::Clock::setManual(true); }
-    void TearDown() override { engine::Clock::setManual(false); }
-};
-
-TEST_F(ManualClock, TimeFunctionsReadTheEngineClock) {
-    engine::Clock::setManualMicros(1700000000LL * 1000000 + 123456);
-    EXPECT_EQ(TzEngine::timeWithSec(), 1700000000);
-    EXPECT_EQ(TzEngine::timeWithUsec(), 123456);
+std::vector<std::string> g_opened;
+void recordOpened(const char* url) {
+    g_opened.emplace_back(url);
 }
 
-TEST_F(ManualClock, MillisecondDifferencesSurviveThe32BitWrap) {
-    struct Case {
-        int64_t startMicros;
-        double later;
-        int32_t expected;
-    };
-    // The second start puts the two readings on either side of 2^31 milliseconds.
-    const Case cases[] = {{5000000, 1.5, 1500},
-                          {2147483LL * 1000000 + 500000, 1.5, 1500},
-                          {4294967LL * 1000000 + 100000, 2.25, 2250},
-                          {1000000000LL * 1000000 + 999, 0.0015, 1}};
-    for (const Case& c : cases) {
-        engine::Clock::setManualMicros(c.startMicros);
-        const int32_t before = TzEngine::timeWithMsec();
-        engine::Clock::advance(c.later);
-        const int32_t after = TzEngine::timeWithMsec();
-        const int32_t difference = int32_t(uint32_t(after) - uint32_t(before));
-        EXPECT_NEAR(difference, c.expected, 1) << c.startMicros;
+TEST(OpenUrl, GoesToTheInstalledOpenerAndIsLoggedWithoutOne) {
+    using TzEngine::openUrl;
+    const TzEngine::UrlOpener previous = TzEngine::setUrlOpener(nullptr);
+    {
+        testing_support::CapturedLog log;
+        openUrl("http://example.com/a");
+        openUrl(nullptr);
+        EXPECT_EQ(log.count("no url opener installed, not opening http://example.com/a"), 1);
+        EXPECT_EQ(log.lines(), 1);
     }
+    g_opened.clear();
+    TzEngine::setUrlOpener(recordOpened);
+    openUrl("http://example.com/b");
+    openUrl(nullptr);
+    EXPECT_EQ(g_opened, std::vector<std::string>{"http://example.com/b"});
+    TzEngine::setUrlOpener(previous);
 }
 
 }  // namespace

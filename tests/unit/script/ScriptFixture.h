@@ -11,7 +11,7 @@ extern "C" {
 #include "engine/base/Ref.h"
 #include "engine/lua/ScriptEngine.h"
 #include "net/BusinessMsg.h"
-#include "script/LanguageTextParser.h"
+#include "core/LanguageTextParser.h"
 #include "script/LuaData.h"
 #include "script/LuaReCall.h"
 

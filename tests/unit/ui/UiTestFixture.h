@@ -25,7 +25,7 @@ extern "C" {
 #include "engine/lua/ScriptEngine.h"
 #include "engine/render/Image.h"
 #include "engine/render/TextureCache.h"
-#include "script/LanguageTextParser.h"
+#include "core/LanguageTextParser.h"
 #include "engine/scene/View.h"
 #include "tests/support/HeadlessGL.h"
 #include "tests/support/TestPaths.h"

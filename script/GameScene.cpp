@@ -1,12 +1,14 @@
-#include "app/GameScene.h"
+#include "script/GameScene.h"
 
 #include "ui/Game/src/TzActivityIndicator.h"
 #include "ui/Game/src/TzNode.h"
 #include "audio/TzAudioProcssor.h"
 #include "net/BusinessMsg.h"
+#include "net/DataReader.h"
 #include "net/NetException.h"
 #include "engine/lua/ScriptEngine.h"
 #include "engine/scene/Director.h"
+#include "script/GlobalFunctions.h"
 #include "script/LuaData.h"
 #include "script/ScriptExport.h"
 
@@ -22,6 +24,7 @@ GameScene* GameScene::node() {
 
 GameScene::GameScene() {
     TzEngine::BusinessMsg::getSingleton();
+    TzEngine::DataReader::setUserMessageSink(TzEngine::showMsg);
 }
 
 GameScene::~GameScene() {

@@ -20,7 +20,8 @@ public:
     // initialisation fails.
     static GameScene* node();
 
-    // Creates the message dispatcher, which loads the message map.
+    // Creates the message dispatcher, which loads the message map, and sends the texts of
+    // failed replies to showMsg.
     GameScene();
     // Purges the audio manager.
     ~GameScene() override;

@@ -1,4 +1,4 @@
-#include "script/LanguageTextParser.h"
+#include "core/LanguageTextParser.h"
 
 #include <cstring>
 
