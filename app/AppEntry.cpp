@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "app/AppDelegate.h"
-#include "app/DisplayScale.h"
+#include "ui/Game/src/DisplayScale.h"
 #include "core/TzCoreFlags.h"
 #include "engine/base/Log.h"
 #include "engine/render/TextureCache.h"

@@ -8,7 +8,7 @@
 #include "app/AppEntry.h"
 #include "engine/base/Log.h"
 
-// tzclient sees the JDK's headers only when the build found them.
+// The app layer sees the JDK's headers only when the build found them.
 #if __has_include(<jni.h>)
 #include <jni.h>
 #define TZ_BRIDGE_HAS_JNI 1

@@ -1,11 +1,7 @@
 # The sample game's generated pictures, animations and language tables: the generators in
 # scripts/ write them into examples/demo, and the toolkit skins and spinner also into the
 # widget gallery examples/widgets (only files whose bytes change), so a fresh clone has them
-# after its first build. The system Python carries the Debian packages they use.
-find_program(TZ_SYSTEM_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH)
-if(NOT TZ_SYSTEM_PYTHON)
-    find_program(TZ_SYSTEM_PYTHON python3 REQUIRED)
-endif()
+# after its first build.
 file(GLOB TZ_DEMO_GENERATORS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/scripts/*.py)
 set(TZ_DEMO_ART_STAMP ${CMAKE_BINARY_DIR}/demo-art.stamp)
 add_custom_command(OUTPUT ${TZ_DEMO_ART_STAMP}

@@ -21,7 +21,7 @@
 #include "engine/base/CallOut.h"
 #include "engine/base/Log.h"
 #include "engine/base/MainQueue.h"
-#include "net/PacketCodec.h"
+#include "core/PacketCodec.h"
 
 namespace TzEngine {
 

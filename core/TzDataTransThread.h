@@ -1,7 +1,7 @@
 // TzDataTransThread: the one server connection, run on a thread of its own.
 //
 // run() starts a worker thread that resolves the host, connects over TCP and then reads
-// frames (net/PacketCodec.h: 4-byte big-endian length, then that many bytes) and writes
+// frames (core/PacketCodec.h: 4-byte big-endian length, then that many bytes) and writes
 // what sendMsg hands it, in order. The worker touches no engine object: the frames of each
 // socket read go to the engine's main-thread queue (engine::MainQueue) as one task, as does
 // the interrupt, so they reach the message center and the interrupt callback during the

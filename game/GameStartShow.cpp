@@ -2,7 +2,7 @@
 
 #include "ui/Game/src/TzImage.h"
 #include "ui/Game/src/TzLabel.h"
-#include "app/DisplayScale.h"
+#include "ui/Game/src/DisplayScale.h"
 #include "engine/scene/Actions.h"
 #include "engine/scene/Director.h"
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "ui/Game/src/TzLabel.h"
-#include "app/DisplayScale.h"
+#include "ui/Game/src/DisplayScale.h"
 #include "core/TzPath.h"
 #include "core/TzTile.h"
 #include "engine/lua/ScriptHandler.h"

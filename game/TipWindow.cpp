@@ -5,13 +5,13 @@
 #include "ui/Game/src/TzImage.h"
 #include "ui/Game/src/TzLabel.h"
 #include "ui/Game/src/TzTextBox.h"
-#include "app/DisplayScale.h"
+#include "ui/Game/src/DisplayScale.h"
 #include "core/TzPath.h"
 #include "engine/input/Touch.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/input/TouchSet.h"
 #include "engine/lua/ScriptEngine.h"
-#include "script/ScriptConstants.h"
+#include "ui/Game/src/TzUiConstants.h"
 
 namespace TzEngine {
 

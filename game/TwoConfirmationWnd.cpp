@@ -7,7 +7,7 @@
 #include "ui/Game/src/TzImage.h"
 #include "ui/Game/src/TzLabel.h"
 #include "ui/Game/src/TzTextBox.h"
-#include "app/DisplayScale.h"
+#include "ui/Game/src/DisplayScale.h"
 #include "core/TzPath.h"
 #include "engine/lua/ScriptEngine.h"
 #include "core/LanguageTextParser.h"

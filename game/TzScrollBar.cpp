@@ -11,7 +11,7 @@
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
-#include "script/ScriptConstants.h"
+#include "game/TzGameConstants.h"
 
 namespace TzEngine {
 

@@ -29,7 +29,7 @@ class TzTile;
 class TzScrollBar : public TzNode {
 public:
     // Initialised (touch on) with direction TzSBHorizontal or TzSBVertical
-    // (script/ScriptConstants.h); auto-released; null when init fails.
+    // (game/TzGameConstants.h); auto-released; null when init fails.
     static TzScrollBar* create(unsigned char direction);
     // The bar whose callback is running; null outside that call.
     static TzScrollBar* getCurRecallTzsb();

@@ -1,6 +1,6 @@
 #include "game/actionLabel.h"
 
-#include "app/DisplayScale.h"
+#include "ui/Game/src/DisplayScale.h"
 #include "engine/scene/Actions.h"
 
 namespace TzEngine {

@@ -5,7 +5,7 @@
 #include "ui/Game/src/TzAnimationNode.h"
 #include "ui/Game/src/TzImage.h"
 #include "ui/Game/src/TzLabel.h"
-#include "app/DisplayScale.h"
+#include "ui/Game/src/DisplayScale.h"
 #include "audio/TzAudioProcssor.h"
 #include "core/TzAnimation.h"
 #include "core/TzAnimationFactory.h"

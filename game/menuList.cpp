@@ -6,12 +6,12 @@
 #include "ui/Game/src/TzButton.h"
 #include "ui/Game/src/TzDragNode.h"
 #include "ui/Game/src/TzLabel.h"
-#include "app/DisplayScale.h"
+#include "ui/Game/src/DisplayScale.h"
 #include "core/TzString.h"
 #include "engine/base/Log.h"
 #include "engine/lua/ScriptEngine.h"
 #include "engine/scene/Director.h"
-#include "script/ScriptConstants.h"
+#include "ui/Game/src/TzUiConstants.h"
 
 namespace TzEngine {
 

@@ -22,7 +22,7 @@
 #include "engine/scene/Director.h"
 #include "net/DataReader.h"
 #include "net/DataWriter.h"
-#include "net/PacketCodec.h"
+#include "core/PacketCodec.h"
 #include "core/TzTime.h"
 
 namespace TzEngine {

@@ -8,7 +8,7 @@
 #include "core/TzDataTransThread.h"
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
-#include "net/PacketCodec.h"
+#include "core/PacketCodec.h"
 
 namespace TzEngine {
 

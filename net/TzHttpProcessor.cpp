@@ -1,7 +1,7 @@
 #include "net/TzHttpProcessor.h"
 
 #include "engine/lua/ScriptHandler.h"
-#include "script/ScriptConstants.h"
+#include "net/TzNetConstants.h"
 
 namespace TzEngine {
 

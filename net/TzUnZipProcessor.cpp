@@ -2,7 +2,7 @@
 
 #include "core/TzPath.h"
 #include "engine/lua/ScriptHandler.h"
-#include "script/ScriptConstants.h"
+#include "net/TzNetConstants.h"
 
 namespace TzEngine {
 

@@ -12,7 +12,7 @@
 #include "ui/Game/src/TzNode.h"
 #include "ui/Game/src/TzNodeGeometry.h"
 #include "script/GameScene.h"
-#include "app/DisplayScale.h"
+#include "ui/Game/src/DisplayScale.h"
 #include "engine/base/Config.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"

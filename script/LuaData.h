@@ -20,6 +20,12 @@ namespace TzEngine {
 
 class TzDataTransStream;
 
+// Kinds of data streams handed to scripts; any integer is accepted as a kind. The script
+// bindings read this enum straight from here (script/pkg/scriptexport.pkg).
+// tolua_begin
+enum EnumLuaData { LuaData_NULL = 0 };
+// tolua_end
+
 class LuaData : public engine::Ref {
 public:
     static LuaData* getSingleton();

@@ -2,12 +2,12 @@
 // header on top of this.
 #pragma once
 
+#include "core/TzString.h"
 #include "engine/base/Array.h"
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
-#include "script/ScriptConstants.h"
 #include "script/ToluaFix.h"
 
 using namespace engine;

@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
 """Writes the script API reference (Markdown) from the binding declarations.
 
-    make-api-reference.py PKG_DIR NOTES_FILE OUT.md
+    make-api-reference.py SOURCE_ROOT NOTES_FILE OUT.md
 
-Reads PKG_DIR/scriptexport.pkg and the files it pulls in with $pfile, in registration
-order, and lists constants (with their values from script/ScriptConstants.h, next to
-PKG_DIR), classes (with their bases, fields and functions) and global
-functions. NOTES_FILE adds hand-written text to entries: blocks that open with a line
+Reads SOURCE_ROOT/script/pkg/scriptexport.pkg and the files it pulls in, in registration
+order (paths from SOURCE_ROOT, as tolua++ reads them: $pfile a whole file, $cfile the
+lines of a C++ header between its tolua_begin and tolua_end markers), and lists constants
+(with the values their headers give), classes (with their bases, fields and functions)
+and global functions. NOTES_FILE adds hand-written text to entries: blocks that open with a line
 "## Class:function", "## function" or "## Class" (the text below it up to the next "##"
 is merged under that entry; "handler(...)" lines describe a handler's arguments) and a
 leading block before the first "##" that opens the reference. A note naming no declared
@@ -18,7 +19,7 @@ import re
 import sys
 from pathlib import Path
 
-ROOT_PACKAGE = "scriptexport.pkg"
+ROOT_PACKAGE = "script/pkg/scriptexport.pkg"
 
 
 class Entry:
@@ -28,7 +29,7 @@ class Entry:
         self.bases = []
         self.fields = []      # (declaration, name)
         self.functions = {}   # name -> [signatures], in declaration order
-        self.values = []      # enum values
+        self.values = []      # enum values: (name, number)
         self.is_module = False
 
 
@@ -36,18 +37,29 @@ def strip_comment(line):
     return line.split("//", 1)[0].rstrip()
 
 
-def read_declarations(pkg_dir):
+def exported_lines(header):
+    """The lines of a C++ header that tolua++ takes with $cfile: those between a
+    tolua_begin and a tolua_end marker."""
+    blocks = re.findall(r"^[^\n]*\btolua_begin\b[^\n]*\n(.*?)^[^\n]*\btolua_end\b", header, re.M | re.S)
+    return "".join(blocks).splitlines()
+
+
+def read_declarations(root):
     """Declaration lines of every pulled-in file, in order, with the comment block that
     precedes each one."""
     lines = []
 
-    def read(path):
+    def read(path, text_lines=None):
         comment = []
-        for raw in (pkg_dir / path).read_text(encoding="utf-8").splitlines():
+        if text_lines is None:
+            text_lines = (root / path).read_text(encoding="utf-8").splitlines()
+        for raw in text_lines:
             text = raw.strip()
-            pfile = re.match(r'\$pfile\s+"([^"]+)"', text)
-            if pfile:
-                read(pfile.group(1))
+            pulled = re.match(r'\$([pc])file\s+"([^"]+)"', text)
+            if pulled and pulled.group(1) == "p":
+                read(pulled.group(2))
+            elif pulled:
+                read(pulled.group(2), exported_lines((root / pulled.group(2)).read_text(encoding="utf-8")))
             elif text.startswith("//"):
                 comment.append(text[2:].strip())
             elif text.startswith("$") or not text:
@@ -70,12 +82,17 @@ def split_function(declaration):
     return match.group(2), declaration.rstrip(";")
 
 
-def parse(pkg_dir):
+def parse(root):
     """Enums, classes and modules (tables of functions, kept with the classes, marked
     is_module), and the global functions."""
     enums, classes, globals_ = [], [], Entry("globals", "")
     current = None
-    for text, comment in read_declarations(pkg_dir):
+    for text, comment in read_declarations(root):
+        one_line_enum = re.match(r"enum\s+(\w+)\s*\{(.*)\}\s*;$", text)
+        if one_line_enum and current is None:
+            enums.append(Entry(one_line_enum.group(1), comment))
+            add_enum_values(enums[-1], one_line_enum.group(2))
+            continue
         opening = re.match(r"(class|struct|enum|module)\s+(\w+)\s*(?::\s*(.*?))?\s*\{?\s*(\}\s*;)?$", text)
         if opening and current is None:
             kind, name, bases = opening.group(1), opening.group(2), opening.group(3)
@@ -91,7 +108,7 @@ def parse(pkg_dir):
             current = None
             continue
         if current is not None and current in enums:
-            current.values += [v.strip() for v in text.split(",") if v.strip()]
+            add_enum_values(current, text)
             continue
         owner = current or globals_
         function = split_function(text)
@@ -102,9 +119,16 @@ def parse(pkg_dir):
     return enums, classes, globals_
 
 
-def constant_values(pkg_dir):
-    header = (pkg_dir.parent / "ScriptConstants.h").read_text(encoding="utf-8")
-    return dict(re.findall(r"\b(\w+)\s*=\s*(-?\d+)", header))
+def add_enum_values(enum, text):
+    """Appends the values listed in text ("a = 1, b, c = 5"), numbered as C numbers them:
+    an explicit number, else one more than the value before."""
+    for item in filter(None, (v.strip() for v in text.split(","))):
+        name, _, number = (part.strip() for part in item.partition("="))
+        if number:
+            value = int(number, 0)
+        else:
+            value = enum.values[-1][1] + 1 if enum.values else 0
+        enum.values.append((name, value))
 
 
 def read_notes(path):
@@ -153,7 +177,7 @@ def anchor(name):
     return name.lower().replace(":", "").replace(".", "").replace("~", "")
 
 
-def write(enums, classes, globals_, values, intro, notes, out):
+def write(enums, classes, globals_, intro, notes, out):
     used = set()
 
     def note(key):
@@ -168,7 +192,7 @@ def write(enums, classes, globals_, values, intro, notes, out):
     doc += [f"- [{c.name}](#{anchor(c.name)})" for c in classes]
     doc += ["", "## Constants", "", "Each enum's values are global numbers.", ""]
     for enum in enums:
-        doc.append(f"- `{enum.name}`: " + ", ".join(f"`{v}` = {values[v]}" for v in enum.values))
+        doc.append(f"- `{enum.name}`: " + ", ".join(f"`{v}` = {n}" for v, n in enum.values))
     doc += ["", "## Global functions", ""]
     doc += function_list(globals_, note)
     for cls in classes:
@@ -212,14 +236,10 @@ def function_list(entry, note):
 def main():
     if len(sys.argv) != 4:
         sys.exit(__doc__)
-    pkg_dir, notes_file, out = Path(sys.argv[1]), sys.argv[2], sys.argv[3]
-    enums, classes, globals_ = parse(pkg_dir)
+    root, notes_file, out = Path(sys.argv[1]), sys.argv[2], sys.argv[3]
+    enums, classes, globals_ = parse(root)
     intro, notes = read_notes(notes_file)
-    values = constant_values(pkg_dir)
-    unknown = [v for enum in enums for v in enum.values if v not in values]
-    if unknown:
-        sys.exit("make-api-reference: no value in ScriptConstants.h for " + ", ".join(unknown))
-    write(enums, classes, globals_, values, intro, notes, out)
+    write(enums, classes, globals_, intro, notes, out)
 
 
 if __name__ == "__main__":

@@ -18,7 +18,7 @@
 
 #include "core/TzDataTransThread.h"
 #include "engine/scene/Director.h"
-#include "net/PacketCodec.h"
+#include "core/PacketCodec.h"
 
 namespace bench {
 

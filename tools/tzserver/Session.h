@@ -16,7 +16,7 @@
 #include <memory>
 #include <string>
 
-#include "net/PacketCodec.h"
+#include "core/PacketCodec.h"
 
 namespace tzserver {
 

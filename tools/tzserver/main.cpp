@@ -4,7 +4,7 @@
 //            [--max-seconds 120] [--password-file <path>] [--seed 1] [--rooms 4]
 //            [--move-seconds 20] [--bot-ms 800] [--move-limit 100]
 //
-// It speaks the client's wire protocol over TCP (see net/PacketCodec.h):
+// It speaks the client's wire protocol over TCP (see core/PacketCodec.h):
 //   client -> server: L (4) | message id (4) | JSON argument array + "\n\n"
 //   server -> client: L (4) | message id (4) | error code (4) | body
 // A body sent with message id 0 and error code 0 is a text envelope

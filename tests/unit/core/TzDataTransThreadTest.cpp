@@ -13,7 +13,7 @@
 #include "core/TzMessageCenter.h"
 #include "engine/base/MainQueue.h"
 #include "engine/base/Ref.h"
-#include "net/PacketCodec.h"
+#include "core/PacketCodec.h"
 #include "tests/support/LoopbackServer.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "engine/lua/ScriptEngine.h"
 #include "engine/render/Image.h"
 #include "engine/render/TextureCache.h"
-#include "script/ScriptConstants.h"
+#include "game/TzGameConstants.h"
 #include "tests/support/DrawingFixture.h"
 #include "tests/support/TestPaths.h"
 #include "tests/unit/ui/UiTestFixture.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/DisplayScale.h"
+#include "ui/Game/src/DisplayScale.h"
 #include "tests/unit/ui/UiTestFixture.h"
 
 using engine::Point;

@@ -11,7 +11,7 @@ extern "C" {
 #include "ui/Game/src/TzButton.h"
 #include "ui/Game/src/TzDragNode.h"
 #include "ui/Game/src/TzLabel.h"
-#include "app/DisplayScale.h"
+#include "ui/Game/src/DisplayScale.h"
 #include "core/TzPath.h"
 #include "engine/audio/AudioPlayer.h"
 #include "engine/base/Array.h"

@@ -19,7 +19,7 @@
 #include "engine/scene/Director.h"
 #include "net/BusinessMsg.h"
 #include "net/DataReader.h"
-#include "net/PacketCodec.h"
+#include "core/PacketCodec.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/unit/core/TempFolder.h"
 

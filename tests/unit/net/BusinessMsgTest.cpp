@@ -21,7 +21,7 @@
 #include "net/DataReader.h"
 #include "net/DataWriter.h"
 #include "net/NetException.h"
-#include "net/PacketCodec.h"
+#include "core/PacketCodec.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/unit/core/TempFolder.h"
 #include "tests/unit/script/ScriptFixture.h"

@@ -11,7 +11,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Director.h"
-#include "net/PacketCodec.h"
+#include "core/PacketCodec.h"
 #include "tests/support/LoopbackServer.h"
 
 namespace {

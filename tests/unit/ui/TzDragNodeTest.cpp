@@ -12,7 +12,7 @@
 #include "engine/lua/ScriptEngine.h"
 #include "engine/render/Image.h"
 #include "engine/render/TextureCache.h"
-#include "script/ScriptConstants.h"
+#include "ui/Game/src/TzUiConstants.h"
 #include "tests/support/TestPaths.h"
 
 using engine::Point;

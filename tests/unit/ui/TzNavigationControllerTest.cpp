@@ -20,7 +20,7 @@ extern "C" {
 #include "engine/base/Array.h"
 #include "engine/lua/ScriptEngine.h"
 #include "engine/render/TextureCache.h"
-#include "script/ScriptConstants.h"
+#include "ui/Game/src/TzUiConstants.h"
 #include "tests/support/TestPaths.h"
 
 using engine::Point;

@@ -13,7 +13,7 @@
 #include "engine/base/CallOut.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/actions/ActionInterval.h"
-#include "script/ScriptConstants.h"
+#include "ui/Game/src/TzUiConstants.h"
 
 namespace TzEngine {
 

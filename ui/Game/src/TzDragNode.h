@@ -70,7 +70,7 @@ class TzDragNode : public TzNode {
     // Full paths. Drops the current frame, then loads the new one; when that fails the
     // node has no frame.
     void setFrameWithFile(const char* image, const char* description);
-    // EnumFrameType (script/ScriptConstants.h): resolves the skin's two files under
+    // EnumFrameType (ui/Game/src/TzUiConstants.h): resolves the skin's two files under
     // "kernal/" through TzPath; when either is missing, or for EnumFrameTypeNone and
     // unknown types, the current frame is kept.
     void setFrameType(unsigned char type);

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "ui/Game/src/TzInputFlags.h"
-#include "app/DisplayScale.h"
+#include "ui/Game/src/DisplayScale.h"
 #include "core/TzDetectLogObject.h"
 #include "core/TzDraw.h"
 #include "core/TzTexture2D.h"

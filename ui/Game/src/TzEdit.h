@@ -36,7 +36,7 @@
 #include "engine/base/Color.h"
 #include "engine/input/IMEDelegate.h"
 #include "engine/lua/ScriptHandler.h"
-#include "script/ScriptConstants.h"
+#include "ui/Game/src/TzUiConstants.h"
 
 namespace engine {
 class Texture2D;

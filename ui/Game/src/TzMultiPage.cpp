@@ -1,7 +1,7 @@
 #include "ui/Game/src/TzMultiPage.h"
 
 #include "ui/Game/src/TzButton.h"
-#include "app/DisplayScale.h"
+#include "ui/Game/src/DisplayScale.h"
 #include "core/TzPath.h"
 #include "engine/base/Array.h"
 #include "engine/base/Log.h"

@@ -2,7 +2,7 @@
 // along the top edge; tapping a tab shows its page, hides the others and restyles the
 // tabs (the current tab image drawn above the other tabs' image).
 //
-// Two looks (EnumMultiPageType, script/ScriptConstants.h): large tabs placed from a fixed left
+// Two looks (EnumMultiPageType, ui/Game/src/TzUiConstants.h): large tabs placed from a fixed left
 // margin of trunc(145 x ui scale x) and small tabs centred, each with its pair of images
 // "kernal/multi-page-<large|small>-<current|other>.png" resolved through TzPath. The
 // tabs are laid out from the other-tab image's width (points, truncated) each time a
@@ -22,7 +22,7 @@
 
 #include "ui/Game/src/TzNode.h"
 #include "engine/lua/ScriptHandler.h"
-#include "script/ScriptConstants.h"
+#include "ui/Game/src/TzUiConstants.h"
 
 namespace engine {
 class Array;

@@ -13,7 +13,7 @@
 #include <memory>
 
 #include "ui/Game/src/TzNode.h"
-#include "script/ScriptConstants.h"
+#include "ui/Game/src/TzUiConstants.h"
 
 namespace engine {
 class Array;

@@ -37,7 +37,7 @@
 #include "ui/Game/src/TzNode.h"
 #include "core/TzString.h"
 #include "engine/input/IMEDelegate.h"
-#include "script/ScriptConstants.h"
+#include "ui/Game/src/TzUiConstants.h"
 
 namespace engine {
 class Array;

@@ -2,7 +2,7 @@
 
 #include "ui/Game/src/TzText.h"
 #include "ui/Game/src/TzTextParserDelegate.h"
-#include "app/DisplayScale.h"
+#include "ui/Game/src/DisplayScale.h"
 #include "core/TzDetectLogObject.h"
 #include "core/TzDraw.h"
 #include "engine/base/Log.h"

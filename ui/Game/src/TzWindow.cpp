@@ -5,7 +5,7 @@
 
 #include "ui/Game/src/TzButton.h"
 #include "ui/Game/src/TzWindowController.h"
-#include "app/DisplayScale.h"
+#include "ui/Game/src/DisplayScale.h"
 #include "core/TzDetectLogObject.h"
 #include "core/TzPath.h"
 #include "core/TzTexture2D.h"

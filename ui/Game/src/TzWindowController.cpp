@@ -8,7 +8,7 @@
 #include "engine/base/CallOut.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scheduler.h"
-#include "script/ScriptConstants.h"
+#include "ui/Game/src/TzUiConstants.h"
 
 namespace TzEngine {
 

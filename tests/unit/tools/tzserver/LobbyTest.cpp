@@ -10,7 +10,7 @@
 #include <memory>
 #include <thread>
 
-#include "net/PacketCodec.h"
+#include "core/PacketCodec.h"
 
 namespace tzserver {
 namespace {

@@ -1,8 +1,13 @@
-// Every numeric constant the scripts see, grouped as the classes that take them use them.
+// Constants of the toolkit's widgets that scripts pass and receive.
+//
+// The script bindings read the enums between the two tolua markers below straight
+// from this file (script/pkg/scriptexport.pkg), so each value is written once. No other
+// line of this file may name a tolua marker: tolua++ would take it for one.
 #pragma once
 
 namespace TzEngine {
 
+// tolua_begin
 // Return-key kinds of the soft keyboard (edit fields).
 enum VNReturnKeyType {
     VNReturnKeyDefault = 0,
@@ -64,29 +69,6 @@ enum LuaControllerEvent {
     LuaControllerEventRemoveBegan = 3,
     LuaControllerEventBackToSelf = 4,
 };
-
-// Kinds of data streams handed to scripts; any integer is accepted as a kind.
-enum EnumLuaData { LuaData_NULL = 0 };
-
-// Confirmation window styles.
-enum ConfirmWindowStyle { cfwndWithTwoBtn = 0, cfwndAutoClose = 1 };
-
-// Timer display formats (the last name's spelling is the scripts').
-enum TimeFormatType { timeTypeSecOnly = 0, timeTypeSecAMin = 1, typeSecMinAHour = 2 };
-
-// Scroll bar directions.
-enum TzScrollBarDirection { TzSBHorizontal = 0, TzSBVertical = 1 };
-
-// Download events reported to scripts.
-enum HttpGetEvent {
-    httpGetError = 1,
-    httpGetBegin = 2,
-    httpGetIng = 3,
-    httpGetCompleted = 4,
-    httpGetSpeed = 5,
-};
-
-// Unzip events reported to scripts.
-enum UnZipEvent { unZipError = 1, unZipBegin = 2, unZipIng = 3, unZipCompleted = 4 };
+// tolua_end
 
 }  // namespace TzEngine

@@ -8,7 +8,7 @@
 // protocol error: the decoder fails before allocating anything for that frame.
 //
 // Header-only: the connection thread of the core services and the message writer of the
-// client library both use it, and the core services do not link the client library.
+// network layer both use it, and the reference server uses it without linking the client.
 #pragma once
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "net/PacketCodec.h"
+#include "core/PacketCodec.h"
 
 #include <gtest/gtest.h>
 

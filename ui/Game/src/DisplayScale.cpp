@@ -1,4 +1,4 @@
-#include "app/DisplayScale.h"
+#include "ui/Game/src/DisplayScale.h"
 
 #include "engine/scene/Director.h"
 #include "engine/scene/View.h"
