@@ -28,6 +28,7 @@ function(tz_add_layer name)
         list(FILTER sources EXCLUDE REGEX "${LAYER_EXCLUDE}")
     endif()
     add_library(${name} STATIC ${sources} ${LAYER_SOURCES})
+    tz_warnings_as_errors(${name})
     set_target_properties(${name} PROPERTIES OUTPUT_NAME tz_${name})
     target_include_directories(${name} PUBLIC $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>)
     get_property(below GLOBAL PROPERTY TZ_LAYERS)
@@ -66,4 +67,16 @@ function(tz_add_layer_check)
         DEPENDS ${script} ${checked}
         COMMENT "Checking that includes follow the layer order")
     add_custom_target(layer_check DEPENDS ${stamp})
+endfunction()
+
+# tz_warnings_as_errors(<target>...): with TZ_WERROR on, a warning in the target's own sources
+# fails the build. Every layer (tz_add_layer) and every host calls it; sources marked -w
+# (the generated bindings) stay silent.
+function(tz_warnings_as_errors)
+    if(NOT TZ_WERROR)
+        return()
+    endif()
+    foreach(target IN LISTS ARGN)
+        target_compile_options(${target} PRIVATE -Werror)
+    endforeach()
 endfunction()

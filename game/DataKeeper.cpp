@@ -63,10 +63,10 @@ bool DataKeeper::parserCmd() {
     if (getStrCmdID() != kGameCommand) return false;
     const Json::Value& root = dataValue();
     if (!root.isObject()) return false;
-    const Json::Value* obj = root.find("obj", "obj" + 3);
-    if (!obj || !obj->isString()) return false;
+    const Json::Value& obj = root["obj"];
+    if (!obj.isString()) return false;
 
-    const TzString game(obj->asString());
+    const TzString game(obj.asString());
     const bool resultMark = game.find("result") >= 0;
     const TzStringMap sections = game.split("|", true);
     if (pieceCount(sections) <= 2) {

@@ -348,7 +348,9 @@ TEST_F(KeeperTest, RandomGameStringsAreSafe) {
         bool hasResult = game.find("result") != std::string::npos;
         EXPECT_EQ(keeper.isResult(), hasResult) << game;
         EXPECT_EQ(keeper.getResultData(hasResult ? 4 : 0).gold, 0) << game;
-        if (!parsed) EXPECT_EQ(keeper.getCmd(), 0) << game;
+        if (!parsed) {
+            EXPECT_EQ(keeper.getCmd(), 0) << game;
+        }
         EXPECT_LE(keeper.getFiredChessSize(), length) << game;
 
         TzString section(game);

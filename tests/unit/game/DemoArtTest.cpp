@@ -57,7 +57,9 @@ TEST_F(DemoArtTest, EveryPieceOfEverySeatSuitAndLevelHasItsFaceAndFireAnimation)
                 ASSERT_FALSE(face.empty());
                 EXPECT_LE(face.width(), 74);
                 EXPECT_LE(face.height(), 74);
-                if (kind == 2) EXPECT_TRUE(animates(piece->getFireIndex()));
+                if (kind == 2) {
+                    EXPECT_TRUE(animates(piece->getFireIndex()));
+                }
             }
         }
     }

@@ -83,7 +83,9 @@ TEST_F(GameStartShowTest, CreateIsACentredBannerWithoutCloseButton) {
     EXPECT_EQ(banner->getContentSize(), Size(780, 200));
     EXPECT_EQ(banner->getAnchorPoint(), Point(0.5f, 0.5f));
     EXPECT_EQ(banner->getPosition(), Point(400, 240));
-    if (banner->getCloseButton()) EXPECT_FALSE(banner->getCloseButton()->getIsVisible());
+    if (banner->getCloseButton()) {
+        EXPECT_FALSE(banner->getCloseButton()->getIsVisible());
+    }
     EXPECT_EQ(banner->getChildByTag(GameStartShow::kIndicatorTag), nullptr);
 }
 

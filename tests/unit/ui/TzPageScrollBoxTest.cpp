@@ -94,9 +94,10 @@ TEST_F(TzPageScrollBoxTest, ADragSnapsToAPageBoundaryAndReportsTheChange) {
             *c.report ? std::vector<std::string>{c.report} : std::vector<std::string>{};
         EXPECT_EQ(recorder.events, expected);
         EXPECT_EQ(box->getPageIndex(), int(c.snapped / 300));
-        if (*c.report)
+        if (*c.report) {
             EXPECT_FALSE(box->isPageFirstTimeSelected(unsigned(c.snapped / 300)))
                 << "the page reached counts as selected";
+        }
         box->removeFromParentAndCleanup(true);
     }
 }

@@ -95,7 +95,7 @@ public:
     using engine::Layer::getChildByTag;
     using engine::Layer::removeChild;
     virtual void removeChild(TzNode* child, bool cleanup);
-    virtual void removeChildByTag(int tag, bool cleanup);
+    void removeChildByTag(int tag, bool cleanup) override;
     // Null when no child has the tag or the child is not a toolkit node.
     virtual TzNode* getChildByTag(int tag);
 
