@@ -2,9 +2,9 @@
 // NUL byte is the group list "data/ani/1.json"; the rest (or, without a NUL, the same bytes)
 // is the sprite sheet "data/ani/s.json", which a fixed group list "data/ani/2.json" names.
 // Both groups are asked for a few indices, then the factory forgets everything. Without a
-// GL context no frame texture loads, so the run covers parsing and lookups. Seed it with the
-// group lists and sheets of examples/demo/data/ani, with the sheet path changed to
-// "data/ani/s.json".
+// GL context no frame texture loads, so the run covers parsing and lookups. The seeds in
+// fuzz/corpus/animation_data are group lists and sheets of examples/demo/data/ani, with the
+// sheet path changed to "data/ani/s.json".
 #include <stdlib.h>
 
 #include <cstddef>
@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
 
 #include "core/TzAnimationFactory.h"
 #include "core/TzPath.h"
@@ -34,6 +35,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     std::string pattern = (std::filesystem::temp_directory_path() / "tz-ani-fuzz-XXXXXX").string();
     if (!mkdtemp(pattern.data())) return 1;
     g_folder = pattern;
+    std::atexit([] {
+        std::error_code ignored;
+        std::filesystem::remove_all(g_folder, ignored);
+    });
     std::filesystem::create_directories(g_folder + "/data/ani");
     const char fixedGroup[] =
         R"({"sheet": "data/ani/s.json", "animations": {"1": {"frames": ["a", "b"]}}})";

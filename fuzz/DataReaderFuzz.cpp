@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the message reader: as an envelope (NUL-terminated copy) and as
-// exact-length JSON, then walks key lists taken from the input. Run with a corpus such as
-// tests/unit/net/data/JSONTestSuite/test_parsing.
+// exact-length JSON, then walks key lists taken from the input. The seeds in
+// fuzz/corpus/data_reader are envelopes and a spread of tests/unit/net/data/JSONTestSuite.
 #include <cstddef>
 #include <cstdint>
 #include <string>

@@ -6,6 +6,8 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config git
+  clang-format
+  clang libclang-rt-dev llvm  # the fuzz targets: libFuzzer, and llvm-symbolizer for their reports
   liblua5.1-0-dev lua5.1 libtolua++5.1-dev
   libjsoncpp-dev
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
