@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "ui/Game/src/TzPictureTile.h"
 #include "core/TzPath.h"
 #include "core/TzTile.h"
 #include "engine/render/Texture2D.h"
-#include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 
 namespace TzEngine {
@@ -15,20 +15,7 @@ namespace {
 constexpr int kMaxImgType = 8;
 
 engine::Texture2D* loadStrip(const char* relativePath) {
-    const char* path = TzPath::getResourceFile(nullptr, relativePath);
-    if (!path) return nullptr;
-    engine::Texture2D* texture = engine::TextureCache::shared().addImage(path);
-    if (texture) texture->setAntiAlias(true);
-    return texture;
-}
-
-TzTile* makeGlyph(engine::Texture2D* texture, const engine::Rect& source) {
-    TzTile* tile = new TzTile();
-    tile->setTexture(texture);
-    tile->setTextureRect(source);
-    tile->setPosition(engine::Point(0, 0));
-    tile->setSize(source.size);
-    return tile;
+    return loadPictureImage(TzPath::getResourceFile(nullptr, relativePath));
 }
 
 }  // namespace
@@ -74,7 +61,7 @@ void NunNode::setImgPath(const char* path) {
     static const char kChars[12] = {'1', '2', '3', '4', '5', '6', '7', '8', '9', '0', ',', '/'};
     for (int i = 0; i < 12; ++i) {
         const engine::Rect source(w * i * f, 0, w * f, stripHeight * f);
-        m_glyphs[kChars[i]] = makeGlyph(texture, source);
+        m_glyphs[kChars[i]] = makePictureTile(texture, source);
     }
 }
 
@@ -98,7 +85,8 @@ void NunNode::bulid() {
     for (int i = 0; i < count; ++i) {
         const char c = m_strDictionary[i];
         if (m_glyphs.count(c)) continue;  // a repeated character keeps its first glyph
-        m_glyphs[c] = makeGlyph(texture, engine::Rect(float(i * w), 0, float(w), stripHeight));
+        m_glyphs[c] =
+            makePictureTile(texture, engine::Rect(float(i * w), 0, float(w), stripHeight));
     }
 }
 

@@ -5,10 +5,10 @@
 #include <utility>
 
 #include "ui/Game/src/TzActivityIndicator.h"
+#include "core/PacketCodec.h"
+#include "core/TzAutoreleasedText.h"
 #include "core/TzDataTransThread.h"
 #include "engine/base/Log.h"
-#include "engine/base/Ref.h"
-#include "core/PacketCodec.h"
 
 namespace TzEngine {
 
@@ -21,20 +21,6 @@ DataWriter::MessageIdResolver& resolver() {
 
 // Every send assembles its packet here, zeroed first.
 uint8_t s_packetBuffer[DataWriter::kBufferSize];
-
-// Keeps a text alive until the autorelease pool drains.
-class AutoreleasedText : public engine::Ref {
-public:
-    static const char* make(std::string text) {
-        auto* holder = new AutoreleasedText(std::move(text));
-        holder->autorelease();
-        return holder->m_text.c_str();
-    }
-
-private:
-    explicit AutoreleasedText(std::string text) : m_text(std::move(text)) {}
-    std::string m_text;
-};
 
 std::string realText(double value) {
     char buffer[40];
@@ -207,7 +193,7 @@ void DataWriter::addDouble(double value, const char* /*name*/) {
 }
 
 const char* DataWriter::getObjStr() const {
-    return AutoreleasedText::make(writeCompact(m_data));
+    return autoreleasedText(writeCompact(m_data));
 }
 
 std::string DataWriter::writeCompact(const Json::Value& value) {

@@ -1,13 +1,13 @@
 #include "ui/Game/src/TzButton.h"
 
 #include "ui/Game/src/TzAnimationNode.h"
+#include "ui/Game/src/TzPictureTile.h"
 #include "core/TzAnimation.h"
 #include "core/TzAnimationFactory.h"
 #include "core/TzDetectLogObject.h"
 #include "core/TzDraw.h"
 #include "core/TzPath.h"
 #include "core/TzPoint9Atlas.h"
-#include "core/TzTexture2D.h"
 #include "core/TzTile.h"
 #include "engine/audio/AudioPlayer.h"
 #include "engine/base/CallOut.h"
@@ -15,8 +15,6 @@
 #include "engine/input/TouchDispatcher.h"
 #include "engine/input/TouchSet.h"
 #include "engine/lua/ScriptEngine.h"
-#include "engine/render/Texture2D.h"
-#include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 
 namespace TzEngine {
@@ -33,33 +31,6 @@ const engine::Color4B kDefaultTextTitleColour(253, 230, 171, 255);
 
 float contentScale() {
     return engine::Director::shared().getContentScaleFactor();
-}
-
-engine::Rect toPixels(const engine::Rect& points) {
-    const float scale = contentScale();
-    if (scale == 1) return points;
-    return engine::Rect(points.origin.x * scale, points.origin.y * scale, points.size.width * scale,
-                        points.size.height * scale);
-}
-
-engine::Rect wholeTextureInPoints(engine::Texture2D* texture) {
-    const float scale = contentScale();
-    return engine::Rect(0, 0, texture->pixelsWide() / scale, texture->pixelsHigh() / scale);
-}
-
-engine::Texture2D* loadTexture(const char* path) {
-    if (!path || !*path) return nullptr;
-    return engine::TextureCache::shared().addImage(path);
-}
-
-TzTile* makeTile(engine::Texture2D* texture, const engine::Rect& pixels) {
-    texture->setAntiAlias(true);
-    TzTile* tile = new TzTile();
-    tile->setTexture(texture);
-    tile->setTextureRect(pixels);
-    tile->setPosition(engine::Point(0, 0));
-    tile->setSize(pixels.size);
-    return tile;
 }
 
 // The nine-patch skins of setButtonType, by type.
@@ -192,21 +163,13 @@ void TzButton::setTitle(const char* text, const char* font, float size,
                         const engine::Color4B& colour) {
     TZ_TRACE_SCOPE();
     dropTitle();
-    if (!text) return;
-    TzTexture2D* rendered = TzTexture2D::create();
-    if (!rendered->initWithString(text, font, size) || !rendered->getTexture()) {
-        engine::log("TzButton: cannot render the title '%s'", text);
-        return;
-    }
-    engine::Texture2D* texture = rendered->getTexture();
-    m_pTitleTile =
-        makeTile(texture, engine::Rect(engine::Point(0, 0), texture->contentSizeInPixels()));
-    placeNewTitle(wholeTextureInPoints(texture).size, colour);
+    m_pTitleTile = makeTextTile("TzButton", text, font, size);
+    if (m_pTitleTile) placeNewTitle(wholeTextureInPoints(m_pTitleTile->getTexture()).size, colour);
 }
 
 void TzButton::setTitle(const char* image) {
     dropTitle();
-    engine::Texture2D* texture = loadTexture(image);
+    engine::Texture2D* texture = loadPictureImage(image);
     if (!texture) return;
     setTitle(image, wholeTextureInPoints(texture));
 }
@@ -214,9 +177,9 @@ void TzButton::setTitle(const char* image) {
 void TzButton::setTitle(const char* image, const engine::Rect& rect) {
     TZ_TRACE_SCOPE();
     dropTitle();
-    engine::Texture2D* texture = loadTexture(image);
+    engine::Texture2D* texture = loadPictureImage(image);
     if (!texture) return;
-    m_pTitleTile = makeTile(texture, toPixels(rect));
+    m_pTitleTile = makePictureTile(texture, pointsToPixels(rect));
     placeNewTitle(rect.size, engine::Color4B::white());
 }
 
@@ -229,7 +192,7 @@ void TzButton::placeNewTitle(const engine::Size& pointsSize, const engine::Color
 void TzButton::setBackgroundImage(const char* image) {
     dropNormalFrame();
     dropBackground();
-    engine::Texture2D* texture = loadTexture(image);
+    engine::Texture2D* texture = loadPictureImage(image);
     if (!texture) return;
     setBackgroundImage(image, wholeTextureInPoints(texture));
 }
@@ -238,15 +201,15 @@ void TzButton::setBackgroundImage(const char* image, const engine::Rect& rect) {
     TZ_TRACE_SCOPE();
     dropSelectedFrame();
     dropBackground();
-    engine::Texture2D* texture = loadTexture(image);
+    engine::Texture2D* texture = loadPictureImage(image);
     if (!texture) return;
-    m_pBackgroundTile = makeTile(texture, toPixels(rect));
+    m_pBackgroundTile = makePictureTile(texture, pointsToPixels(rect));
     setContentSize(rect.size);
 }
 
 void TzButton::setSelectedImage(const char* image) {
     dropSelected();
-    engine::Texture2D* texture = loadTexture(image);
+    engine::Texture2D* texture = loadPictureImage(image);
     if (!texture) return;
     setSelectedImage(image, wholeTextureInPoints(texture));
 }
@@ -254,9 +217,9 @@ void TzButton::setSelectedImage(const char* image) {
 void TzButton::setSelectedImage(const char* image, const engine::Rect& rect) {
     TZ_TRACE_SCOPE();
     dropSelected();
-    engine::Texture2D* texture = loadTexture(image);
+    engine::Texture2D* texture = loadPictureImage(image);
     if (!texture) return;
-    m_pSelectedTile = makeTile(texture, toPixels(rect));
+    m_pSelectedTile = makePictureTile(texture, pointsToPixels(rect));
     setContentSize(rect.size);
 }
 

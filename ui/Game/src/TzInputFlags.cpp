@@ -1,10 +1,9 @@
 #include "ui/Game/src/TzInputFlags.h"
 
 #include <cstring>
-#include <utility>
+#include <string>
 
-#include "core/TzString.h"
-#include "engine/base/Ref.h"
+#include "core/TzAutoreleasedText.h"
 #include "engine/input/IMEDelegate.h"
 #include "engine/input/IMEDispatcher.h"
 
@@ -21,16 +20,6 @@ void giveUpInputMethod(engine::IMEDelegate* control) {
 }
 
 namespace {
-
-// Keeps the result of subUtfString alive until the pool drains.
-class AutoreleasedText : public engine::Ref {
-public:
-    explicit AutoreleasedText(TzString text) : m_text(std::move(text)) {}
-    const char* data() const { return m_text.getData(); }
-
-private:
-    TzString m_text;
-};
 
 // Byte offset of the start of the next character after `offset`, never past the terminator.
 size_t nextCharacter(const char* s, size_t offset) {
@@ -71,9 +60,7 @@ const char* subUtfString(const char* s, int start, int end) {
     for (; s[at] != '\0' && index < end; at = nextCharacter(s, at), ++index)
         if (index == start) from = at;
     const size_t to = index > start ? at : from;
-    AutoreleasedText* text = new AutoreleasedText(TzString(s + from, int(to - from)));
-    text->autorelease();
-    return text->data();
+    return autoreleasedText(std::string(s + from, to - from));
 }
 
 unsigned _calcCharCount(const char* s) {

@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "ui/Game/src/TzButton.h"
+#include "ui/Game/src/TzPictureTile.h"
 #include "ui/Game/src/TzWindowController.h"
 #include "ui/Game/src/DisplayScale.h"
 #include "core/TzDetectLogObject.h"
 #include "core/TzPath.h"
-#include "core/TzTexture2D.h"
 #include "core/TzTile.h"
 #include "engine/base/Array.h"
 #include "engine/base/Log.h"
@@ -16,7 +16,6 @@
 #include "engine/input/TouchSet.h"
 #include "engine/lua/ScriptEngine.h"
 #include "engine/render/Texture2D.h"
-#include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 
 namespace TzEngine {
@@ -108,16 +107,10 @@ void TzWindow::placeTitle() {
         73 * s * ui.x - texture.width / 2, getContentSize().height * s - fromTop - texture.height));
 }
 
-void TzWindow::makeTitle(engine::Texture2D* texture, const engine::Rect& pixels,
-                         const engine::Color4B& colour) {
-    texture->setAntiAlias(true);
-    m_pTitleTile = new TzTile();
-    m_pTitleTile->setTexture(texture);
-    m_pTitleTile->setTextureRect(pixels);
-    // Drawn at its own size: a tile's size stretches its picture, and a title stretched
-    // over the whole window would not read.
-    m_pTitleTile->setSize(pixels.size);
-    m_pTitleTile->setColor(colour);
+void TzWindow::showTitle(TzTile* tile, const engine::Color4B& colour) {
+    m_pTitleTile = tile;
+    if (!tile) return;
+    tile->setColor(colour);
     placeTitle();
 }
 
@@ -133,39 +126,22 @@ void TzWindow::setTitle(const char* text, const char* font, float size,
                         const engine::Color4B& colour) {
     TZ_TRACE_SCOPE();
     dropTitle();
-    if (!text) return;
-    TzTexture2D* rendered = TzTexture2D::create();
-    if (!rendered->initWithString(text, font, size) || !rendered->getTexture()) {
-        engine::log("TzWindow: cannot render the title '%s'", text);
-        return;
-    }
-    engine::Texture2D* texture = rendered->getTexture();
-    makeTitle(texture, engine::Rect(engine::Point(0, 0), texture->contentSizeInPixels()), colour);
+    showTitle(makeTextTile("TzWindow", text, font, size), colour);
 }
 
 void TzWindow::setTitleWithImage(const char* path) {
     dropTitle();
-    engine::Texture2D* texture =
-        path && *path ? engine::TextureCache::shared().addImage(path) : nullptr;
+    engine::Texture2D* texture = loadPictureImage(path);
     if (!texture) return;
-    const float s = contentScale();
-    setTitleWithImage(path,
-                      engine::Rect(0, 0, texture->pixelsWide() / s, texture->pixelsHigh() / s));
+    setTitleWithImage(path, wholeTextureInPoints(texture));
 }
 
 void TzWindow::setTitleWithImage(const char* path, const engine::Rect& rect) {
     TZ_TRACE_SCOPE();
     dropTitle();
-    engine::Texture2D* texture =
-        path && *path ? engine::TextureCache::shared().addImage(path) : nullptr;
+    engine::Texture2D* texture = loadPictureImage(path);
     if (!texture) return;
-    engine::Rect pixels = rect;
-    const float s = contentScale();
-    if (s != 1) {
-        pixels = engine::Rect(rect.origin.x * s, rect.origin.y * s, rect.size.width * s,
-                              rect.size.height * s);
-    }
-    makeTitle(texture, pixels, engine::Color4B::white());
+    showTitle(makePictureTile(texture, pointsToPixels(rect)), engine::Color4B::white());
 }
 
 void TzWindow::dropTitle() {

@@ -33,7 +33,6 @@
 #include "engine/scene/Selectors.h"
 
 namespace engine {
-class Texture2D;
 class TouchSet;
 }  // namespace engine
 
@@ -138,8 +137,8 @@ private:
     };
 
     void dropTitle();
-    void makeTitle(engine::Texture2D* texture, const engine::Rect& pixels,
-                   const engine::Color4B& colour);
+    // Takes `tile` (null: no title) as the title, tinted `colour`.
+    void showTitle(TzTile* tile, const engine::Color4B& colour);
     void placeTitle();
     void claimAll(engine::TouchSet* touches);
 

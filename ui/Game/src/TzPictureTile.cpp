@@ -1,0 +1,51 @@
+#include "ui/Game/src/TzPictureTile.h"
+
+#include "core/TzDraw.h"
+#include "core/TzTexture2D.h"
+#include "core/TzTile.h"
+#include "engine/base/Log.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
+
+namespace TzEngine {
+
+engine::Texture2D* loadPictureImage(const char* path) {
+    if (!path || !*path) return nullptr;
+    return engine::TextureCache::shared().addImage(path);
+}
+
+engine::Rect pointsToPixels(const engine::Rect& points) {
+    const float scale = TzDraw::contentScale();
+    if (scale == 1) return points;
+    return engine::Rect(points.origin.x * scale, points.origin.y * scale, points.size.width * scale,
+                        points.size.height * scale);
+}
+
+engine::Rect wholeTextureInPoints(engine::Texture2D* texture) {
+    const float scale = TzDraw::contentScale();
+    return engine::Rect(0, 0, texture->pixelsWide() / scale, texture->pixelsHigh() / scale);
+}
+
+TzTile* makePictureTile(engine::Texture2D* texture, const engine::Rect& pixels) {
+    texture->setAntiAlias(true);
+    TzTile* tile = new TzTile();
+    tile->setTexture(texture);
+    tile->setTextureRect(pixels);
+    tile->setPosition(engine::Point(0, 0));
+    tile->setSize(pixels.size);
+    return tile;
+}
+
+TzTile* makeTextTile(const char* owner, const char* text, const char* font, float size) {
+    if (!text) return nullptr;
+    TzTexture2D* rendered = TzTexture2D::create();
+    if (!rendered->initWithString(text, font, size) || !rendered->getTexture()) {
+        engine::log("%s: cannot render the title '%s'", owner, text);
+        return nullptr;
+    }
+    engine::Texture2D* texture = rendered->getTexture();
+    return makePictureTile(texture,
+                           engine::Rect(engine::Point(0, 0), texture->contentSizeInPixels()));
+}
+
+}  // namespace TzEngine
