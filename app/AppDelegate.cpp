@@ -4,6 +4,7 @@
 #include "core/TzAnimationFactory.h"
 #include "core/TzPath.h"
 #include "audio/TzAudioProcssor.h"
+#include "engine/base/Config.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/View.h"
@@ -18,7 +19,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     engine::Director& director = engine::Director::shared();
     director.setOpenGLView(&engine::View::shared());
     director.setProjection2D();
-    director.setAnimationInterval(1.0 / 30);
+    director.setAnimationInterval(1.0 / ENGINE_DEFAULT_FPS);
     TzEngine::TzPath::setFullName(false);
     TzEngine::setUrlOpener(AndroidOpenUrl);
 

@@ -5,15 +5,13 @@
 #include "app/AppDelegate.h"
 #include "ui/Game/src/DisplayScale.h"
 #include "core/TzCoreFlags.h"
+#include "engine/base/Config.h"
 #include "engine/base/Log.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/View.h"
 
 namespace {
-
-constexpr int kDesignWidth = 800;
-constexpr int kDesignHeight = 480;
 
 std::unique_ptr<AppDelegate> s_delegate;
 TzAppSurfaceStats s_stats;
@@ -34,7 +32,7 @@ void tzAppSurfaceCreated(int width, int height) {
     engine::View& view = engine::View::shared();
     view.setFrameSize(width, height);
     engine::log("wwwwwwwwwwwwwwwwww %d  %d", width, height);
-    view.setDesignResolutionSize(kDesignWidth, kDesignHeight);
+    view.setDesignResolutionSize(ENGINE_DESIGN_WIDTH, ENGINE_DESIGN_HEIGHT);
     director.setOpenGLView(&view);
 
     s_delegate = std::make_unique<AppDelegate>();

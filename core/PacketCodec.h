@@ -18,13 +18,15 @@
 #include <functional>
 #include <vector>
 
+#include "engine/base/Config.h"
+
 namespace TzEngine {
 
 class PacketCodec {
 public:
     static constexpr size_t kHeaderSize = 4;
-    // Largest incoming frame body, in bytes (1 MiB).
-    static constexpr uint32_t kMaxFrameLength = 1u << 20;
+    // Largest incoming frame body, in bytes.
+    static constexpr uint32_t kMaxFrameLength = ENGINE_MAX_PACKET_BYTES;
 
     // Writes the outgoing packet for msgId and `length` bytes of text into out: the length
     // field, the message id and the text, 8 + length bytes in all. Bytes of out past the

@@ -4,12 +4,14 @@
 
 #include <string>
 
+#include "engine/base/Config.h"
+
 namespace tzgame {
 
 struct GameConfig {
     std::string dataDir;    // absolute: the resource lookup's data folder and the file root
     std::string updateDir;  // absolute, searched before the data folder; "" for none
-    int pixelWidth = 800, pixelHeight = 480;
+    int pixelWidth = ENGINE_DESIGN_WIDTH, pixelHeight = ENGINE_DESIGN_HEIGHT;
 };
 
 // False with `error` set when the game cannot start.

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/base/Config.h"
 #include "engine/base/Log.h"
 
 namespace tzgame {
@@ -12,7 +13,7 @@ namespace tzgame {
 struct Options {
     std::string dataDir;
     bool headless = false;
-    int width = 800, height = 480;  // surface, pixels
+    int width = ENGINE_DESIGN_WIDTH, height = ENGINE_DESIGN_HEIGHT;  // surface, pixels
     float contentScale = 1.0f;
     int frames = -1;  // -1: run until the window closes or a script quits
     std::string screenshot;

@@ -36,7 +36,7 @@ const struct {
     const char* name;
     const char* font;
 } kFontStandIns[] = {
-    {"MarkerFelt-Wide", "sans-serif"},           // a rounded Latin sans
+    {ENGINE_DEFAULT_FONT, "sans-serif"},         // a rounded Latin sans
     {"STHeiti-Light", ENGINE_FALLBACK_FONT},     // a Chinese sans (hei)
     {"\xCB\xCE\xCC\xE5", ENGINE_FALLBACK_FONT},  // SimSun in GBK: the default font name
 };

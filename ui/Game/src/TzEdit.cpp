@@ -11,6 +11,7 @@
 #include "core/TzDraw.h"
 #include "core/TzTexture2D.h"
 #include "engine/base/CallOut.h"
+#include "engine/base/Config.h"
 #include "engine/base/Log.h"
 #include "engine/input/IMEDispatcher.h"
 #include "engine/input/TouchDispatcher.h"
@@ -131,7 +132,7 @@ TzEdit::~TzEdit() {
 
 bool TzEdit::init() {
     const float size = uiScale().x * 18 * engine::Director::shared().getContentScaleFactor();
-    return initWithFont("MarkerFelt-Wide", size);
+    return initWithFont(ENGINE_DEFAULT_FONT, size);
 }
 
 bool TzEdit::initWithFont(const char* fontName, float fontSize) {

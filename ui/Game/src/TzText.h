@@ -36,6 +36,7 @@
 
 #include "ui/Game/src/TzNode.h"
 #include "core/TzString.h"
+#include "engine/base/Config.h"
 #include "engine/input/IMEDelegate.h"
 #include "ui/Game/src/TzUiConstants.h"
 
@@ -61,7 +62,7 @@ class TzText : public TzNode, public engine::IMEDelegate {
     DECLARE_TZ_CLASS(TzText)
 
     // Font of textWithWidth and of the text box's default.
-    static constexpr const char* kDefaultFontName = "MarkerFelt-Wide";
+    static constexpr const char* kDefaultFontName = ENGINE_DEFAULT_FONT;
     static constexpr float kDefaultFontSize = 13;
     // Bytes typing may add by default.
     static constexpr unsigned kDefaultMaxCharCount = 10000;

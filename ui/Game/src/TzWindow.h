@@ -29,6 +29,7 @@
 
 #include "ui/Game/src/TzNode.h"
 #include "engine/base/CallOut.h"
+#include "engine/base/Config.h"
 #include "engine/lua/ScriptHandler.h"
 #include "engine/scene/Selectors.h"
 
@@ -46,7 +47,7 @@ class TzWindow : public TzNode {
     DECLARE_TZ_CLASS(TzWindow)
 
     static constexpr int kCloseButtonTag = 5918742;
-    static constexpr const char* kDefaultTitleFont = "MarkerFelt-Wide";
+    static constexpr const char* kDefaultTitleFont = ENGINE_DEFAULT_FONT;
 
     // Allocates, auto-releases and runs init(); null when init fails.
     static TzWindow* window();
