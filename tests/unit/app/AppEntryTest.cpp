@@ -10,9 +10,14 @@
 #include "ui/Game/src/TzNode.h"
 #include "core/TzPath.h"
 #include "app/JavaBridge.h"
+#include "engine/lua/ScriptEngine.h"
+#include "net/BusinessMsg.h"
 #include "net/DataReader.h"
+#include "net/NetException.h"
 #include "script/GameScene.h"
 #include "script/GlobalFunctions.h"
+#include "script/LuaData.h"
+#include "ui/Game/src/TzActivityIndicator.h"
 #include "engine/base/Array.h"
 #include "engine/base/Log.h"
 #include "engine/render/Image.h"
@@ -36,10 +41,19 @@ protected:
             engine::setLogSink([this](const std::string& line) { m_log.push_back(line); });
     }
 
+    // The root scene leaves the dispatcher, the drop handler, the indicator and the script
+    // host behind; later tests of the process start from none.
     void TearDown() override {
         engine::setLogSink(m_previousSink);
         engine::TextureCache::shared().removeAllTextures();
         tzAppResetForTesting();
+        TzEngine::BusinessMsg::purgeSingleton();
+        TzEngine::NetException::purgeSingleton();
+        TzEngine::TzActivityIndicator::purgeSingleton();
+        TzEngine::LuaData::purgeSingleton();
+        engine::ScriptEngineManager::shared().removeScriptEngine();
+        TzEngine::TzPath::purgeSingleton();
+        engine::AutoreleasePool::shared().drain();
     }
 
     int surfaceLogLines() const {

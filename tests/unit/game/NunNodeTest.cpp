@@ -47,17 +47,6 @@ protected:
         TzEngine::TzPath::setUncompressPath(nullptr);
         TzEngine::TzPath::setDataPath(root.c_str());
     }
-    void TearDown() override {
-        UiTest::TearDown();
-        engine::TextureCache::shared().removeAllTextures();
-        TzEngine::TzPath::purgeSingleton();
-    }
-    Color4B at(int x, int y) {
-        engine::Image image;
-        EXPECT_TRUE(renderer->readPixels(image));
-        const uint8_t* p = image.pixelAt(x, image.height() - 1 - y);
-        return {p[0], p[1], p[2], p[3]};
-    }
 };
 
 TEST(NunNodeFormat, ThousandsSeparatorsAndTwoDigitsAtLeast) {

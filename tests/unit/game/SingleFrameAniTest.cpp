@@ -33,11 +33,6 @@ protected:
         TzEngine::TzPath::setUncompressPath(nullptr);
         TzEngine::TzPath::setDataPath(root.c_str());
     }
-    void TearDown() override {
-        UiTest::TearDown();
-        engine::TextureCache::shared().removeAllTextures();
-        TzEngine::TzPath::purgeSingleton();
-    }
     SingleFrameAni* placed(const Point& at) {
         SingleFrameAni* image = SingleFrameAni::create("img/star.png");
         EXPECT_NE(image, nullptr);

@@ -35,11 +35,6 @@ protected:
         TzEngine::TzPath::setUncompressPath(nullptr);
         TzEngine::TzPath::setDataPath(root.c_str());
     }
-    void TearDown() override {
-        UiTest::TearDown();
-        engine::TextureCache::shared().removeAllTextures();
-        TzEngine::TzPath::purgeSingleton();
-    }
 };
 
 TEST_F(TimeNodeTest, FormatsInBothModes) {

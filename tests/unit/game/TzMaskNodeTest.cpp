@@ -109,12 +109,6 @@ protected:
         ui()->addChild(mask);
         step();
     }
-    Color4B at(int x, int y) {
-        engine::Image image;
-        EXPECT_TRUE(renderer->readPixels(image));
-        return testing_support::pixelUp(image, x, y);
-    }
-
     tz_ui_test::TapProbe* probe = nullptr;
     TzMaskNode* mask = nullptr;
 };

@@ -32,11 +32,6 @@ TzNode* block(const Rect& frame, const Color4B& colour) {
 
 class TzSciSSorNodeTest : public tz_ui_test::UiTest {
 protected:
-    Color4B at(int x, int y) {
-        engine::Image image;
-        EXPECT_TRUE(renderer->readPixels(image));
-        return testing_support::pixelUp(image, x, y);
-    }
 };
 
 TEST_F(TzSciSSorNodeTest, CreateKeepsTheSize) {

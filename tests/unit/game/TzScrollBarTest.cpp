@@ -71,18 +71,6 @@ protected:
         ui()->addChild(made);
         return made;
     }
-    void began(const Point& world) {
-        engine::InputQueue::shared().touchBegan(1, toView(world));
-        step();
-    }
-    void moved(const Point& world) {
-        engine::InputQueue::shared().touchMoved(1, toView(world));
-        step();
-    }
-    void ended(const Point& world) {
-        engine::InputQueue::shared().touchEnded(1, toView(world));
-        step();
-    }
     // A script engine whose global gBarMoved counts its calls and notes the current bar.
     void installCallback() {
         engine::ScriptEngine* scripts = engine::ScriptEngine::create();

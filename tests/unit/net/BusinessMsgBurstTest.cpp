@@ -91,12 +91,33 @@ public:
     bool incomplete = false;
 };
 
-TEST(BusinessMsgBurstTest, SlowMainThreadGetsEveryPacketInOrderWithinBoundedMemory) {
+// A fresh dispatcher over a data folder whose message map names the burst packet: one left
+// by an earlier test (the game scene makes one) would hold another map.
+class BusinessMsgBurstTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        data.write("data/remote.txt", "burst.packet:2001\n");
+        TzEngine::TzPath::setDataPath(data.path().c_str());
+        BusinessMsg::purgeSingleton();
+        engine::Director::shared().reset();
+        engine::Director::shared().useManualClock(true);
+    }
+    void TearDown() override {
+        BusinessMsg::purgeSingleton();
+        TzEngine::TzDataTransThread::purgeSingleton();
+        TzEngine::TzDataTransThread::setWakeUp({});
+        engine::MainQueue::shared().drain();
+        TzEngine::TzMessageCenter::purgeSingleton();
+        engine::Director::shared().reset();
+        engine::Director::shared().useManualClock(false);
+        TzEngine::TzPath::purgeSingleton();
+        engine::AutoreleasePool::shared().drain();
+    }
+
     TempFolder data;
-    data.write("data/remote.txt", "burst.packet:2001\n");
-    TzEngine::TzPath::setDataPath(data.path().c_str());
-    engine::Director::shared().reset();
-    engine::Director::shared().useManualClock(true);
+};
+
+TEST_F(BusinessMsgBurstTest, SlowMainThreadGetsEveryPacketInOrderWithinBoundedMemory) {
     std::mutex mutex;
     std::condition_variable posted;
     bool wake = false;
@@ -149,16 +170,6 @@ TEST(BusinessMsgBurstTest, SlowMainThreadGetsEveryPacketInOrderWithinBoundedMemo
     const long boundMb = long(TzEngine::TzDataTransThread::kMaxWaitingBytes >> 20) + 16;
     EXPECT_LE(riseMb, boundMb);
 #endif
-
-    BusinessMsg::purgeSingleton();
-    TzEngine::TzDataTransThread::purgeSingleton();
-    TzEngine::TzDataTransThread::setWakeUp({});
-    engine::MainQueue::shared().drain();
-    TzEngine::TzMessageCenter::purgeSingleton();
-    engine::Director::shared().reset();
-    engine::Director::shared().useManualClock(false);
-    TzEngine::TzPath::purgeSingleton();
-    engine::AutoreleasePool::shared().drain();
 }
 
 }  // namespace

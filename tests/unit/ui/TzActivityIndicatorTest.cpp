@@ -30,8 +30,7 @@ protected:
     void SetUp() override {
         UiTest::SetUp();
         if (IsSkipped()) return;
-        TzEngine::TzPath::setUncompressPath(nullptr);
-        TzEngine::TzPath::setDataPath(testing_support::sourcePath("examples/demo").c_str());
+        useDemoData();
         indicator = TzActivityIndicator::getSingleton();
     }
     void TearDown() override {

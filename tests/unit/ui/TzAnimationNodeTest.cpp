@@ -76,13 +76,6 @@ protected:
     static TzAnimation* animation(int index) {
         return TzAnimationFactory::getSingleton()->generateAnimationFormPlist(1, index, 0);
     }
-
-    Color4B at(int x, int y) {
-        engine::Image image;
-        EXPECT_TRUE(renderer->readPixels(image));
-        const uint8_t* p = image.pixelAt(x, image.height() - 1 - y);
-        return {p[0], p[1], p[2], p[3]};
-    }
 };
 
 TEST_F(TzAnimationNodeTest, NodeWithAnimationTakesTheFrameSizeAndSitsOnTheBottomEdge) {

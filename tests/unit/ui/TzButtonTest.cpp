@@ -67,44 +67,22 @@ public:
     std::vector<TzButton*> current;
 };
 
-class TzButtonTest : public tz_ui_test::UiTest {
+class TzButtonTest : public tz_ui_test::DemoUiTest {
 protected:
     void SetUp() override {
-        UiTest::SetUp();
+        DemoUiTest::SetUp();
         if (IsSkipped()) return;
-        TzEngine::TzPath::setUncompressPath(nullptr);
-        TzEngine::TzPath::setDataPath(testing_support::sourcePath("examples/demo").c_str());
-        ASSERT_TRUE(engine::AudioPlayer::useBackend("null"));
-        engine::ScriptEngineManager::shared().setScriptEngine(engine::ScriptEngine::create());
-        scripts = engine::ScriptEngineManager::shared().getScriptEngine();
-        ASSERT_NE(scripts, nullptr);
         TzButton::setMusicEnable(true);
-
-        scratch = testing_support::scratchDir("tzbutton");
-        redPath = solidPng("red.png", 40, 20, kRed);
-        whitePath = solidPng("white.png", 10, 6, kWhite);
+        const std::string scratch = testing_support::scratchDir("tzbutton");
+        redPath = scratch + "/red.png";
+        whitePath = scratch + "/white.png";
+        writePicture(redPath, 40, 20, kRed);
+        writePicture(whitePath, 10, 6, kWhite);
     }
     void TearDown() override {
-        UiTest::TearDown();
-        engine::AutoreleasePool::shared().drain();
-        engine::ScriptEngineManager::shared().removeScriptEngine();
-        engine::AudioPlayer::setShared(nullptr);
+        DemoUiTest::TearDown();
         TzEngine::TzAnimationFactory::purgeSingleton();
-        engine::TextureCache::shared().removeAllTextures();
-        TzEngine::TzPath::purgeSingleton();
         TzButton::setMusicEnable(true);
-    }
-
-    std::string solidPng(const std::string& name, int w, int h, Color4B c) {
-        engine::Image image(w, h);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                uint8_t* p = image.pixelAt(x, y);
-                p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
-            }
-        const std::string path = scratch + "/" + name;
-        EXPECT_TRUE(image.savePng(path));
-        return path;
     }
 
     // A 40 x 20 red button at `at` on the UI node, drawn once.
@@ -117,53 +95,7 @@ protected:
         return button;
     }
 
-    // A handler appending 'h' and its argument to the global seq.
-    int seqHandler() {
-        EXPECT_TRUE(scripts->executeString(
-            "__f = function(tag) seq = (seq or '') .. 'h' .. tostring(tag) end", "=fixture"));
-        lua_getglobal(scripts->getLuaState(), "__f");
-        const int h = scripts->retainHandler(scripts->getLuaState(), -1);
-        lua_settop(scripts->getLuaState(), 0);
-        return h;
-    }
-    std::string seq() {
-        lua_getglobal(scripts->getLuaState(), "seq");
-        const char* s = lua_tostring(scripts->getLuaState(), -1);
-        std::string out = s ? s : "";
-        lua_settop(scripts->getLuaState(), 0);
-        scripts->executeString("seq = nil");
-        return out;
-    }
-    // The sounds played since the last call.
-    std::vector<std::string> effects() {
-        std::vector<std::string> out;
-        for (const std::string& call : engine::NullAudioPlayer::current()->takeCalls())
-            if (call.rfind("playEffect ", 0) == 0) out.push_back(call);
-        return out;
-    }
-
-    void began(const Point& p) {
-        engine::InputQueue::shared().touchBegan(1, toView(p));
-        step();
-    }
-    void moved(const Point& p) {
-        engine::InputQueue::shared().touchMoved(1, toView(p));
-        step();
-    }
-    void ended(const Point& p) {
-        engine::InputQueue::shared().touchEnded(1, toView(p));
-        step();
-    }
-
-    Color4B at(int x, int y) {
-        engine::Image image;
-        EXPECT_TRUE(renderer->readPixels(image));
-        const uint8_t* p = image.pixelAt(x, image.height() - 1 - y);
-        return {p[0], p[1], p[2], p[3]};
-    }
-
-    engine::ScriptEngine* scripts = nullptr;
-    std::string scratch, redPath, whitePath;
+    std::string redPath, whitePath;
 };
 
 TEST_F(TzButtonTest, FactoriesSetUpTheTypesAndTheAnimationForm) {
@@ -281,7 +213,7 @@ TEST_F(TzButtonTest, TouchRectScaleGrowsOrShrinksTheHitRectangleAboutItsCentre) 
 
     // A tap just outside the drawn button, within half its size, clicks at scale (2, 2).
     TzButton* placed = redButton(Point(100, 100));
-    const int handler = seqHandler();
+    const int handler = seqHandler("h");
     placed->luaSetSelectorOnClicked(handler);
     tap(Point(95, 95));
     EXPECT_EQ(seq(), "");
@@ -298,7 +230,7 @@ TEST_F(TzButtonTest, AClickRunsTheCallbacksInOrderThenPlaysTheSound) {
     ASSERT_TRUE(scripts->executeString("function onPlay() seq = (seq or '') .. 'g' end"));
     button->setLuaFunction("onPlay");
     button->setLuaFunction(nullptr);  // ignored
-    button->luaSetSelectorOnClicked(seqHandler());
+    button->luaSetSelectorOnClicked(seqHandler("h"));
     effects();
 
     tap(Point(110, 110));
@@ -344,7 +276,7 @@ TEST_F(TzButtonTest, APressEndsWithoutAClickAfterTheTimeoutOrWhenTheButtonMoves)
     button->setPosition(Point(100, 100));
     list->addChild(button);
     button->setTag(5);
-    button->luaSetSelectorOnClicked(seqHandler());
+    button->luaSetSelectorOnClicked(seqHandler("h"));
     step();
 
     // Held 0.7 s: a click. The timer keeps running after that click and is re-timed by the
@@ -412,7 +344,7 @@ TEST_F(TzButtonTest, TouchesOutsideTheClipRectangleAreIgnored) {
     ui()->addChild(below);
     TzButton* button = redButton(Point(100, 100));
     button->setTag(3);
-    button->luaSetSelectorOnClicked(seqHandler());
+    button->luaSetSelectorOnClicked(seqHandler("h"));
     step();
     button->m_bClip = true;
     button->m_clipRect = Rect(0, 0, 105, 480);
@@ -430,9 +362,9 @@ TEST_F(TzButtonTest, TheButtonOwnsItsScriptHandler) {
     const int before = scripts->registryHandlerCount();
     TzButton* button = TzButton::button();
     button->retain();
-    const int first = seqHandler();
+    const int first = seqHandler("h");
     button->luaSetSelectorOnClicked(first);
-    const int second = seqHandler();
+    const int second = seqHandler("h");
     button->luaSetSelectorOnClicked(second);
     EXPECT_FALSE(scripts->hasHandler(first));
     EXPECT_TRUE(scripts->hasHandler(second));

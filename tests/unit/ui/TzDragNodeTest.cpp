@@ -38,8 +38,7 @@ protected:
     void SetUp() override {
         UiTest::SetUp();
         if (IsSkipped()) return;
-        TzEngine::TzPath::setUncompressPath(nullptr);
-        TzEngine::TzPath::setDataPath(testing_support::sourcePath("examples/demo").c_str());
+        useDemoData();
         // A container at (100, 100) holding a 50 x 40 drag node at (20, 10): world (120, 110).
         container = TzNode::node();
         container->setPosition(100, 100);
@@ -47,11 +46,6 @@ protected:
         a = makeDragNode(Point(20, 10), 7, 3);
         b = makeDragNode(Point(200, 10), 8, 0);
         step();
-    }
-    void TearDown() override {
-        UiTest::TearDown();
-        engine::TextureCache::shared().removeAllTextures();
-        TzEngine::TzPath::purgeSingleton();
     }
 
     TzDragNode* makeDragNode(const Point& position, int tag, int z) {
@@ -64,19 +58,6 @@ protected:
         return node;
     }
 
-    void press(const Point& world, int id = 1) {
-        engine::InputQueue::shared().touchBegan(id, toView(world));
-        step();
-    }
-    void move(const Point& world, int id = 1) {
-        engine::InputQueue::shared().touchMoved(id, toView(world));
-        step();
-    }
-    void release(const Point& world, int id = 1) {
-        engine::InputQueue::shared().touchEnded(id, toView(world));
-        step();
-    }
-
     TzNode* container = nullptr;
     TzDragNode* a = nullptr;
     TzDragNode* b = nullptr;
@@ -84,7 +65,7 @@ protected:
 };
 
 TEST_F(TzDragNodeTest, LongPressLiftsFollowsTheFingerAndPutsTheNodeBack) {
-    press(Point(130, 120));
+    began(Point(130, 120));
     EXPECT_EQ(a->getDragState(), TzDragNode::kDragWaiting);
     EXPECT_EQ(TzDragNode::getCurrentNode(), a);
     step(11);  // 0.4 s after the press
@@ -104,11 +85,11 @@ TEST_F(TzDragNodeTest, LongPressLiftsFollowsTheFingerAndPutsTheNodeBack) {
     step(8);
     EXPECT_FLOAT_EQ(a->getScale(), 1.5f);
 
-    move(Point(150, 100));  // finger +20 right, -20 down
+    moved(Point(150, 100));  // finger +20 right, -20 down
     EXPECT_EQ(a->getPosition().x, 130);
     EXPECT_EQ(a->getPosition().y, 100);
 
-    release(Point(150, 100));
+    ended(Point(150, 100));
     EXPECT_EQ(a->getDragState(), TzDragNode::kDragIdle);
     EXPECT_EQ(TzDragNode::getCurrentNode(), nullptr);
     EXPECT_EQ(a->getParent(), container);
@@ -126,41 +107,41 @@ TEST_F(TzDragNodeTest, LongPressLiftsFollowsTheFingerAndPutsTheNodeBack) {
 
 TEST_F(TzDragNodeTest, PressesThatDoNotLift) {
     // Released before 0.5 s.
-    press(Point(130, 120));
+    began(Point(130, 120));
     step(10);
-    release(Point(130, 120));
+    ended(Point(130, 120));
     step(30);
     EXPECT_EQ(a->getDragState(), TzDragNode::kDragIdle);
     EXPECT_EQ(TzDragNode::getCurrentNode(), nullptr);
 
     // The node moves in the world meanwhile (its list scrolled) and a move event comes.
-    press(Point(130, 120));
+    began(Point(130, 120));
     container->setPosition(100, 104);
-    move(Point(130, 124));
+    moved(Point(130, 124));
     step(30);
     EXPECT_EQ(a->getParent(), container);
-    release(Point(130, 124));
+    ended(Point(130, 124));
     EXPECT_EQ(a->getDragState(), TzDragNode::kDragIdle);
     container->setPosition(100, 100);
 
     // Outside the clip rectangle.
     a->m_bClip = true;
     a->m_clipRect = Rect(0, 0, 125, 480);
-    press(Point(130, 120));
+    began(Point(130, 120));
     EXPECT_EQ(a->getDragState(), TzDragNode::kDragIdle);
     step(30);
-    release(Point(130, 120));
+    ended(Point(130, 120));
     a->m_bClip = false;
 
     // Outside the node.
-    press(Point(180, 120));
+    began(Point(180, 120));
     step(30);
-    release(Point(180, 120));
+    ended(Point(180, 120));
 
     // Cancelled while waiting.
-    press(Point(130, 120));
-    engine::InputQueue::shared().touchCancelled(1, toView(Point(130, 120)));
-    step(30);
+    began(Point(130, 120));
+    cancelled(Point(130, 120));
+    step(29);
 
     EXPECT_EQ(a->getParent(), container);
     EXPECT_EQ(a->getDragState(), TzDragNode::kDragIdle);
@@ -169,36 +150,35 @@ TEST_F(TzDragNodeTest, PressesThatDoNotLift) {
 }
 
 TEST_F(TzDragNodeTest, OneNodeAtATimeAndTheDraggedOneKeepsOtherFingers) {
-    press(Point(130, 120), 1);
+    began(Point(130, 120), 1);
     step(20);
     ASSERT_EQ(a->getDragState(), TzDragNode::kDragDragging);
 
-    press(Point(310, 120), 2);  // on b
+    began(Point(310, 120), 2);  // on b
     step(20);
     EXPECT_EQ(b->getDragState(), TzDragNode::kDragIdle);
     EXPECT_EQ(a->getDragState(), TzDragNode::kDragDragging);
 
     // A cancel ends the drag like a release; the second finger's release then does nothing.
-    engine::InputQueue::shared().touchCancelled(1, toView(Point(130, 120)));
-    step();
-    release(Point(310, 120), 2);
+    cancelled(Point(130, 120));
+    ended(Point(310, 120), 2);
     EXPECT_EQ(a->getParent(), container);
     EXPECT_EQ(a->getTag(), 7);
     EXPECT_EQ(recorder.ends.size(), 1u);
     EXPECT_EQ(recorder.begins.size(), 1u);
 
     // b can be pressed now.
-    press(Point(310, 120), 3);
+    began(Point(310, 120), 3);
     EXPECT_EQ(b->getDragState(), TzDragNode::kDragWaiting);
-    release(Point(310, 120), 3);
+    ended(Point(310, 120), 3);
 }
 
 TEST_F(TzDragNodeTest, DisabledNodesIgnoreTouches) {
     a->setDragEnabled(false);
     EXPECT_FALSE(a->getDragEnabled());
-    press(Point(130, 120));
+    began(Point(130, 120));
     step(20);
-    release(Point(130, 120));
+    ended(Point(130, 120));
     EXPECT_EQ(a->getParent(), container);
     EXPECT_TRUE(recorder.begins.empty());
 }
@@ -269,10 +249,10 @@ TEST_F(TzDragNodeTest, ScriptHandlersGetTheHomeTagAndTheTruncatedDrop) {
     a->luaSetSelectorOnDragBegin(handler("onDragBeginForTest"));
     a->luaSetSelectorOnDragEnd(handler("onDragEndForTest"));
 
-    press(Point(130, 120));
+    began(Point(130, 120));
     step(20);
-    move(Point(150.75f, 100.5f));
-    release(Point(150.75f, 100.5f));
+    moved(Point(150.75f, 100.5f));
+    ended(Point(150.75f, 100.5f));
     int matches = 0;
     ASSERT_TRUE(script->executeGlobalFunction("dragLogIs", {"begin 7", "end 7 130 100"}, &matches));
     EXPECT_EQ(matches, 1);

@@ -385,15 +385,12 @@ TEST_F(TzEditTest, TouchesOutsideTheClipAndScrolledPressesDoNothing) {
     EXPECT_FALSE(attached(edit)) << "outside the clip rectangle";
 
     edit->m_clipRect = Rect(0, 0, 800, 480);
-    engine::InputQueue::shared().touchBegan(1, toView(Point(150, 110)));
-    step();
+    began(Point(150, 110));
     EXPECT_TRUE(edit->getIsPressed());
     edit->m_clipRect.origin = Point(0, 11);  // the viewport scrolled under the finger
-    engine::InputQueue::shared().touchMoved(1, toView(Point(150, 111)));
-    step();
+    moved(Point(150, 111));
     EXPECT_FALSE(edit->getIsPressed());
-    engine::InputQueue::shared().touchEnded(1, toView(Point(150, 111)));
-    step();
+    ended(Point(150, 111));
     EXPECT_FALSE(attached(edit));
 
     edit->setIsVisible(false);

@@ -31,8 +31,7 @@ protected:
     void SetUp() override {
         UiTest::SetUp();
         if (IsSkipped()) return;
-        TzEngine::TzPath::setUncompressPath(nullptr);
-        TzEngine::TzPath::setDataPath(testing_support::sourcePath("examples/demo").c_str());
+        useDemoData();
         // 40 x 20 pixels: red | green on the top half, blue | white below.
         engine::Image quads(40, 20);
         for (int y = 0; y < 20; ++y)
@@ -43,19 +42,6 @@ protected:
             }
         quadsPath = testing_support::scratchDir("tzimage") + "/quads.png";
         ASSERT_TRUE(quads.savePng(quadsPath));
-    }
-    void TearDown() override {
-        UiTest::TearDown();
-        engine::TextureCache::shared().removeAllTextures();
-        TzEngine::TzPath::purgeSingleton();
-    }
-
-    // The colour at world point (x, y) of the last drawn frame.
-    Color4B at(int x, int y) {
-        engine::Image image;
-        EXPECT_TRUE(renderer->readPixels(image));
-        const uint8_t* p = image.pixelAt(x, image.height() - 1 - y);
-        return {p[0], p[1], p[2], p[3]};
     }
 
     std::string quadsPath;

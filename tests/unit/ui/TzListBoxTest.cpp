@@ -56,8 +56,7 @@ protected:
     void SetUp() override {
         UiTest::SetUp();
         if (IsSkipped()) return;
-        TzEngine::TzPath::setUncompressPath(nullptr);
-        TzEngine::TzPath::setDataPath(testing_support::sourcePath("examples/demo").c_str());
+        useDemoData();
         list = TzListBox::boxWithWidthHeight(200, 100);
         ASSERT_NE(list, nullptr);
         list->setPosition(100, 100);
@@ -67,24 +66,7 @@ protected:
         list->addItem(item(30, Color4B(40, 60, 200, 255)));
         step();
     }
-    void TearDown() override {
-        UiTest::TearDown();
-        engine::TextureCache::shared().removeAllTextures();
-        TzEngine::TzPath::purgeSingleton();
-    }
 
-    void began(const Point& world) {
-        engine::InputQueue::shared().touchBegan(1, toView(world));
-        step();
-    }
-    void moved(const Point& world) {
-        engine::InputQueue::shared().touchMoved(1, toView(world));
-        step();
-    }
-    void ended(const Point& world) {
-        engine::InputQueue::shared().touchEnded(1, toView(world));
-        step();
-    }
     TzNode* at(unsigned index) const {
         return static_cast<TzNode*>(list->getItems()->objectAtIndex(index));
     }

@@ -42,11 +42,6 @@ protected:
         }
         useData(root);
     }
-    void TearDown() override {
-        UiTest::TearDown();
-        engine::TextureCache::shared().removeAllTextures();
-        TzEngine::TzPath::purgeSingleton();
-    }
     void solidPng(const std::string& name, int w, int h) {
         engine::Image image(w, h);
         for (int y = 0; y < h; ++y)

@@ -52,69 +52,34 @@ private:
     std::string* m_trace = nullptr;
 };
 
-class TzNavigationControllerTest : public tz_ui_test::UiTest {
+class TzNavigationControllerTest : public tz_ui_test::DemoUiTest {
 protected:
     void SetUp() override {
-        UiTest::SetUp();
+        DemoUiTest::SetUp();
         if (IsSkipped()) return;
         // The open-window sound sits in the update folder, the skins in the demo data.
-        update = testing_support::scratchDir("tznavigation");
-        const std::string sound = update + "/common/Audio/openWindow.mp3";
+        update = setUpdateFolder("tznavigation");
         std::filesystem::create_directories(update + "/common/Audio");
-        std::ofstream(sound) << "ID3";
-        TzEngine::TzPath::setUncompressPath(update.c_str());
-        TzEngine::TzPath::setDataPath(testing_support::sourcePath("examples/demo").c_str());
-        ASSERT_TRUE(engine::AudioPlayer::useBackend("null"));
-        engine::ScriptEngineManager::shared().setScriptEngine(engine::ScriptEngine::create());
-        scripts = engine::ScriptEngineManager::shared().getScriptEngine();
-        ASSERT_NE(scripts, nullptr);
+        std::ofstream(update + "/common/Audio/openWindow.mp3") << "ID3";
         nav = scene->getNavigationController();
         TzNavigationController::setMusicEnable(true);
     }
     void TearDown() override {
-        UiTest::TearDown();
-        engine::AutoreleasePool::shared().drain();
-        engine::ScriptEngineManager::shared().removeScriptEngine();
-        engine::AudioPlayer::setShared(nullptr);
-        engine::TextureCache::shared().removeAllTextures();
-        TzEngine::TzPath::purgeSingleton();
+        DemoUiTest::TearDown();
         TzNavigationController::setMusicEnable(true);
     }
 
     // An event handler appending "<tag>:<event> " to the global seq.
     int eventHandler() {
-        EXPECT_TRUE(scripts->executeString(
-            "__f = function(tag, ev) seq = (seq or '') .. tag .. ':' .. ev .. ' ' end",
-            "=fixture"));
-        lua_getglobal(scripts->getLuaState(), "__f");
-        const int h = scripts->retainHandler(scripts->getLuaState(), -1);
-        lua_settop(scripts->getLuaState(), 0);
-        return h;
+        return retainedFunction(
+            "__f = function(tag, ev) seq = (seq or '') .. tag .. ':' .. ev .. ' ' end");
     }
     int closeHandler() {
-        EXPECT_TRUE(scripts->executeString(
-            "__f = function(tag) seq = (seq or '') .. 'closed' .. tag .. ' ' end", "=fixture"));
-        lua_getglobal(scripts->getLuaState(), "__f");
-        const int h = scripts->retainHandler(scripts->getLuaState(), -1);
-        lua_settop(scripts->getLuaState(), 0);
-        return h;
-    }
-    std::string seq() {
-        lua_getglobal(scripts->getLuaState(), "seq");
-        const char* s = lua_tostring(scripts->getLuaState(), -1);
-        std::string out = s ? s : "";
-        lua_settop(scripts->getLuaState(), 0);
-        scripts->executeString("seq = nil");
-        return out;
+        return retainedFunction(
+            "__f = function(tag) seq = (seq or '') .. 'closed' .. tag .. ' ' end");
     }
     // The open-window sounds played since the last call (buttons click with their own).
-    std::vector<std::string> effects() {
-        std::vector<std::string> out;
-        for (const std::string& call : engine::NullAudioPlayer::current()->takeCalls())
-            if (call.rfind("playEffect ", 0) == 0 && call.find("openWindow") != std::string::npos)
-                out.push_back(call);
-        return out;
-    }
+    std::vector<std::string> effects() { return DemoUiTest::effects("openWindow"); }
 
     // A 200 x 100 window with `tag`, its controller with the event handler, a close handler.
     HookedController* controller(int tag) {
@@ -135,7 +100,6 @@ protected:
 
     static constexpr int kAnimationFrames = 6;  // 0.2 s at 30 frames per second
     std::string update;
-    engine::ScriptEngine* scripts = nullptr;
     TzNavigationController* nav = nullptr;
     std::string hooks;
 };

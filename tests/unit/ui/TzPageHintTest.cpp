@@ -40,11 +40,6 @@ protected:
         }
         box->setContentSize(Size(900, 100));
     }
-    void TearDown() override {
-        UiTest::TearDown();
-        engine::TextureCache::shared().removeAllTextures();
-        TzEngine::TzPath::purgeSingleton();
-    }
     void useData(const char* folder) {
         TzEngine::TzPath::purgeSingleton();
         TzEngine::TzPath::setUncompressPath(nullptr);

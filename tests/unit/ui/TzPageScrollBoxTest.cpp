@@ -49,14 +49,9 @@ protected:
     // frame.
     void drag(float dx) {
         const Point from(200, 150), to(200 + dx, 150);
-        engine::InputQueue::shared().touchBegan(1, toView(from));
-        step();
-        if (dx != 0) {
-            engine::InputQueue::shared().touchMoved(1, toView(to));
-            step();
-        }
-        engine::InputQueue::shared().touchEnded(1, toView(to));
-        step();
+        began(from);
+        if (dx != 0) moved(to);
+        ended(to);
     }
 
     Recorder recorder;
@@ -112,12 +107,9 @@ TEST_F(TzPageScrollBoxTest, VerticalPagesSnapOnTheirOwnAxis) {
     box->setDelegate(&recorder);
     step();
     // The finger moves up by 30: the content follows it 30 points down the pages.
-    engine::InputQueue::shared().touchBegan(1, toView(Point(200, 120)));
-    step();
-    engine::InputQueue::shared().touchMoved(1, toView(Point(230, 150)));
-    step();
-    engine::InputQueue::shared().touchEnded(1, toView(Point(230, 150)));
-    step();
+    began(Point(200, 120));
+    moved(Point(230, 150));
+    ended(Point(230, 150));
     EXPECT_EQ(box->getOffset(), Point(0, 100));
     EXPECT_EQ(box->getPageIndex(), 1);
     EXPECT_EQ(recorder.events, std::vector<std::string>{"next"});

@@ -88,33 +88,14 @@ protected:
     void SetUp() override {
         UiTest::SetUp();
         if (IsSkipped()) return;
-        TzEngine::TzPath::setUncompressPath(nullptr);
-        TzEngine::TzPath::setDataPath(testing_support::sourcePath("examples/demo").c_str());
+        useDemoData();
         box = TzScrollBox::boxWithWidthHeight(200, 100);
         ASSERT_NE(box, nullptr);
         box->setPosition(100, 100);
         ui()->addChild(box);
         step();
     }
-    void TearDown() override {
-        UiTest::TearDown();
-        engine::TextureCache::shared().removeAllTextures();
-        TzEngine::TzPath::purgeSingleton();
-    }
 
-    // Each event is dispatched in its own frame.
-    void began(const Point& world) {
-        engine::InputQueue::shared().touchBegan(1, toView(world));
-        step();
-    }
-    void moved(const Point& world) {
-        engine::InputQueue::shared().touchMoved(1, toView(world));
-        step();
-    }
-    void ended(const Point& world) {
-        engine::InputQueue::shared().touchEnded(1, toView(world));
-        step();
-    }
     Point container() const { return box->getContainer()->getPosition(); }
     int sliderLength(TzEngine::TzSlider* slider, bool vertical) const {
         const Size& size = slider->getContentSize();

@@ -28,18 +28,7 @@ protected:
     void SetUp() override {
         UiTest::SetUp();
         if (IsSkipped()) return;
-        TzEngine::TzPath::setUncompressPath(nullptr);
-        TzEngine::TzPath::setDataPath(testing_support::sourcePath("examples/demo").c_str());
-    }
-    void TearDown() override {
-        UiTest::TearDown();
-        engine::TextureCache::shared().removeAllTextures();
-        TzEngine::TzPath::purgeSingleton();
-    }
-    Color4B at(int x, int y) {
-        engine::Image image;
-        EXPECT_TRUE(renderer->readPixels(image));
-        return testing_support::pixelUp(image, x, y);
+        useDemoData();
     }
 };
 

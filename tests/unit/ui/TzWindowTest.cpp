@@ -40,25 +40,6 @@ public:
 
 class TzWindowTest : public tz_ui_test::DemoUiTest {
 protected:
-    // A handler appending `letter` and its argument to the global seq.
-    int seqHandler(const char* letter) {
-        const std::string code = std::string("__f = function(tag) seq = (seq or '') .. '") +
-                                 letter + "' .. tostring(tag) end";
-        EXPECT_TRUE(scripts->executeString(code.c_str(), "=fixture"));
-        lua_getglobal(scripts->getLuaState(), "__f");
-        const int h = scripts->retainHandler(scripts->getLuaState(), -1);
-        lua_settop(scripts->getLuaState(), 0);
-        return h;
-    }
-    std::string seq() {
-        lua_getglobal(scripts->getLuaState(), "seq");
-        const char* s = lua_tostring(scripts->getLuaState(), -1);
-        std::string out = s ? s : "";
-        lua_settop(scripts->getLuaState(), 0);
-        scripts->executeString("seq = nil");
-        return out;
-    }
-
     // A 200 x 100 window at (100, 100) on the UI node, with its callbacks recorded.
     TzWindow* smallWindow(int tag = 7) {
         TzWindow* window = TzWindow::window();

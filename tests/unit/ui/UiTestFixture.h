@@ -18,6 +18,7 @@ extern "C" {
 #include "core/TzPath.h"
 #include "ui/Game/src/TzNode.h"
 #include "engine/audio/AudioPlayer.h"
+#include "engine/audio/null/NullAudioPlayer.h"
 #include "engine/base/Ref.h"
 #include "engine/input/InputQueue.h"
 #include "engine/input/TouchDispatcher.h"
@@ -27,6 +28,7 @@ extern "C" {
 #include "engine/render/TextureCache.h"
 #include "core/LanguageTextParser.h"
 #include "engine/scene/View.h"
+#include "tests/support/DrawingFixture.h"
 #include "tests/support/HeadlessGL.h"
 #include "tests/support/TestPaths.h"
 
@@ -76,7 +78,18 @@ protected:
         director.runWithScene(scene);
     }
 
-    void TearDown() override { engine::Director::shared().reset(); }
+    // Leaves no scene, cached texture or data folder behind.
+    void TearDown() override {
+        engine::Director::shared().reset();
+        engine::TextureCache::shared().removeAllTextures();
+        TzEngine::TzPath::purgeSingleton();
+    }
+
+    // Lookups read the sample game's data (skins, fonts), with no update folder.
+    static void useDemoData() {
+        TzEngine::TzPath::setUncompressPath(nullptr);
+        TzEngine::TzPath::setDataPath(testing_support::sourcePath("examples/demo").c_str());
+    }
 
     void step(int frames = 1) {
         for (int i = 0; i < frames; ++i) engine::Director::shared().stepFrame(kFrame);
@@ -93,6 +106,41 @@ protected:
         engine::InputQueue::shared().touchBegan(id, toView(world));
         engine::InputQueue::shared().touchEnded(id, toView(world));
         step();
+    }
+    // One phase of touch `id` at a world point, dispatched in its own frame.
+    void began(const engine::Point& world, int id = 1) {
+        engine::InputQueue::shared().touchBegan(id, toView(world));
+        step();
+    }
+    void moved(const engine::Point& world, int id = 1) {
+        engine::InputQueue::shared().touchMoved(id, toView(world));
+        step();
+    }
+    void ended(const engine::Point& world, int id = 1) {
+        engine::InputQueue::shared().touchEnded(id, toView(world));
+        step();
+    }
+    void cancelled(const engine::Point& world, int id = 1) {
+        engine::InputQueue::shared().touchCancelled(id, toView(world));
+        step();
+    }
+
+    // The colour of the last drawn frame at world pixel (x, y).
+    engine::Color4B at(int x, int y) {
+        engine::Image image;
+        EXPECT_TRUE(renderer->readPixels(image));
+        return testing_support::pixelUp(image, x, y);
+    }
+    // A one-colour picture of w x h pixels (folders created as needed).
+    static void writePicture(const std::string& path, int w, int h, engine::Color4B colour) {
+        engine::Image image(w, h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                uint8_t* p = image.pixelAt(x, y);
+                p[0] = colour.r, p[1] = colour.g, p[2] = colour.b, p[3] = colour.a;
+            }
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        ASSERT_TRUE(image.savePng(path));
     }
 
     // A handler of `scripts` that removes `node` from its parent: a script taking away the
@@ -123,8 +171,7 @@ protected:
     void SetUp() override {
         UiTest::SetUp();
         if (IsSkipped()) return;
-        TzEngine::TzPath::setUncompressPath(nullptr);
-        TzEngine::TzPath::setDataPath(testing_support::sourcePath("examples/demo").c_str());
+        useDemoData();
         ASSERT_TRUE(engine::AudioPlayer::useBackend("null"));
         engine::ScriptEngineManager::shared().setScriptEngine(engine::ScriptEngine::create());
         scripts = engine::ScriptEngineManager::shared().getScriptEngine();
@@ -135,9 +182,7 @@ protected:
         engine::AutoreleasePool::shared().drain();
         engine::ScriptEngineManager::shared().removeScriptEngine();
         engine::AudioPlayer::setShared(nullptr);
-        engine::TextureCache::shared().removeAllTextures();
         TzEngine::LanguageTextParser::purgeSingleton();
-        TzEngine::TzPath::purgeSingleton();
     }
 
     // A fresh scratch folder searched before the sample data; returns its path.
@@ -147,26 +192,29 @@ protected:
         TzEngine::LanguageTextParser::purgeSingleton();
         return folder;
     }
-    // A one-colour picture of w x h pixels (folders created as needed).
-    static void writePicture(const std::string& path, int w, int h, engine::Color4B colour) {
-        engine::Image image(w, h);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                uint8_t* p = image.pixelAt(x, y);
-                p[0] = colour.r, p[1] = colour.g, p[2] = colour.b, p[3] = colour.a;
-            }
-        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-        ASSERT_TRUE(image.savePng(path));
-    }
-    // A script handler that appends its argument to the global `name`, emptied first.
-    int appendingHandler(const std::string& name) {
-        EXPECT_TRUE(scripts->executeString(
-            name + " = '' __f = function(i) " + name + " = " + name + " .. tostring(i) end",
-            "=fixture"));
+    // A handle to the script function that `code` assigns to the global __f.
+    int retainedFunction(const std::string& code) {
+        EXPECT_TRUE(scripts->executeString(code, "=fixture"));
         lua_getglobal(scripts->getLuaState(), "__f");
         const int h = scripts->retainHandler(scripts->getLuaState(), -1);
         lua_settop(scripts->getLuaState(), 0);
         return h;
+    }
+    // A script handler that appends its argument to the global `name`, emptied first.
+    int appendingHandler(const std::string& name) {
+        return retainedFunction(name + " = '' __f = function(i) " + name + " = " + name +
+                                " .. tostring(i) end");
+    }
+    // A handler appending `prefix` and its first argument to the global seq.
+    int seqHandler(const std::string& prefix) {
+        return retainedFunction("__f = function(tag) seq = (seq or '') .. '" + prefix +
+                                "' .. tostring(tag) end");
+    }
+    // What the handlers appended to seq since the last call.
+    std::string seq() {
+        const std::string out = scriptGlobal("seq");
+        scripts->executeString("seq = nil");
+        return out;
     }
     // The script global `name` as text ("" when it is not a string or a number).
     std::string scriptGlobal(const char* name) {
@@ -174,6 +222,15 @@ protected:
         const char* s = lua_tostring(scripts->getLuaState(), -1);
         std::string out = s ? s : "";
         lua_settop(scripts->getLuaState(), 0);
+        return out;
+    }
+
+    // The sounds played since the last call whose call line contains `name`.
+    static std::vector<std::string> effects(const std::string& name = "") {
+        std::vector<std::string> out;
+        for (const std::string& call : engine::NullAudioPlayer::current()->takeCalls())
+            if (call.rfind("playEffect ", 0) == 0 && call.find(name) != std::string::npos)
+                out.push_back(call);
         return out;
     }
 
