@@ -43,8 +43,10 @@ Simulator::Simulator(Options options) : m_options(std::move(options)) {}
 
 Simulator::~Simulator() {
     clearErrorScreen();
-    // The game ends as a phone would end it, so another simulator can start a fresh one.
+    // The game ends as a phone would end it, and its script state goes with it, so another
+    // simulator starts a fresh one.
     stopGame();
+    engine::ScriptEngineManager::shared().removeScriptEngine();
     // The process-wide settings go back to their defaults (tests run several simulators).
     engine::View::shared().setPolicy(engine::View::Policy::Stretch);
     engine::FileUtils::setRoot("");

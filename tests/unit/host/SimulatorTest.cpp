@@ -151,7 +151,7 @@ TEST(SimulatorTest, AChangedScriptRestartsTheGameWithTheNewScriptsBeforeTheNextF
     ASSERT_TRUE(simulator.runFrame(error));
 
     EXPECT_EQ(simulator.reloads(), 1);
-    EXPECT_TRUE(log.contains("version 1, load 1"));
+    EXPECT_TRUE(log.contains("version 1, load 1")) << log.text();
     // A fresh script state: globals of the first run are gone.
     EXPECT_TRUE(log.contains("version 2, load 1"));
     EXPECT_NE(engine::Director::shared().getRunningScene(), nullptr);

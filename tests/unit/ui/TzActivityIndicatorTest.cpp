@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -50,6 +51,9 @@ protected:
 // The only test that initialises the indicator: init succeeds once per process.
 TEST_F(TzActivityIndicatorTest, InitSucceedsOnceAndTheShownSpinnerDrawsOnTop) {
     EXPECT_EQ(TzActivityIndicator::getSingleton(), indicator);
+    // Its second run in one process (--gtest_repeat) finds the one init() used.
+    static bool ranBefore = false;
+    if (std::exchange(ranBefore, true)) GTEST_SKIP() << "init() runs once per process";
     ASSERT_TRUE(indicator->init());
     ASSERT_NE(indicator->getFrontAnimation(), nullptr);
     ASSERT_NE(indicator->getBackAnimation(), nullptr);

@@ -165,8 +165,11 @@ TEST(TextRendererTest, UnknownAndNonUtf8FontNamesFallBack) {
     std::vector<std::string> lines;
     LogSink previous = setLogSink([&](const std::string& line) { lines.push_back(line); });
     const std::string fallbackFile = TextRenderer::shared().resolveFont(ENGINE_FALLBACK_FONT);
-    for (const std::string& name : {std::string("\xB0\xA1\xCC"), std::string("NoSuchFace-Wide"),
-                                    std::string(""), std::string("/no/such/font.ttf")}) {
+    // A name warns only the first time the process looks it up: new names on each run.
+    static int run = 0;
+    const std::string suffix = std::to_string(++run);
+    for (const std::string& name : {"\xB0\xA1\xCC" + suffix, "NoSuchFace-Wide" + suffix,
+                                    std::string(""), "/no/such/font" + suffix + ".ttf"}) {
         EXPECT_EQ(TextRenderer::shared().resolveFont(name), fallbackFile) << name;
         const RenderedText t = render("\xE5\xAD\x97x", name);  // 字x
         ASSERT_EQ(t.glyphs.size(), 2u) << name;
