@@ -43,8 +43,9 @@ function(tz_add_layer name)
 endfunction()
 
 # tz_add_layer_check(<name>=<folder>[,<folder>...]...): the target layer_check, which every
-# layer depends on, so that the build fails on an include pointing up the layer order
-# (scripts/check-layers.py prints each one). The arguments add the groups above the
+# layer depends on, so that the build fails on an include pointing up the layer order or on
+# a system library's header outside the folders that may use it (scripts/check-layers.py
+# holds those rules and prints each wrong include). The arguments add the groups above the
 # library, in order (hosts, then tests and tools).
 function(tz_add_layer_check)
     get_property(table GLOBAL PROPERTY TZ_LAYER_TABLE)
@@ -65,7 +66,7 @@ function(tz_add_layer_check)
     add_custom_command(OUTPUT ${stamp}
         COMMAND ${TZ_SYSTEM_PYTHON} ${script} ${PROJECT_SOURCE_DIR} --stamp ${stamp} ${table}
         DEPENDS ${script} ${checked}
-        COMMENT "Checking that includes follow the layer order")
+        COMMENT "Checking that includes follow the layer order and the library rules")
     add_custom_target(layer_check DEPENDS ${stamp})
 endfunction()
 
