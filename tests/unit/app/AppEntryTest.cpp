@@ -47,6 +47,7 @@ protected:
         engine::setLogSink(m_previousSink);
         engine::TextureCache::shared().removeAllTextures();
         tzAppResetForTesting();
+        engine::Director::shared().useManualClock(false);
         TzEngine::BusinessMsg::purgeSingleton();
         TzEngine::NetException::purgeSingleton();
         TzEngine::TzActivityIndicator::purgeSingleton();

@@ -42,6 +42,7 @@ protected:
     void TearDown() override {
         TzAudioProcssor::purgeSingleton();
         engine::Director::shared().reset();
+        engine::Director::shared().useManualClock(false);
         TzEngine::TzPath::purgeSingleton();
     }
 

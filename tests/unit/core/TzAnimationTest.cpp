@@ -97,6 +97,7 @@ protected:
     void TearDown() override {
         TzAnimationFactory::purgeSingleton();
         TzEngine::TzPath::purgeSingleton();
+        engine::Director::shared().useManualClock(false);
         DrawingFixture::TearDown();
     }
 

@@ -25,7 +25,6 @@ protected:
         UiTest::SetUp();
         if (IsSkipped()) return;
         root = testing_support::scratchDir("gamestartshow");
-        ASSERT_EQ(system(("mkdir -p '" + root + "/img'").c_str()), 0);
         picture("img00214.png", 100, 40);
         picture("img00202.png", 60, 60);
         picture("img00211.png", 30, 20);
@@ -35,17 +34,9 @@ protected:
     void TearDown() override {
         if (show) show->release();
         UiTest::TearDown();
-        engine::TextureCache::shared().removeAllTextures();
-        TzEngine::TzPath::purgeSingleton();
     }
     void picture(const std::string& name, int w, int h) {
-        engine::Image image(w, h);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                uint8_t* p = image.pixelAt(x, y);
-                p[0] = 200, p[1] = 100, p[2] = 50, p[3] = 255;
-            }
-        ASSERT_TRUE(image.savePng(root + "/img/" + name));
+        writePicture(root + "/img/" + name, w, h, engine::Color4B(200, 100, 50, 255));
     }
     // Kept alive past its removal.
     GameStartShow* shown() {

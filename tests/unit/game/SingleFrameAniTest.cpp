@@ -22,14 +22,7 @@ protected:
         UiTest::SetUp();
         if (IsSkipped()) return;
         root = testing_support::scratchDir("singleframeani");
-        ASSERT_EQ(system(("mkdir -p '" + root + "/img'").c_str()), 0);
-        engine::Image picture(20, 10);
-        for (int y = 0; y < 10; ++y)
-            for (int x = 0; x < 20; ++x) {
-                uint8_t* p = picture.pixelAt(x, y);
-                p[0] = 255, p[1] = 128, p[2] = 0, p[3] = 255;
-            }
-        ASSERT_TRUE(picture.savePng(root + "/img/star.png"));
+        writePicture(root + "/img/star.png", 20, 10, engine::Color4B(255, 128, 0, 255));
         TzEngine::TzPath::setUncompressPath(nullptr);
         TzEngine::TzPath::setDataPath(root.c_str());
     }

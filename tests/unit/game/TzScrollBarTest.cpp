@@ -35,8 +35,8 @@ protected:
         UiTest::SetUp();
         if (IsSkipped()) return;
         const std::string root = testing_support::scratchDir("scrollbar");
-        writeImage(root + "/knob.png", 20, 10);
-        writeImage(root + "/vknob.png", 10, 20);
+        writePicture(root + "/knob.png", 20, 10, kKnob);
+        writePicture(root + "/vknob.png", 10, 20, kKnob);
         TzEngine::TzPath::setUncompressPath(nullptr);
         TzEngine::TzPath::setDataPath(root.c_str());
 
@@ -49,17 +49,6 @@ protected:
     void TearDown() override {
         UiTest::TearDown();
         engine::ScriptEngineManager::shared().removeScriptEngine();
-        engine::TextureCache::shared().removeAllTextures();
-        TzEngine::TzPath::purgeSingleton();
-    }
-    static void writeImage(const std::string& path, int w, int h) {
-        engine::Image image(w, h);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                uint8_t* p = image.pixelAt(x, y);
-                p[0] = kKnob.r, p[1] = kKnob.g, p[2] = kKnob.b, p[3] = kKnob.a;
-            }
-        ASSERT_TRUE(image.savePng(path));
     }
     TzScrollBar* makeBar(unsigned char direction, const Size& knob, const char* image,
                          const Size& track) {

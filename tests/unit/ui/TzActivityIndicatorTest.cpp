@@ -39,8 +39,6 @@ protected:
         UiTest::TearDown();
         TzEngine::TzAnimationFactory::purgeSingleton();
         engine::AutoreleasePool::shared().drain();
-        engine::TextureCache::shared().removeAllTextures();
-        TzEngine::TzPath::purgeSingleton();
     }
 
     bool shown() const { return indicator->getParent() != nullptr; }

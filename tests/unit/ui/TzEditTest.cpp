@@ -84,22 +84,16 @@ public:
     bool swallow = false;
 };
 
-class TzEditTest : public tz_ui_test::UiTest {
+class TzEditTest : public tz_ui_test::ScriptedUiTest {
 protected:
     void SetUp() override {
-        UiTest::SetUp();
+        ScriptedUiTest::SetUp();
         if (IsSkipped()) return;
         resetInputState();
-        engine::ScriptEngineManager::shared().setScriptEngine(engine::ScriptEngine::create());
-        scripts = engine::ScriptEngineManager::shared().getScriptEngine();
-        ASSERT_NE(scripts, nullptr);
     }
     void TearDown() override {
-        UiTest::TearDown();
-        engine::AutoreleasePool::shared().drain();
-        engine::ScriptEngineManager::shared().removeScriptEngine();
+        ScriptedUiTest::TearDown();
         TzEditLiftHelper::purgeSingleton();
-        engine::TextureCache::shared().removeAllTextures();
         resetInputState();
     }
     static void resetInputState() {
@@ -133,28 +127,13 @@ protected:
         return engine::IMEDispatcher::shared().attachedDelegate() == edit;
     }
     // Makes a script function (returning `result`) that appends its arguments to `log`.
-    int handler(const char* result) {
-        const std::string code = std::string(
-                                     "log = log or '' ; return function(...) log = log .. '[' .. "
-                                     "table.concat({...}, ',') .. ']' return ") +
-                                 result + " end";
-        lua_State* L = scripts->getLuaState();
-        EXPECT_TRUE(scripts->executeString("__f = (function() " + code + " end)()"));
-        lua_getglobal(L, "__f");
-        const int h = scripts->retainHandler(L, -1);
-        lua_pop(L, 1);
-        return h;
+    int handler(const std::string& result) {
+        return retainedFunction(
+            "log = log or '' __f = function(...) log = log .. '[' .. table.concat({...}, ',') "
+            ".. ']' return " +
+            result + " end");
     }
-    std::string scriptLog() {
-        lua_State* L = scripts->getLuaState();
-        lua_getglobal(L, "log");
-        const char* s = lua_tostring(L, -1);
-        std::string out = s ? s : "";
-        lua_pop(L, 1);
-        return out;
-    }
-
-    engine::ScriptEngine* scripts = nullptr;
+    std::string scriptLog() { return scriptGlobal("log"); }
 };
 
 TEST_F(TzEditTest, FactoriesAndDefaults) {

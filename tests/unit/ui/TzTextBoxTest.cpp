@@ -55,23 +55,17 @@ public:
     bool swallow = false;
 };
 
-class TzTextBoxTest : public tz_ui_test::UiTest {
+class TzTextBoxTest : public tz_ui_test::ScriptedUiTest {
 protected:
     void SetUp() override {
-        UiTest::SetUp();
+        ScriptedUiTest::SetUp();
         if (IsSkipped()) return;
         TzEngine::s_can_detach_input = true;
-        engine::ScriptEngineManager::shared().setScriptEngine(engine::ScriptEngine::create());
-        scripts = engine::ScriptEngineManager::shared().getScriptEngine();
-        ASSERT_NE(scripts, nullptr);
     }
     void TearDown() override {
         if (engine::IMEDispatcher::shared().attachedDelegate())
             engine::IMEDispatcher::shared().attachedDelegate()->detachWithIME();
-        UiTest::TearDown();
-        engine::AutoreleasePool::shared().drain();
-        engine::ScriptEngineManager::shared().removeScriptEngine();
-        engine::TextureCache::shared().removeAllTextures();
+        ScriptedUiTest::TearDown();
         TzEngine::s_can_detach_input = true;
     }
 
@@ -87,25 +81,11 @@ protected:
     }
     // A script function that appends its arguments to the global `log` and returns false.
     int handler() {
-        lua_State* L = scripts->getLuaState();
-        EXPECT_TRUE(scripts->executeString(
+        return retainedFunction(
             "__f = function(...) log = (log or '') .. '[' .. table.concat({...}, ',') .. ']' "
-            "return false end"));
-        lua_getglobal(L, "__f");
-        const int h = scripts->retainHandler(L, -1);
-        lua_pop(L, 1);
-        return h;
+            "return false end");
     }
-    std::string scriptLog() {
-        lua_State* L = scripts->getLuaState();
-        lua_getglobal(L, "log");
-        const char* s = lua_tostring(L, -1);
-        std::string out = s ? s : "";
-        lua_pop(L, 1);
-        return out;
-    }
-
-    engine::ScriptEngine* scripts = nullptr;
+    std::string scriptLog() { return scriptGlobal("log"); }
 };
 
 }  // namespace

@@ -78,9 +78,10 @@ protected:
         director.runWithScene(scene);
     }
 
-    // Leaves no scene, cached texture or data folder behind.
+    // Leaves no scene, cached texture or data folder behind, and the clock real again.
     void TearDown() override {
         engine::Director::shared().reset();
+        engine::Director::shared().useManualClock(false);
         engine::TextureCache::shared().removeAllTextures();
         TzEngine::TzPath::purgeSingleton();
     }
@@ -163,16 +164,12 @@ protected:
     TzEngine::TzBaseScene* scene = nullptr;
 };
 
-// UiTest with the sample game's data (skins, sounds), the null audio backend that records
-// calls, and a current script engine for handlers. Tests that need files of their own put
-// them in the update folder (setUpdateFolder), which lookups search before the data.
-class DemoUiTest : public UiTest {
+// UiTest with a current script engine for handlers and helpers to make and read them.
+class ScriptedUiTest : public UiTest {
 protected:
     void SetUp() override {
         UiTest::SetUp();
         if (IsSkipped()) return;
-        useDemoData();
-        ASSERT_TRUE(engine::AudioPlayer::useBackend("null"));
         engine::ScriptEngineManager::shared().setScriptEngine(engine::ScriptEngine::create());
         scripts = engine::ScriptEngineManager::shared().getScriptEngine();
         ASSERT_NE(scripts, nullptr);
@@ -181,17 +178,8 @@ protected:
         UiTest::TearDown();
         engine::AutoreleasePool::shared().drain();
         engine::ScriptEngineManager::shared().removeScriptEngine();
-        engine::AudioPlayer::setShared(nullptr);
-        TzEngine::LanguageTextParser::purgeSingleton();
     }
 
-    // A fresh scratch folder searched before the sample data; returns its path.
-    std::string setUpdateFolder(const std::string& name) {
-        const std::string folder = testing_support::scratchDir(name);
-        TzEngine::TzPath::setUncompressPath(folder.c_str());
-        TzEngine::LanguageTextParser::purgeSingleton();
-        return folder;
-    }
     // A handle to the script function that `code` assigns to the global __f.
     int retainedFunction(const std::string& code) {
         EXPECT_TRUE(scripts->executeString(code, "=fixture"));
@@ -225,6 +213,33 @@ protected:
         return out;
     }
 
+    engine::ScriptEngine* scripts = nullptr;
+};
+
+// ScriptedUiTest with the sample game's data (skins, sounds) and the null audio backend
+// that records calls. Tests that need files of their own put them in the update folder
+// (setUpdateFolder), which lookups search before the data.
+class DemoUiTest : public ScriptedUiTest {
+protected:
+    void SetUp() override {
+        ScriptedUiTest::SetUp();
+        if (IsSkipped()) return;
+        useDemoData();
+        ASSERT_TRUE(engine::AudioPlayer::useBackend("null"));
+    }
+    void TearDown() override {
+        ScriptedUiTest::TearDown();
+        engine::AudioPlayer::setShared(nullptr);
+        TzEngine::LanguageTextParser::purgeSingleton();
+    }
+
+    // A fresh scratch folder searched before the sample data; returns its path.
+    std::string setUpdateFolder(const std::string& name) {
+        const std::string folder = testing_support::scratchDir(name);
+        TzEngine::TzPath::setUncompressPath(folder.c_str());
+        TzEngine::LanguageTextParser::purgeSingleton();
+        return folder;
+    }
     // The sounds played since the last call whose call line contains `name`.
     static std::vector<std::string> effects(const std::string& name = "") {
         std::vector<std::string> out;
@@ -233,8 +248,6 @@ protected:
                 out.push_back(call);
         return out;
     }
-
-    engine::ScriptEngine* scripts = nullptr;
 };
 
 }  // namespace tz_ui_test

@@ -26,6 +26,7 @@ protected:
 
     void TearDown() override {
         engine::Director::shared().reset();
+        engine::Director::shared().useManualClock(false);
         // Whatever a test made is gone once the director let go of it.
         EXPECT_EQ(engine::Ref::liveObjectCount(), m_baseline);
     }
