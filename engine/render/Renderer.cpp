@@ -6,6 +6,7 @@
 #include "engine/base/Log.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/gles2/GLES2Renderer.h"
+#include "engine/render/null/NullRenderer.h"
 
 namespace engine {
 
@@ -20,8 +21,16 @@ void Renderer::setCurrent(Renderer* renderer) {
     g_current = renderer;
 }
 
+// The one place that names the backends.
 std::unique_ptr<Renderer> Renderer::createGLES2() {
     return gles2::GLES2Renderer::create();
+}
+std::unique_ptr<Renderer> Renderer::createNull() {
+    return std::make_unique<NullRenderer>();
+}
+
+Renderer::~Renderer() {
+    if (g_current == this) g_current = nullptr;
 }
 
 void Renderer::popMatrix() {

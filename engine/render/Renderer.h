@@ -8,8 +8,16 @@
 // The projection maps the world rectangle (0, 0)-(pointWidth, pointHeight) onto the
 // viewport (by default the whole framebuffer); points to pixels is viewport size / point
 // size on each axis.
+//
+// The renderer also owns the backend objects of textures: Texture2D and the texture atlas
+// make, fill and delete them through Renderer::current().
+//
+// Backends:
+//   render/gles2/  GLES2 (needs a current GLES2 context)
+//   render/null/   draws nothing and records the calls (no GL at all)
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -33,8 +41,11 @@ public:
     static void setCurrent(Renderer* renderer);
     // Needs a current GL context; null when the shaders cannot be built.
     static std::unique_ptr<Renderer> createGLES2();
+    // Needs nothing; see render/null/NullRenderer.h for what it records.
+    static std::unique_ptr<Renderer> createNull();
 
-    virtual ~Renderer() = default;
+    // No longer current once destroyed.
+    virtual ~Renderer();
 
     // Starts a frame over a framebuffer of the given pixel size showing `pointSize` points,
     // cleared to `clear`. Resets the matrix stack, the scissor and the frame statistics.
@@ -93,6 +104,19 @@ public:
     // context current (textures reload separately: Texture2D::reloadAll). The old GL names
     // are forgotten, not deleted, so calling this without a loss leaks them.
     virtual void restoreDefaultState() = 0;
+
+    // Texture objects of the backend, named by a handle (0: none). Images are RGBA8 with
+    // straight alpha, rows top to bottom.
+    // A texture holding the image, sampled linearly or not; 0 (logged) on failure.
+    virtual uint32_t createTexture(const Image& image, bool antiAlias) = 0;
+    // A linearly sampled texture of undefined content; 0 (logged) on failure.
+    virtual uint32_t createBlankTexture(int width, int height) = 0;
+    // Writes the image at (x, y) of the texture (y down from its top row); false (logged)
+    // on failure.
+    virtual bool uploadSubImage(uint32_t name, int x, int y, const Image& image) = 0;
+    virtual void setTextureFilter(uint32_t name, bool antiAlias) = 0;
+    // Name 0 is ignored.
+    virtual void deleteTexture(uint32_t name) = 0;
 
 protected:
     FrameStats m_stats;

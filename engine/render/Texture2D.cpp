@@ -5,7 +5,6 @@
 
 #include "engine/base/Log.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/gles2/GLES2Texture.h"
 
 namespace engine {
 
@@ -33,8 +32,8 @@ Texture2D::~Texture2D() {
         flushPendingDrawing();
         if (isInAtlas())
             TextureAtlas::shared().release(m_region);
-        else
-            gles2::deleteTexture(m_name);
+        else if (Renderer* renderer = Renderer::current())
+            renderer->deleteTexture(m_name);
     }
 }
 
@@ -65,9 +64,12 @@ Texture2D* Texture2D::createWithFile(const std::string& path) {
 }
 
 bool Texture2D::upload(const Image& image) {
+    Renderer* renderer = Renderer::current();
+    ENGINE_FAIL_COND_V(!renderer, false, "Texture2D: no renderer to upload %d x %d to",
+                       image.width(), image.height());
     const TextureAtlas::Region region =
         m_antiAlias ? TextureAtlas::shared().place(image) : TextureAtlas::Region();
-    const uint32_t name = region.page ? region.page : gles2::createTexture(image, m_antiAlias);
+    const uint32_t name = region.page ? region.page : renderer->createTexture(image, m_antiAlias);
     if (name == 0) return false;
     m_name = name;
     m_region = region;
@@ -97,7 +99,7 @@ void Texture2D::setAntiAlias(bool on) {
     flushPendingDrawing();
     m_antiAlias = on;
     if (isInAtlas()) return leaveAtlas();
-    gles2::setTextureFilter(m_name, on);
+    if (Renderer* renderer = Renderer::current()) renderer->setTextureFilter(m_name, on);
 }
 
 void Texture2D::leaveAtlas() {
@@ -119,6 +121,18 @@ void Texture2D::reloadAll() {
         texture->m_region = TextureAtlas::Region();
         texture->reload();
     }
+}
+
+void Texture2D::unloadAll() {
+    Renderer* renderer = Renderer::current();
+    if (renderer) renderer->flush();
+    for (Texture2D* texture : liveTextures()) {
+        if (renderer && texture->m_name && !texture->isInAtlas())
+            renderer->deleteTexture(texture->m_name);
+        texture->m_name = 0;
+        texture->m_region = TextureAtlas::Region();
+    }
+    TextureAtlas::shared().deletePages();
 }
 
 size_t Texture2D::liveTextureCount() {

@@ -1,4 +1,6 @@
 // A GPU texture. Sizes are in pixels; callers divide by the content scale factor for points.
+// Its backend object is made, filtered and deleted through Renderer::current(); with no
+// renderer, nothing uploads.
 //
 // Every live texture is known to the engine so that all of them can be uploaded again
 // after the GL context was lost (reloadAll). A texture made from a file reloads from the
@@ -49,6 +51,11 @@ public:
     // context), not deleted. A texture whose file can no longer be read keeps name 0 and
     // draws nothing (logged).
     static void reloadAll();
+    // Deletes the backend object of every live texture, and the atlas pages, through the
+    // current renderer; each texture keeps what it needs to load again and draws nothing
+    // until reloadAll. Moving the textures to a renderer of another backend is unloadAll,
+    // Renderer::setCurrent(other), reloadAll.
+    static void unloadAll();
     static size_t liveTextureCount();
 
     ~Texture2D() override;

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/base/Log.h"
-#include "engine/render/gles2/GLES2Texture.h"
+#include "engine/render/Renderer.h"
 
 namespace engine {
 
@@ -64,15 +64,16 @@ bool TextureAtlas::allocate(Page& page, int width, int height, int& x, int& y) {
 }
 
 TextureAtlas::Page* TextureAtlas::newPage() {
-    if (int(m_pages.size()) >= kMaxPages) return nullptr;
-    const uint32_t name = gles2::createBlankTexture(kPageSize, kPageSize);
+    Renderer* renderer = Renderer::current();
+    if (!renderer || int(m_pages.size()) >= kMaxPages) return nullptr;
+    const uint32_t name = renderer->createBlankTexture(kPageSize, kPageSize);
     if (name == 0) return nullptr;
     auto page = std::make_unique<Page>();
     page->name = name;
     reset(*page);
     Image white(kWhiteSide, kWhiteSide);
     std::fill(white.pixels(), white.pixels() + kWhiteSide * kWhiteSide * 4, 255);
-    gles2::uploadSubImage(name, 0, 0, white);
+    renderer->uploadSubImage(name, 0, 0, white);
     m_pages.push_back(std::move(page));
     return m_pages.back().get();
 }
@@ -93,7 +94,8 @@ TextureAtlas::Region TextureAtlas::place(const Image& image) {
         found = newPage();
         if (!found || !allocate(*found, w, h, x, y)) return region;
     }
-    if (!gles2::uploadSubImage(found->name, x, y, withBorder(image))) return region;
+    Renderer* renderer = Renderer::current();
+    if (!renderer || !renderer->uploadSubImage(found->name, x, y, withBorder(image))) return region;
     ++found->live;
     return {found->name, x + 1, y + 1, image.width(), image.height()};
 }
@@ -135,6 +137,12 @@ bool TextureAtlas::whiteTexel(uint32_t page, Point& uv) const {
 }
 
 void TextureAtlas::forgetPages() {
+    m_pages.clear();
+}
+
+void TextureAtlas::deletePages() {
+    if (Renderer* renderer = Renderer::current())
+        for (const auto& page : m_pages) renderer->deleteTexture(page->name);
     m_pages.clear();
 }
 

@@ -11,7 +11,7 @@
 // goes; a page whose regions are all gone starts empty again. When nothing fits (too
 // large, or every page full), the caller makes a texture of its own.
 //
-// Main thread only; needs the current GL context.
+// Main thread only; pages are made and filled through Renderer::current().
 #pragma once
 
 #include <cstdint>
@@ -44,6 +44,8 @@ public:
     bool whiteTexel(uint32_t page, Point& uv) const;
     // Forgets every page without deleting it: the GL context that held them is gone.
     void forgetPages();
+    // Deletes every page through the current renderer; the regions in them are gone.
+    void deletePages();
     size_t pageCount() const { return m_pages.size(); }
 
 private:

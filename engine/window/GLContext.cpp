@@ -1,7 +1,9 @@
 #include "engine/window/GLContext.h"
 
 #include "engine/base/Config.h"
+#include "engine/base/Log.h"
 #include "engine/window/egl/EGLHeadlessContext.h"
+#include "engine/window/null/NullContext.h"
 #if ENGINE_ANDROID
 #include "engine/window/android/AndroidWindow.h"
 #else
@@ -19,6 +21,12 @@ namespace windows = sdl;
 std::unique_ptr<GLContext> GLContext::createHeadless(int pixelWidth, int pixelHeight,
                                                      std::string* error) {
     return egl::EGLHeadlessContext::create(pixelWidth, pixelHeight, error);
+}
+
+std::unique_ptr<GLContext> GLContext::createNull(int pixelWidth, int pixelHeight) {
+    ENGINE_FAIL_COND_V(pixelWidth <= 0 || pixelHeight <= 0, nullptr,
+                       "null context: size %d x %d must be positive", pixelWidth, pixelHeight);
+    return std::make_unique<NullContext>(pixelWidth, pixelHeight);
 }
 
 std::unique_ptr<GLContext> GLContext::createWindow(const std::string& title, int pixelWidth,

@@ -5,6 +5,7 @@
 //                offscreen framebuffer of the requested size. No input.
 //   window/sdl/  a desktop window with a GLES2 context; also turns SDL events into host
 //                input events and shows message boxes.
+//   window/null/ no GL at all: a size and a count of frames, for the null renderer.
 #pragma once
 
 #include <memory>
@@ -40,6 +41,8 @@ public:
     // Null (and `error` set) when no headless context can be made.
     static std::unique_ptr<GLContext> createHeadless(int pixelWidth, int pixelHeight,
                                                      std::string* error);
+    // Never fails for a positive size (null, logged, otherwise); nothing is made current.
+    static std::unique_ptr<GLContext> createNull(int pixelWidth, int pixelHeight);
     // Null (and `error` set) when there is no display or no GLES2 support.
     static std::unique_ptr<GLContext> createWindow(const std::string& title, int pixelWidth,
                                                    int pixelHeight, std::string* error);

@@ -4,65 +4,99 @@
 #include <string>
 
 #include "engine/base/Log.h"
+#include "engine/render/Texture2D.h"
 
 namespace testing_support {
 
 namespace {
-struct HeadlessGL {
+struct Backend {
     std::unique_ptr<engine::GLContext> context;
     std::unique_ptr<engine::Renderer> renderer;
     int width = 0, height = 0;
     bool tried = false;
 };
 
-HeadlessGL& state() {
-    static HeadlessGL gl;
-    return gl;
+Backend& gl() {
+    static Backend backend;
+    return backend;
+}
+Backend& null() {
+    static Backend backend;
+    return backend;
+}
+
+// Makes `renderer` (its context already current) the current renderer. The live textures
+// (kept by singletons, or by a test switching renderers) move over from the previous one,
+// whose GL context is made current first so that its objects are deleted where they live.
+void becomeCurrent(engine::Renderer* renderer) {
+    engine::Renderer* previous = engine::Renderer::current();
+    if (previous == renderer) return;
+    if (previous) {
+        if (previous == gl().renderer.get() && gl().context) gl().context->makeCurrent();
+        engine::Texture2D::unloadAll();
+    }
+    engine::Renderer::setCurrent(renderer);
+    engine::Texture2D::reloadAll();
 }
 }  // namespace
 
 engine::Renderer* ensureHeadlessGL(int w, int h) {
-    HeadlessGL& gl = state();
-    if (!gl.tried) {
-        gl.tried = true;
+    Backend& backend = gl();
+    if (!backend.tried) {
+        backend.tried = true;
         std::string error;
-        gl.context = engine::GLContext::createHeadless(w, h, &error);
-        if (!gl.context) {
+        backend.context = engine::GLContext::createHeadless(w, h, &error);
+        if (!backend.context) {
             engine::log("test support: no headless GL context: %s", error.c_str());
             return nullptr;
         }
-        gl.width = w;
-        gl.height = h;
-        gl.renderer = engine::Renderer::createGLES2();
-        if (!gl.renderer) {
+        backend.width = w;
+        backend.height = h;
+        backend.renderer = engine::Renderer::createGLES2();
+        if (!backend.renderer) {
             engine::log("test support: no GLES2 renderer");
-            gl.context.reset();
+            backend.context.reset();
             return nullptr;
         }
     }
-    if (!gl.context || !gl.renderer || !gl.context->makeCurrent()) return nullptr;
-    engine::Renderer::setCurrent(gl.renderer.get());
-    return gl.renderer.get();
+    if (!backend.context || !backend.renderer || !backend.context->makeCurrent()) return nullptr;
+    becomeCurrent(backend.renderer.get());
+    return backend.renderer.get();
+}
+
+engine::NullRenderer* ensureNullRenderer(int w, int h) {
+    Backend& backend = null();
+    if (!backend.renderer) {
+        backend.context = engine::GLContext::createNull(w, h);
+        backend.renderer = engine::Renderer::createNull();
+    }
+    becomeCurrent(backend.renderer.get());
+    return static_cast<engine::NullRenderer*>(backend.renderer.get());
+}
+
+engine::Renderer* ensureGraphics(Graphics graphics, int w, int h) {
+    if (graphics == Graphics::Null) return ensureNullRenderer(w, h);
+    return ensureHeadlessGL(w, h);
 }
 
 engine::Renderer* headlessRenderer() {
-    return state().renderer.get();
+    return gl().renderer.get();
 }
 engine::GLContext* headlessContext() {
-    return state().context.get();
+    return gl().context.get();
 }
 
 bool simulateContextLoss() {
-    HeadlessGL& gl = state();
-    if (!gl.context) return false;
-    gl.context.reset();
+    Backend& backend = gl();
+    if (!backend.context) return false;
+    backend.context.reset();
     std::string error;
-    gl.context = engine::GLContext::createHeadless(gl.width, gl.height, &error);
-    if (!gl.context || !gl.context->makeCurrent()) {
+    backend.context = engine::GLContext::createHeadless(backend.width, backend.height, &error);
+    if (!backend.context || !backend.context->makeCurrent()) {
         engine::log("test support: cannot recreate the headless context: %s", error.c_str());
         return false;
     }
-    engine::Renderer::setCurrent(gl.renderer.get());
+    becomeCurrent(backend.renderer.get());
     return true;
 }
 

@@ -1,7 +1,11 @@
-// One headless GL context and GLES2 renderer per test process.
+// The renderers of a test process: one headless GL context with a GLES2 renderer, for tests
+// that read pixels, and one null context with a null renderer (no GL at all), for the rest.
+// Each is made on its first use and kept for the whole process; a call makes its renderer
+// Renderer::current(), moving the live textures over when the other one was current.
 #pragma once
 
 #include "engine/render/Renderer.h"
+#include "engine/render/null/NullRenderer.h"
 #include "engine/window/GLContext.h"
 
 namespace testing_support {
@@ -11,7 +15,16 @@ namespace testing_support {
 // of the first call stays for the whole process. Null (logged) when no headless GL exists.
 engine::Renderer* ensureHeadlessGL(int w = 800, int h = 480);
 
-// The process's renderer and context; null before ensureHeadlessGL succeeded.
+// The null renderer on a null context of w x h pixels (the size of the first call stays),
+// set as Renderer::current(). Never fails; needs no EGL.
+engine::NullRenderer* ensureNullRenderer(int w = 800, int h = 480);
+
+// What a fixture draws with: real GL when it reads pixels, else the null renderer.
+enum class Graphics { Null, GL };
+// ensureNullRenderer or ensureHeadlessGL.
+engine::Renderer* ensureGraphics(Graphics graphics, int w = 800, int h = 480);
+
+// The process's GLES2 renderer and its context; null before ensureHeadlessGL succeeded.
 engine::Renderer* headlessRenderer();
 engine::GLContext* headlessContext();
 

@@ -11,6 +11,7 @@
 #include "engine/base/Log.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureAtlas.h"
+#include "engine/render/gles2/GLES2Texture.h"
 
 namespace engine::gles2 {
 
@@ -129,7 +130,6 @@ std::unique_ptr<GLES2Renderer> GLES2Renderer::create() {
 }
 
 GLES2Renderer::~GLES2Renderer() {
-    if (Renderer::current() == this) Renderer::setCurrent(nullptr);
     releaseObjects();
 }
 
@@ -375,6 +375,22 @@ bool GLES2Renderer::readPixels(Image& out) {
     image.flipVertically();  // GL reads bottom row first
     out = std::move(image);
     return true;
+}
+
+uint32_t GLES2Renderer::createTexture(const Image& image, bool antiAlias) {
+    return gles2::createTexture(image, antiAlias);
+}
+uint32_t GLES2Renderer::createBlankTexture(int width, int height) {
+    return gles2::createBlankTexture(width, height);
+}
+bool GLES2Renderer::uploadSubImage(uint32_t name, int x, int y, const Image& image) {
+    return gles2::uploadSubImage(name, x, y, image);
+}
+void GLES2Renderer::setTextureFilter(uint32_t name, bool antiAlias) {
+    gles2::setTextureFilter(name, antiAlias);
+}
+void GLES2Renderer::deleteTexture(uint32_t name) {
+    gles2::deleteTexture(name);
 }
 
 }  // namespace engine::gles2

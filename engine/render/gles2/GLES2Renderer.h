@@ -6,7 +6,7 @@
 // on the CPU and flushed when the texture or the scissor changes, when it is full, on
 // flush() and at endFrame(); a 1 x 1 white texture for solid colours; premultiplied alpha
 // blending (textures are uploaded premultiplied); the scissor in framebuffer pixels;
-// read-back of the bound framebuffer.
+// read-back of the bound framebuffer; texture objects through gles2/GLES2Texture.h.
 // Does not: depth, stencil, custom shaders or blend modes, render targets of its own, or
 // binding a framebuffer (the GL context binds its draw target).
 #pragma once
@@ -36,6 +36,12 @@ public:
     void clearScissor() override;
     bool readPixels(Image& out) override;
     void restoreDefaultState() override;
+
+    uint32_t createTexture(const Image& image, bool antiAlias) override;
+    uint32_t createBlankTexture(int width, int height) override;
+    bool uploadSubImage(uint32_t name, int x, int y, const Image& image) override;
+    void setTextureFilter(uint32_t name, bool antiAlias) override;
+    void deleteTexture(uint32_t name) override;
 
     // Quads one draw call can hold: with 32-bit indices (GL_OES_element_index_uint) as many
     // as a frame draws, so that draw calls equal texture runs; with 16-bit ones 16,384.
