@@ -25,18 +25,27 @@ Backend& null() {
     return backend;
 }
 
-// Makes `renderer` (its context already current) the current renderer. The live textures
-// (kept by singletons, or by a test switching renderers) move over from the previous one,
-// whose GL context is made current first so that its objects are deleted where they live.
+// The renderer that made the objects of the live textures. It is not always the current
+// one: tests may set none current, and the objects stay where they were made.
+engine::Renderer* g_texturesOn = nullptr;
+
+// Makes `renderer` (its context already current) the current renderer. When the live
+// textures (kept by singletons, or by a test switching renderers) belong to the other
+// one, they move over: their objects are deleted there, its GL context current again so
+// that they are deleted where they live, and made anew on `renderer`.
 void becomeCurrent(engine::Renderer* renderer) {
-    engine::Renderer* previous = engine::Renderer::current();
-    if (previous == renderer) return;
-    if (previous) {
-        if (previous == gl().renderer.get() && gl().context) gl().context->makeCurrent();
-        engine::Texture2D::unloadAll();
+    if (g_texturesOn != renderer) {
+        if (g_texturesOn) {
+            if (g_texturesOn == gl().renderer.get() && gl().context) gl().context->makeCurrent();
+            engine::Renderer::setCurrent(g_texturesOn);
+            engine::Texture2D::unloadAll();
+            if (renderer == gl().renderer.get()) gl().context->makeCurrent();
+        }
+        engine::Renderer::setCurrent(renderer);
+        engine::Texture2D::reloadAll();
+        g_texturesOn = renderer;
     }
     engine::Renderer::setCurrent(renderer);
-    engine::Texture2D::reloadAll();
 }
 }  // namespace
 

@@ -36,6 +36,8 @@ void writeStrip(const std::string& path, int glyphs, int width, int height) {
 
 class NunNodeTest : public tz_ui_test::UiTest {
 protected:
+    NunNodeTest() : UiTest(testing_support::Graphics::GL) {}
+
     void SetUp() override {
         UiTest::SetUp();
         if (IsSkipped()) return;

@@ -19,6 +19,8 @@ namespace {
 
 class TimeNodeTest : public tz_ui_test::UiTest {
 protected:
+    TimeNodeTest() : UiTest(testing_support::Graphics::GL) {}
+
     void SetUp() override {
         UiTest::SetUp();
         if (IsSkipped()) return;

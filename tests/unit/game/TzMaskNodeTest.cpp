@@ -95,6 +95,8 @@ TEST_F(TzMaskNodePieces, HoleBeforeTheSizeIsAppliedAgainWhenResized) {
 
 class TzMaskNodeTest : public tz_ui_test::UiTest {
 protected:
+    TzMaskNodeTest() : UiTest(testing_support::Graphics::GL) {}
+
     // A probe behind a 100 x 100 mask at world (100, 100) with the hole (40, 40, 20, 20).
     void SetUp() override {
         UiTest::SetUp();

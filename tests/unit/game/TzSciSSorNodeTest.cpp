@@ -32,6 +32,7 @@ TzNode* block(const Rect& frame, const Color4B& colour) {
 
 class TzSciSSorNodeTest : public tz_ui_test::UiTest {
 protected:
+    TzSciSSorNodeTest() : UiTest(testing_support::Graphics::GL) {}
 };
 
 TEST_F(TzSciSSorNodeTest, CreateKeepsTheSize) {

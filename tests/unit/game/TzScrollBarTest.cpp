@@ -31,6 +31,8 @@ const Color4B kKnob(250, 200, 0, 255);
 // and a vertical one of 10 x 100 at world (300, 100) with a 10 x 20 knob.
 class TzScrollBarTest : public tz_ui_test::UiTest {
 protected:
+    TzScrollBarTest() : UiTest(testing_support::Graphics::GL) {}
+
     void SetUp() override {
         UiTest::SetUp();
         if (IsSkipped()) return;

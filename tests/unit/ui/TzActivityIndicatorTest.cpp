@@ -28,6 +28,8 @@ using tz_ui_test::TapProbe;
 
 class TzActivityIndicatorTest : public tz_ui_test::UiTest {
 protected:
+    TzActivityIndicatorTest() : UiTest(testing_support::Graphics::GL) {}
+
     void SetUp() override {
         UiTest::SetUp();
         if (IsSkipped()) return;

@@ -47,6 +47,8 @@ const char* kGroup = R"({
 
 class TzAnimationNodeTest : public tz_ui_test::UiTest {
 protected:
+    TzAnimationNodeTest() : UiTest(testing_support::Graphics::GL) {}
+
     void SetUp() override {
         UiTest::SetUp();
         if (IsSkipped()) return;

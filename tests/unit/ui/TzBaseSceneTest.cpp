@@ -19,7 +19,10 @@ using TzEngine::TzNode;
 
 namespace {
 
-using TzBaseSceneTest = tz_ui_test::UiTest;
+class TzBaseSceneTest : public tz_ui_test::UiTest {
+protected:
+    TzBaseSceneTest() : UiTest(testing_support::Graphics::GL) {}
+};
 
 TEST_F(TzBaseSceneTest, InitHangsAFullScreenUINodeOnTopAndBindsTheController) {
     EXPECT_EQ(TzBaseScene::getRunningScene(), scene);

@@ -69,6 +69,8 @@ public:
 
 class TzButtonTest : public tz_ui_test::DemoUiTest {
 protected:
+    TzButtonTest() : DemoUiTest(testing_support::Graphics::GL) {}
+
     void SetUp() override {
         DemoUiTest::SetUp();
         if (IsSkipped()) return;

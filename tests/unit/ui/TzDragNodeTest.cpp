@@ -35,6 +35,8 @@ struct Recorder : TzEngine::TzDragNodeDelegate {
 
 class TzDragNodeTest : public tz_ui_test::UiTest {
 protected:
+    TzDragNodeTest() : UiTest(testing_support::Graphics::GL) {}
+
     void SetUp() override {
         UiTest::SetUp();
         if (IsSkipped()) return;

@@ -86,6 +86,8 @@ public:
 
 class TzEditTest : public tz_ui_test::ScriptedUiTest {
 protected:
+    TzEditTest() : ScriptedUiTest(testing_support::Graphics::GL) {}
+
     void SetUp() override {
         ScriptedUiTest::SetUp();
         if (IsSkipped()) return;

@@ -28,6 +28,8 @@ const Color4B kRed(255, 0, 0, 255), kGreen(0, 255, 0, 255), kBlue(0, 0, 255, 255
 
 class TzImageTest : public tz_ui_test::UiTest {
 protected:
+    TzImageTest() : UiTest(testing_support::Graphics::GL) {}
+
     void SetUp() override {
         UiTest::SetUp();
         if (IsSkipped()) return;

@@ -18,6 +18,8 @@ const char* const kFont = "DejaVu Sans";
 
 class TzLabelTest : public tz_ui_test::UiTest {
 protected:
+    TzLabelTest() : UiTest(testing_support::Graphics::GL) {}
+
     // The brightest pixel of the label's rectangle in the last drawn frame: where the glyphs
     // are fully covered it is the text colour.
     Color4B brightestIn(const TzLabel* label) {

@@ -51,6 +51,8 @@ public:
 // items 50, 80 and 30 points high.
 class TzListBoxTest : public tz_ui_test::ScriptedUiTest {
 protected:
+    TzListBoxTest() : ScriptedUiTest(testing_support::Graphics::GL) {}
+
     static constexpr int kGlideFrames = 11;
 
     void SetUp() override {

@@ -111,6 +111,8 @@ private:
 
 class TzNodeTest : public tz_ui_test::UiTest {
 protected:
+    TzNodeTest() : UiTest(testing_support::Graphics::GL) {}
+
     // Outlives the scene, which TearDown frees with the probes still on it.
     bool destroyed = false;
 };

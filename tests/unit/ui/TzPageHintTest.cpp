@@ -24,6 +24,8 @@ namespace {
 // The demo's dots are 12 x 12 points.
 class TzPageHintTest : public tz_ui_test::UiTest {
 protected:
+    TzPageHintTest() : UiTest(testing_support::Graphics::GL) {}
+
     void SetUp() override {
         UiTest::SetUp();
         if (IsSkipped()) return;

@@ -83,6 +83,8 @@ TzNode* block(const Rect& frame, const Color4B& colour) {
 // A box of 200 x 100 points with its bottom-left corner at world (100, 100).
 class TzScrollBoxTest : public tz_ui_test::UiTest {
 protected:
+    TzScrollBoxTest() : UiTest(testing_support::Graphics::GL) {}
+
     static constexpr int kGlideFrames = 11;  // 0.3 s at 30 frames per second, and a margin
 
     void SetUp() override {

@@ -25,6 +25,8 @@ const Color4B kBar(200, 200, 200, 255), kBlack(0, 0, 0, 255);
 
 class TzSliderTest : public tz_ui_test::UiTest {
 protected:
+    TzSliderTest() : UiTest(testing_support::Graphics::GL) {}
+
     void SetUp() override {
         UiTest::SetUp();
         if (IsSkipped()) return;

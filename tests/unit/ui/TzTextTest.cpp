@@ -39,6 +39,8 @@ const Color4B kRed(255, 0, 0, 255), kGreen(0, 255, 0, 255), kWhite(255, 255, 255
 
 class TzTextTest : public tz_ui_test::UiTest {
 protected:
+    TzTextTest() : UiTest(testing_support::Graphics::GL) {}
+
     void SetUp() override {
         UiTest::SetUp();
         if (IsSkipped()) return;

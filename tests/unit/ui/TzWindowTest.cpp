@@ -40,6 +40,8 @@ public:
 
 class TzWindowTest : public tz_ui_test::DemoUiTest {
 protected:
+    TzWindowTest() : DemoUiTest(testing_support::Graphics::GL) {}
+
     // A 200 x 100 window at (100, 100) on the UI node, with its callbacks recorded.
     TzWindow* smallWindow(int tag = 7) {
         TzWindow* window = TzWindow::window();

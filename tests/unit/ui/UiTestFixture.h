@@ -1,7 +1,7 @@
 // Fixture of the toolkit tests: a fresh director on an 800 x 480 view with the manual
-// clock, the headless renderer (the director visits the scene only when it can draw, and
-// the touch order comes from the visits), a running TzBaseScene, frame stepping and
-// touches pushed through the host's queue. Skips the test when there is no headless GL.
+// clock, a renderer (the null one unless the fixture reads pixels; the touch order comes
+// from the visits), a running TzBaseScene, frame stepping and touches pushed through the
+// host's queue. Skips the test when it asks for GL and there is no headless GL.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -64,8 +64,13 @@ class UiTest : public ::testing::Test {
 protected:
     static constexpr double kFrame = 1.0 / 30;
 
+    // Fixtures whose tests read pixels ask for Graphics::GL; the rest draw through the null
+    // renderer, which needs no GL at all.
+    explicit UiTest(testing_support::Graphics graphics = testing_support::Graphics::Null)
+        : graphics(graphics) {}
+
     void SetUp() override {
-        renderer = testing_support::ensureHeadlessGL(800, 480);
+        renderer = testing_support::ensureGraphics(graphics, 800, 480);
         if (!renderer) GTEST_SKIP() << "no headless GL";
         engine::Director& director = engine::Director::shared();
         director.reset();
@@ -160,6 +165,7 @@ protected:
         return handle;
     }
 
+    const testing_support::Graphics graphics;
     engine::Renderer* renderer = nullptr;
     TzEngine::TzBaseScene* scene = nullptr;
 };
@@ -167,6 +173,8 @@ protected:
 // UiTest with a current script engine for handlers and helpers to make and read them.
 class ScriptedUiTest : public UiTest {
 protected:
+    using UiTest::UiTest;
+
     void SetUp() override {
         UiTest::SetUp();
         if (IsSkipped()) return;
@@ -221,6 +229,8 @@ protected:
 // (setUpdateFolder), which lookups search before the data.
 class DemoUiTest : public ScriptedUiTest {
 protected:
+    using ScriptedUiTest::ScriptedUiTest;
+
     void SetUp() override {
         ScriptedUiTest::SetUp();
         if (IsSkipped()) return;
