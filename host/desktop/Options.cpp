@@ -28,6 +28,7 @@ const char* usage() {
            "                        tablet-wide|tablet-hd]\n"
            "              [--frames N] [--screenshot FILE] [--screenshot-every N]\n"
            "              [--record FILE] [--replay FILE] [--realtime] [--audio sdl|null]\n"
+           "              [--render gles2|null]\n"
            "              [--strict] [--log-level error|warning|info|debug]\n"
            "              [--update-dir DIR] [--dump-tree FILE] [--clock-start "
            "SECONDS|YYYY-MM-DDTHH:MM:SS]\n"
@@ -179,6 +180,14 @@ bool parseOptions(int argc, char** argv, Options& out, std::string& error) {
                 error = "bad --audio (sdl or null): " + out.audio;
                 return false;
             }
+        } else if (arg == "--render") {
+            if (!value(v)) return false;
+            const std::string render = v;
+            if (render != "gles2" && render != "null") {
+                error = "bad --render (gles2 or null): " + render;
+                return false;
+            }
+            out.nullRender = render == "null";
         } else if (arg == "--help" || arg == "-h") {
             error = "";
             return false;
@@ -192,6 +201,10 @@ bool parseOptions(int argc, char** argv, Options& out, std::string& error) {
         return false;
     }
     if (out.screenshotEvery > 0 && out.screenshot.empty()) out.screenshot = "tzgame.png";
+    if (out.nullRender && !out.screenshot.empty()) {
+        error = "--screenshot needs pixels: not with --render null";
+        return false;
+    }
     return true;
 }
 

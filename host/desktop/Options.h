@@ -22,6 +22,8 @@ struct Options {
     std::string replayFile;
     bool realtime = false;
     std::string audio;  // "sdl", "null" or "" (sdl when a device opens)
+    // --render null: headless, drawn by the null renderer, without any GL.
+    bool nullRender = false;
     // Any script error or missing listed script ends the run with kStrictExitCode.
     bool strict = false;
     engine::LogLevel logLevel = engine::LogLevel::Info;

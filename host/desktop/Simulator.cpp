@@ -113,14 +113,16 @@ bool Simulator::start(std::string& error) {
     }
 
     std::string contextError;
-    bool window = !m_options.headless && engine::GLContext::hasDisplay();
+    bool window = !m_options.headless && !m_options.nullRender && engine::GLContext::hasDisplay();
     if (window) {
         m_context = engine::GLContext::createWindow("tzgame", m_options.width, m_options.height,
                                                     &contextError);
         if (!m_context)
             engine::log("tzgame: no window (%s), running headless", contextError.c_str());
     }
-    if (!m_context) {
+    if (m_options.nullRender) {
+        m_context = engine::GLContext::createNull(m_options.width, m_options.height);
+    } else if (!m_context) {
         m_context =
             engine::GLContext::createHeadless(m_options.width, m_options.height, &contextError);
     }
@@ -128,7 +130,8 @@ bool Simulator::start(std::string& error) {
         error = "no GL context: " + contextError;
         return false;
     }
-    m_renderer = engine::Renderer::createGLES2();
+    m_renderer =
+        m_options.nullRender ? engine::Renderer::createNull() : engine::Renderer::createGLES2();
     if (!m_renderer) {
         error = "cannot set up the GLES2 renderer";
         return false;

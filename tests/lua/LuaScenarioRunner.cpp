@@ -59,10 +59,8 @@ int main(int argc, char** argv) {
         log.push_back(line);
         std::fprintf(stderr, "%s\n", line.c_str());
     });
-    if (!testing_support::ensureHeadlessGL()) {
-        std::fprintf(stderr, "lua_scenarios: no headless GL\n");
-        return 2;
-    }
+    // Scenarios read no pixels: the null renderer draws them, without GL.
+    testing_support::ensureNullRenderer();
     const std::string dataDir = testing_support::sourcePath("tests/lua/data");
     const std::string scratch = testing_support::scratchDir("lua/" + name);
     std::filesystem::create_directories(scratch + "/update");
