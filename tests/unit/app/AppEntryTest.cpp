@@ -27,6 +27,7 @@
 #include "engine/scene/View.h"
 #include "tests/support/HeadlessGL.h"
 #include "tests/support/TestPaths.h"
+#include "tests/support/CapturedLog.h"
 
 namespace {
 
@@ -37,14 +38,11 @@ protected:
         m_renderer = testing_support::ensureHeadlessGL(800, 480);
         ASSERT_NE(m_renderer, nullptr);
         engine::Director::shared().useManualClock(true);
-        m_previousSink =
-            engine::setLogSink([this](const std::string& line) { m_log.push_back(line); });
     }
 
     // The root scene leaves the dispatcher, the drop handler, the indicator and the script
     // host behind; later tests of the process start from none.
     void TearDown() override {
-        engine::setLogSink(m_previousSink);
         engine::TextureCache::shared().removeAllTextures();
         tzAppResetForTesting();
         engine::Director::shared().useManualClock(false);
@@ -57,12 +55,7 @@ protected:
         engine::AutoreleasePool::shared().drain();
     }
 
-    int surfaceLogLines() const {
-        int n = 0;
-        for (const std::string& line : m_log)
-            n += line.find("wwwwwwwwwwwwwwwwww") != std::string::npos;
-        return n;
-    }
+    int surfaceLogLines() const { return m_log.count("wwwwwwwwwwwwwwwwww"); }
 
     // The texture drawn over the whole frame; the pixel at the frame's centre.
     std::vector<int> drawnCentre(engine::Texture2D* texture) {
@@ -79,8 +72,7 @@ protected:
     }
 
     engine::Renderer* m_renderer = nullptr;
-    engine::LogSink m_previousSink;
-    std::vector<std::string> m_log;
+    testing_support::CapturedLog m_log;
 };
 
 TEST_F(AppEntryTest, FirstSurfaceCallStartsTheRootScene) {
@@ -90,7 +82,7 @@ TEST_F(AppEntryTest, FirstSurfaceCallStartsTheRootScene) {
     director.stepFrame(1.0 / 30);
 
     ASSERT_EQ(surfaceLogLines(), 1);
-    EXPECT_NE(std::find(m_log.begin(), m_log.end(), "wwwwwwwwwwwwwwwwww 800  480"), m_log.end());
+    EXPECT_TRUE(m_log.contains("wwwwwwwwwwwwwwwwww 800  480")) << m_log.text();
     EXPECT_EQ(director.getOpenGLView(), &engine::View::shared());
     EXPECT_EQ(engine::View::shared().getFrameSize().width, 800);
     EXPECT_EQ(engine::View::shared().getDesignResolutionSize().width, 800);

@@ -11,6 +11,7 @@
 #include "core/TzDetectLog.h"
 #include "app/AppEntry.h"
 #include "engine/base/Log.h"
+#include "tests/support/CapturedLog.h"
 
 namespace {
 
@@ -20,23 +21,19 @@ protected:
         m_savedVM = tzAppJavaVM();
         tzAppSetJavaVM(nullptr);
         javaBridgeResetForTesting();
-        m_previousSink =
-            engine::setLogSink([this](const std::string& line) { m_log.push_back(line); });
     }
 
     void TearDown() override {
-        engine::setLogSink(m_previousSink);
         TzEngine::TzDetectLog::setEcho(true);
         javaBridgeResetForTesting();
         tzAppSetJavaVM(m_savedVM);
     }
 
     int logged(const std::string& line) const {
-        return static_cast<int>(std::count(m_log.begin(), m_log.end(), line));
+        return static_cast<int>(std::count(m_log.entries().begin(), m_log.entries().end(), line));
     }
 
-    std::vector<std::string> m_log;
-    engine::LogSink m_previousSink;
+    testing_support::CapturedLog m_log;
     void* m_savedVM = nullptr;
 };
 
@@ -55,7 +52,7 @@ TEST_F(JavaBridgeTest, ChannelIdIsAskedOnceAndStaysZero) {
 TEST_F(JavaBridgeTest, ChannelTextIsEmptyWithoutAReturnLine) {
     EXPECT_TRUE(getAndroidAppFenBao(3).isEmpty());
     EXPECT_EQ(logged("jni:getFeoBao function do not exists! "), 1);
-    EXPECT_EQ(m_log.size(), 1u);
+    EXPECT_EQ(m_log.lines(), 1);
 }
 
 TEST_F(JavaBridgeTest, SilentQueriesAndFixedAnswers) {
@@ -71,25 +68,25 @@ TEST_F(JavaBridgeTest, SilentQueriesAndFixedAnswers) {
     EXPECT_FALSE(isCMWAP(host, &port));
     EXPECT_STREQ(host, "10.0.0.172");
     EXPECT_EQ(port, 80);
-    EXPECT_TRUE(m_log.empty());
+    EXPECT_TRUE(m_log.entries().empty());
 }
 
 TEST_F(JavaBridgeTest, VnLogFormatsIntoTheTraceLogAndCutsAt1023Characters) {
     const int depth = TzEngine::TzDetectLog::depth();
     vnLog("feobao %d:%s", 7, "store");
-    EXPECT_EQ(m_log, std::vector<std::string>{"feobao 7:store"});
+    EXPECT_EQ(m_log.entries(), std::vector<std::string>{"feobao 7:store"});
     EXPECT_EQ(TzEngine::TzDetectLog::depth(), depth);
 
     m_log.clear();
     vnLog("%s", std::string(1500, 'x').c_str());
-    ASSERT_EQ(m_log.size(), 1u);
-    EXPECT_EQ(m_log[0], std::string(1023, 'x'));
+    ASSERT_EQ(m_log.lines(), 1);
+    EXPECT_EQ(m_log.entries()[0], std::string(1023, 'x'));
 
     // The line goes through the trace log, so its echo switch silences it.
     m_log.clear();
     TzEngine::TzDetectLog::setEcho(false);
     vnLog("quiet");
-    EXPECT_TRUE(m_log.empty());
+    EXPECT_TRUE(m_log.entries().empty());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "core/TzDetectLogObject.h"
 #include "engine/base/Log.h"
+#include "tests/support/CapturedLog.h"
 
 using TzEngine::TzDetectLog;
 using TzEngine::TzDetectLogObject;
@@ -16,18 +17,10 @@ namespace {
 
 class TzDetectLogTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        TzDetectLog::purgeSingleton();
-        m_previousSink =
-            engine::setLogSink([this](const std::string& line) { m_lines.push_back(line); });
-    }
-    void TearDown() override {
-        engine::setLogSink(m_previousSink);
-        TzDetectLog::purgeSingleton();
-    }
+    void SetUp() override { TzDetectLog::purgeSingleton(); }
+    void TearDown() override { TzDetectLog::purgeSingleton(); }
 
-    std::vector<std::string> m_lines;
-    engine::LogSink m_previousSink;
+    testing_support::CapturedLog m_lines;
 };
 
 void nestedWork(int* depthInside) {
@@ -52,7 +45,7 @@ TEST_F(TzDetectLogTest, ScopeObjectsPushAndPopInNestingOrder) {
         EXPECT_EQ(TzDetectLog::depth(), 1);
     }
     EXPECT_EQ(TzDetectLog::depth(), 0);
-    EXPECT_TRUE(m_lines.empty()) << "scope entries write nothing";
+    EXPECT_TRUE(m_lines.entries().empty()) << "scope entries write nothing";
 }
 
 TEST_F(TzDetectLogTest, MacroRecordsFunctionFileAndLine) {
@@ -67,8 +60,8 @@ TEST_F(TzDetectLogTest, MacroRecordsFunctionFileAndLine) {
 TEST_F(TzDetectLogTest, PushLogWritesItsTextVerbatim) {
     TzDetectLog::pushLog("jni:getAppName functionexists! 100%s");
     TzDetectLog::popLog();
-    ASSERT_EQ(m_lines.size(), 1u);
-    EXPECT_EQ(m_lines[0], "jni:getAppName functionexists! 100%s");
+    ASSERT_EQ(m_lines.lines(), 1);
+    EXPECT_EQ(m_lines.entries()[0], "jni:getAppName functionexists! 100%s");
     EXPECT_EQ(TzDetectLog::depth(), 0);
 
     TzDetectLog::setEcho(false);
@@ -76,7 +69,7 @@ TEST_F(TzDetectLogTest, PushLogWritesItsTextVerbatim) {
     EXPECT_EQ(TzDetectLog::entryText(0), "quiet");
     TzDetectLog::pushLog(nullptr);
     EXPECT_EQ(TzDetectLog::depth(), 2);
-    EXPECT_EQ(m_lines.size(), 1u);
+    EXPECT_EQ(m_lines.lines(), 1);
 }
 
 TEST_F(TzDetectLogTest, PopOnEmptyStackAndOverflowStayBalanced) {
@@ -98,10 +91,10 @@ TEST_F(TzDetectLogTest, DumpWritesTheStackOldestFirst) {
     TzDetectLog::setEcho(false);
     TzDetectLog::pushLog("text entry");
     TzDetectLog::dump();
-    ASSERT_EQ(m_lines.size(), 3u);
-    EXPECT_NE(m_lines[0].find("2 entries"), std::string::npos) << m_lines[0];
-    EXPECT_NE(m_lines[1].find("a (A.cpp:1)"), std::string::npos) << m_lines[1];
-    EXPECT_NE(m_lines[2].find("text entry"), std::string::npos) << m_lines[2];
+    ASSERT_EQ(m_lines.lines(), 3);
+    EXPECT_NE(m_lines.entries()[0].find("2 entries"), std::string::npos) << m_lines.entries()[0];
+    EXPECT_NE(m_lines.entries()[1].find("a (A.cpp:1)"), std::string::npos) << m_lines.entries()[1];
+    EXPECT_NE(m_lines.entries()[2].find("text entry"), std::string::npos) << m_lines.entries()[2];
     TzDetectLog::popLog();
 }
 
@@ -117,7 +110,7 @@ TEST_F(TzDetectLogTest, OtherThreadsLeaveTheStackAlone) {
     worker.join();
     EXPECT_EQ(TzDetectLog::depth(), 1);
     EXPECT_EQ(TzDetectLog::entryText(0), "main (Main.cpp:1)");
-    EXPECT_EQ(m_lines, (std::vector<std::string>{"from worker"}));
+    EXPECT_EQ(m_lines.entries(), (std::vector<std::string>{"from worker"}));
 }
 
 }  // namespace

@@ -55,6 +55,7 @@ tzgame::Options headlessRun(const std::string& replay, const std::string& record
     options.replayFile = replay;
     options.recordFile = record;
     options.audio = "null";
+    options.updateDir = "";  // not the update folder a game run of this user left behind
     return options;
 }
 
@@ -134,7 +135,6 @@ TEST(SimulatorTest, AChangedScriptRestartsTheGameWithTheNewScriptsBeforeTheNextF
                   "function gSetAndroid() luaLog('version 1, load ' .. gLoads) end\n");
     tzgame::Options options = headlessRun("", "");
     options.dataDir = dir;
-    options.updateDir = "";
     testing_support::CapturedLog log;
     tzgame::Simulator simulator(options);
     std::string error;

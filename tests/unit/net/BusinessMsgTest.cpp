@@ -25,6 +25,7 @@
 #include "tests/support/LoopbackServer.h"
 #include "tests/unit/core/TempFolder.h"
 #include "tests/unit/script/ScriptFixture.h"
+#include "tests/support/CapturedLog.h"
 
 namespace {
 
@@ -85,7 +86,6 @@ protected:
             ++posts;
             posted.notify_all();
         });
-        previousSink = engine::setLogSink([this](const std::string& line) { log.push_back(line); });
         // Earlier tests (the game scene) may have left these over another data folder and
         // another connection thread.
         BusinessMsg::purgeSingleton();
@@ -102,7 +102,6 @@ protected:
         TzEngine::TzActivityIndicator::purgeSingleton();
         engine::Director::shared().reset();
         engine::Director::shared().useManualClock(false);
-        engine::setLogSink(previousSink);
         TzEngine::TzPath::purgeSingleton();
         ScriptFixture::TearDown();
     }
@@ -146,18 +145,10 @@ protected:
         lua_settop(scripts->getLuaState(), 0);
         return text;
     }
-    bool logged(const std::string& text) const {
-        for (const std::string& line : log) {
-            if (line.find(text) != std::string::npos) return true;
-        }
-        return false;
-    }
-
     TempFolder data;
     LoopbackServer server;
     BusinessMsg* dispatcher = nullptr;
-    std::vector<std::string> log;
-    engine::LogSink previousSink;
+    testing_support::CapturedLog log;
     std::mutex mutex;
     std::condition_variable posted;
     int posts = 0;
@@ -272,7 +263,7 @@ TEST_F(BusinessMsgTest, TextEnvelopeInPacketZeroRoutesBySrId) {
     EXPECT_TRUE(dispatcher->getData()->isReturnMsg());
 
     deliver(0, 0, R"({"srId":"nobody.listens"})");
-    EXPECT_TRUE(logged("ignore net message with command:nobody.listens"));
+    EXPECT_TRUE(log.contains("ignore net message with command:nobody.listens"));
     EXPECT_EQ(trace(), "onOther;");
     EXPECT_FALSE(engine::Director::shared().getScheduler()->isScheduled(
         schedule_selector(BusinessMsg::onHeartbeat), dispatcher))

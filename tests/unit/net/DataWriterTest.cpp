@@ -12,6 +12,7 @@
 #include "engine/base/Ref.h"
 #include "engine/scene/Director.h"
 #include "core/PacketCodec.h"
+#include "tests/support/CapturedLog.h"
 #include "tests/support/LoopbackServer.h"
 
 namespace {
@@ -154,12 +155,10 @@ TEST_F(DataWriterTest, TextLongerThanTheBufferIsNotSent) {
     tooLong.addStr(std::string(DataWriter::kMaxTextLength - 5, 'x').c_str());
     EXPECT_TRUE(tooLong.buildPacket().empty());
 
-    std::vector<std::string> lines;
-    auto previous = engine::setLogSink([&](const std::string& line) { lines.push_back(line); });
+    testing_support::CapturedLog log;
     tooLong.send(false);
-    engine::setLogSink(previous);
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_NE(lines[0].find("not sent"), std::string::npos) << lines[0];
+    EXPECT_EQ(log.lines(), 1) << log.text();
+    EXPECT_TRUE(log.contains("not sent")) << log.text();
 }
 
 // The connection's part: what send hands the running connection, and the busy indicator.

@@ -13,6 +13,7 @@ extern "C" {
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "tests/support/TestPaths.h"
+#include "tests/support/CapturedLog.h"
 
 namespace engine {
 namespace {
@@ -23,12 +24,8 @@ protected:
         m_engine.reset(ScriptEngine::create());
         ASSERT_NE(m_engine, nullptr);
         L = m_engine->getLuaState();
-        m_previousSink = setLogSink([this](const std::string& line) { m_log.push_back(line); });
     }
-    void TearDown() override {
-        EXPECT_EQ(lua_gettop(L), 0) << "stack not balanced";
-        setLogSink(m_previousSink);
-    }
+    void TearDown() override { EXPECT_EQ(lua_gettop(L), 0) << "stack not balanced"; }
 
     void run(const std::string& code) { ASSERT_TRUE(m_engine->executeString(code, "=test")); }
     // Retains the global function `name` through a stack slot, as a binding would.
@@ -38,16 +35,10 @@ protected:
         lua_pop(L, 1);
         return handle;
     }
-    std::string allLog() const {
-        std::string all;
-        for (const std::string& line : m_log) all += line + "\n";
-        return all;
-    }
 
     std::unique_ptr<ScriptEngine> m_engine;
     lua_State* L = nullptr;
-    std::vector<std::string> m_log;
-    LogSink m_previousSink;
+    testing_support::CapturedLog m_log;
 };
 
 TEST_F(ScriptEngineTest, OpensTheStandardLibraries) {
@@ -69,7 +60,7 @@ TEST_F(ScriptEngineTest, ErrorInHandlerIsLoggedWithTracebackAndNextCallWorks) {
     ASSERT_GT(count, 0);
 
     EXPECT_EQ(m_engine->executeHandler(boom), 0);
-    const std::string log = allLog();
+    const std::string log = m_log.text();
     EXPECT_NE(log.find("[LUA ERROR] scripts/handlers.lua:1: bad thing"), std::string::npos) << log;
     EXPECT_NE(log.find("stack traceback:"), std::string::npos) << log;
     EXPECT_NE(log.find("in function 'inner'"), std::string::npos) << log;
@@ -99,7 +90,8 @@ TEST_F(ScriptEngineTest, ErrorsOfEveryKindAreLoggedAndReturnFailure) {
     for (const Case& c : cases) {
         m_log.clear();
         EXPECT_FALSE(m_engine->executeString(c.code, "=test")) << c.code;
-        EXPECT_NE(allLog().find(c.expected), std::string::npos) << c.code << "\n" << allLog();
+        EXPECT_NE(m_log.text().find(c.expected), std::string::npos) << c.code << "\n"
+                                                                    << m_log.text();
         EXPECT_EQ(lua_gettop(L), 0) << c.code;
     }
     EXPECT_TRUE(m_engine->executeString("ok = true"));
@@ -169,7 +161,7 @@ TEST_F(ScriptEngineTest, ReleasedHandlersLeaveTheRegistry) {
 
     m_log.clear();
     EXPECT_EQ(m_engine->executeHandler(a), 0) << "a released handle is not callable";
-    EXPECT_NE(allLog().find("not retained"), std::string::npos);
+    EXPECT_NE(m_log.text().find("not retained"), std::string::npos);
     m_engine->releaseHandler(a);  // double release: logged, registry untouched
     m_engine->releaseHandler(0);
     EXPECT_EQ(m_engine->registryHandlerCount(), 1);
@@ -198,14 +190,16 @@ TEST_F(ScriptEngineTest, GlobalFunctionsAreCalledByName) {
     for (const char* name : {"missing", "notAFunction"}) {
         m_log.clear();
         EXPECT_FALSE(m_engine->executeGlobalFunction(name));
-        EXPECT_NE(allLog().find(std::string("'") + name + "' does not represent a Lua function"),
-                  std::string::npos);
+        EXPECT_NE(
+            m_log.text().find(std::string("'") + name + "' does not represent a Lua function"),
+            std::string::npos);
     }
     // A strict global table raises on unknown names; that is a logged failure too.
     run("setmetatable(_G, {__index = function(_, k) error('undeclared ' .. k, 2) end})");
     m_log.clear();
     EXPECT_FALSE(m_engine->executeGlobalFunction("undeclaredFunction"));
-    EXPECT_NE(allLog().find("undeclared undeclaredFunction"), std::string::npos) << allLog();
+    EXPECT_NE(m_log.text().find("undeclared undeclaredFunction"), std::string::npos)
+        << m_log.text();
     EXPECT_TRUE(m_engine->executeGlobalFunction("gSetAndroid"));
     // A global the table's __index supplies is found as well.
     run("setmetatable(_G, {__index = {provided = function() return 7 end}})");
@@ -231,11 +225,11 @@ TEST_F(ScriptEngineTest, ExecutesFilesAndFindsModulesOnTheSearchPath) {
 
     EXPECT_FALSE(m_engine->executeFile(dir + "/broken.lua"));
     // Lua shortens long file names from the left, so only the end is certain.
-    EXPECT_NE(allLog().find("/broken.lua:2: line two"), std::string::npos) << allLog();
+    EXPECT_NE(m_log.text().find("/broken.lua:2: line two"), std::string::npos) << m_log.text();
 
     m_log.clear();
     EXPECT_FALSE(m_engine->executeFile(dir + "/absent.lua"));
-    EXPECT_NE(allLog().find("cannot read script file"), std::string::npos);
+    EXPECT_NE(m_log.text().find("cannot read script file"), std::string::npos);
 }
 
 TEST_F(ScriptEngineTest, ProtectedCallKeepsRequestedResults) {

@@ -8,6 +8,7 @@
 
 #include "engine/base/Config.h"
 #include "engine/base/Log.h"
+#include "tests/support/CapturedLog.h"
 
 namespace engine {
 namespace {
@@ -137,8 +138,7 @@ TEST(TextRendererTest, ChineseRendersThroughPerGlyphFallback) {
 }
 
 TEST(TextRendererTest, TheGamesFontNamesStandForInstalledFacesSilently) {
-    std::vector<std::string> lines;
-    LogSink previous = setLogSink([&](const std::string& line) { lines.push_back(line); });
+    testing_support::CapturedLog log;
     const std::string fallbackFile = TextRenderer::shared().resolveFont(ENGINE_FALLBACK_FONT);
     EXPECT_NE(fallbackFile.find("wqy"), std::string::npos) << fallbackFile;
     const struct {
@@ -157,13 +157,11 @@ TEST(TextRendererTest, TheGamesFontNamesStandForInstalledFacesSilently) {
         EXPECT_GT(coverage(t, t.glyphs[0]), 0) << c.name;
         EXPECT_GT(coverage(t, t.glyphs[1]), 0) << c.name;
     }
-    setLogSink(previous);
-    EXPECT_TRUE(lines.empty()) << lines.front();
+    EXPECT_EQ(log.lines(), 0) << log.text();
 }
 
 TEST(TextRendererTest, UnknownAndNonUtf8FontNamesFallBack) {
-    std::vector<std::string> lines;
-    LogSink previous = setLogSink([&](const std::string& line) { lines.push_back(line); });
+    testing_support::CapturedLog log;
     const std::string fallbackFile = TextRenderer::shared().resolveFont(ENGINE_FALLBACK_FONT);
     // A name warns only the first time the process looks it up: new names on each run.
     static int run = 0;
@@ -176,8 +174,9 @@ TEST(TextRendererTest, UnknownAndNonUtf8FontNamesFallBack) {
         EXPECT_GT(coverage(t, t.glyphs[0]), 0) << name;
         EXPECT_GT(coverage(t, t.glyphs[1]), 0) << name;
     }
-    setLogSink(previous);
-    EXPECT_FALSE(lines.empty());
+    EXPECT_TRUE(log.contains("font name is not UTF-8")) << log.text();
+    EXPECT_TRUE(log.contains("font 'NoSuchFace-Wide" + suffix + "' is not installed"))
+        << log.text();
     // A font file path is used as given.
     EXPECT_EQ(TextRenderer::shared().resolveFont(kLatinFile), kLatinFile);
     EXPECT_EQ(

@@ -7,30 +7,26 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "tests/support/CapturedLog.h"
 
 namespace engine {
 namespace {
 
 class MessageBoxTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        m_previous = setLogSink([this](const std::string& line) { m_log.push_back(line); });
-    }
-    void TearDown() override {
-        setLogSink(m_previous);
-        setMessageBoxUsesWindow(false);
-    }
-    std::vector<std::string> m_log;
-    LogSink m_previous;
+    void SetUp() override {}
+    void TearDown() override { setMessageBoxUsesWindow(false); }
+    testing_support::CapturedLog m_log;
 };
 
 TEST_F(MessageBoxTest, HeadlessOnlyLogs) {
     EXPECT_FALSE(messageBoxUsesWindow());
     showMessageBox("Network", "\xE8\xBF\x9E\xE6\x8E\xA5\xE5\xA4\xB1\xE8\xB4\xA5");
     showMessageBox("", "");
-    EXPECT_EQ(m_log, (std::vector<std::string>{
-                         "MessageBox: Network: \xE8\xBF\x9E\xE6\x8E\xA5\xE5\xA4\xB1\xE8\xB4\xA5",
-                         "MessageBox: : "}));
+    EXPECT_EQ(m_log.entries(),
+              (std::vector<std::string>{
+                  "MessageBox: Network: \xE8\xBF\x9E\xE6\x8E\xA5\xE5\xA4\xB1\xE8\xB4\xA5",
+                  "MessageBox: : "}));
 }
 
 TEST_F(MessageBoxTest, WindowModeWithoutADisplayLogsAndReturns) {
@@ -40,9 +36,9 @@ TEST_F(MessageBoxTest, WindowModeWithoutADisplayLogsAndReturns) {
     setMessageBoxUsesWindow(true);
     EXPECT_TRUE(messageBoxUsesWindow());
     showMessageBox("Title", "Text");
-    ASSERT_GE(m_log.size(), 2u);
-    EXPECT_EQ(m_log.front(), "MessageBox: Title: Text");
-    EXPECT_EQ(m_log.back(), "MessageBox: no dialog shown; the message is only logged");
+    ASSERT_GE(m_log.lines(), 2);
+    EXPECT_EQ(m_log.entries().front(), "MessageBox: Title: Text");
+    EXPECT_EQ(m_log.entries().back(), "MessageBox: no dialog shown; the message is only logged");
 }
 
 }  // namespace
