@@ -22,14 +22,6 @@ namespace {
 const Color4B kRed(220, 40, 40, 255);
 const Color4B kGreen(40, 180, 60, 255);
 
-TzNode* block(const Rect& frame, const Color4B& colour) {
-    TzNode* node = TzNode::node();
-    node->setPosition(frame.origin);
-    node->setContentSize(frame.size);
-    node->setBackgroundColor(colour);
-    return node;
-}
-
 class TzSciSSorNodeTest : public tz_ui_test::UiTest {
 protected:
     TzSciSSorNodeTest() : UiTest(testing_support::Graphics::GL) {}

@@ -72,14 +72,6 @@ public:
     int clicks = 0;
 };
 
-TzNode* block(const Rect& frame, const Color4B& colour) {
-    TzNode* node = TzNode::node();
-    node->setPosition(frame.origin);
-    node->setContentSize(frame.size);
-    node->setBackgroundColor(colour);
-    return node;
-}
-
 // A box of 200 x 100 points with its bottom-left corner at world (100, 100).
 class TzScrollBoxTest : public tz_ui_test::UiTest {
 protected:

@@ -103,6 +103,14 @@ protected:
 
     TzEngine::TzNode* ui() const { return scene->getUINode(); }
 
+    // A plain node over `frame` (in its parent's space) filled with `colour`.
+    static TzEngine::TzNode* block(const engine::Rect& frame, const engine::Color4B& colour) {
+        TzEngine::TzNode* node = TzEngine::TzNode::node();
+        node->setPosition(frame.origin);
+        node->setContentSize(frame.size);
+        node->setBackgroundColor(colour);
+        return node;
+    }
     // World points (y up) to the host's view points (y down).
     static engine::Point toView(const engine::Point& world) {
         return {world.x, engine::Director::shared().getWinSize().height - world.y};
