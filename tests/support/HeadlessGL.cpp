@@ -73,6 +73,12 @@ engine::Renderer* ensureHeadlessGL(int w, int h) {
     return backend.renderer.get();
 }
 
+bool headlessGLAvailable() {
+    static const bool available =
+        gl().context != nullptr || engine::GLContext::createHeadless(16, 16, nullptr) != nullptr;
+    return available;
+}
+
 engine::NullRenderer* ensureNullRenderer(int w, int h) {
     Backend& backend = null();
     if (!backend.renderer) {

@@ -24,6 +24,10 @@ enum class Graphics { Null, GL };
 // ensureNullRenderer or ensureHeadlessGL.
 engine::Renderer* ensureGraphics(Graphics graphics, int w = 800, int h = 480);
 
+// Whether a headless GL context can be made here, for tests of code that makes its own
+// (tried once per process; the trial context is not kept).
+bool headlessGLAvailable();
+
 // The process's GLES2 renderer and its context; null before ensureHeadlessGL succeeded.
 engine::Renderer* headlessRenderer();
 engine::GLContext* headlessContext();

@@ -33,10 +33,14 @@ namespace {
 
 class AppEntryTest : public ::testing::Test {
 protected:
+    // The tests that read pixels or lose the context ask for Graphics::GL.
+    explicit AppEntryTest(testing_support::Graphics graphics = testing_support::Graphics::Null)
+        : m_graphics(graphics) {}
+
     void SetUp() override {
         tzAppResetForTesting();
-        m_renderer = testing_support::ensureHeadlessGL(800, 480);
-        ASSERT_NE(m_renderer, nullptr);
+        m_renderer = testing_support::ensureGraphics(m_graphics, 800, 480);
+        if (!m_renderer) GTEST_SKIP() << "no headless GL";
         engine::Director::shared().useManualClock(true);
     }
 
@@ -71,8 +75,15 @@ protected:
         return {p[0], p[1], p[2], p[3]};
     }
 
+    const testing_support::Graphics m_graphics;
     engine::Renderer* m_renderer = nullptr;
     testing_support::CapturedLog m_log;
+};
+
+// The same fixture on real GL, for the tests that read back drawn pixels.
+class AppEntryPixelTest : public AppEntryTest {
+protected:
+    AppEntryPixelTest() : AppEntryTest(testing_support::Graphics::GL) {}
 };
 
 TEST_F(AppEntryTest, FirstSurfaceCallStartsTheRootScene) {
@@ -129,7 +140,7 @@ TEST_F(AppEntryTest, LaunchWiresFailedRepliesAndUrlsToTheirServices) {
     TzEngine::setUrlOpener(opener);
 }
 
-TEST_F(AppEntryTest, LaterSurfaceCallsOnlyReloadTextures) {
+TEST_F(AppEntryPixelTest, LaterSurfaceCallsOnlyReloadTextures) {
     tzAppSurfaceCreated(800, 480);
     engine::Director& director = engine::Director::shared();
     director.stepFrame(1.0 / 30);

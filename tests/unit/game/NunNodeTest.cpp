@@ -36,7 +36,7 @@ void writeStrip(const std::string& path, int glyphs, int width, int height) {
 
 class NunNodeTest : public tz_ui_test::UiTest {
 protected:
-    NunNodeTest() : UiTest(testing_support::Graphics::GL) {}
+    using UiTest::UiTest;
 
     void SetUp() override {
         UiTest::SetUp();
@@ -49,6 +49,12 @@ protected:
         TzEngine::TzPath::setUncompressPath(nullptr);
         TzEngine::TzPath::setDataPath(root.c_str());
     }
+};
+
+// The same fixture on real GL, for the tests that read back drawn pixels.
+class NunNodePixelTest : public NunNodeTest {
+protected:
+    NunNodePixelTest() : NunNodeTest(testing_support::Graphics::GL) {}
 };
 
 TEST(NunNodeFormat, ThousandsSeparatorsAndTwoDigitsAtLeast) {
@@ -98,7 +104,7 @@ TEST_F(NunNodeTest, ImageTypesLoadOnceAndSizeTheNode) {
     EXPECT_EQ(missing->glyphCount(), 0u);
 }
 
-TEST_F(NunNodeTest, DrawsOneGlyphPerCharacterAtTheAdvance) {
+TEST_F(NunNodePixelTest, DrawsOneGlyphPerCharacterAtTheAdvance) {
     NunNode* node = NunNode::create();
     node->setImgType(0);
     node->setTextNum("1x0/");
@@ -116,7 +122,7 @@ TEST_F(NunNodeTest, DrawsOneGlyphPerCharacterAtTheAdvance) {
     EXPECT_EQ(at(141, 104), glyphColour(11));
 }
 
-TEST_F(NunNodeTest, CustomStripFromADictionary) {
+TEST_F(NunNodePixelTest, CustomStripFromADictionary) {
     NunNode* node = NunNode::create();
     node->bulid();
     node->setDictionary("AB+");

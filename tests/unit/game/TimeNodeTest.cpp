@@ -19,7 +19,7 @@ namespace {
 
 class TimeNodeTest : public tz_ui_test::UiTest {
 protected:
-    TimeNodeTest() : UiTest(testing_support::Graphics::GL) {}
+    using UiTest::UiTest;
 
     void SetUp() override {
         UiTest::SetUp();
@@ -37,6 +37,12 @@ protected:
         TzEngine::TzPath::setUncompressPath(nullptr);
         TzEngine::TzPath::setDataPath(root.c_str());
     }
+};
+
+// The same fixture on real GL, for the tests that read back drawn pixels.
+class TimeNodePixelTest : public TimeNodeTest {
+protected:
+    TimeNodePixelTest() : TimeNodeTest(testing_support::Graphics::GL) {}
 };
 
 TEST_F(TimeNodeTest, FormatsInBothModes) {
@@ -84,7 +90,7 @@ TEST_F(TimeNodeTest, TextModeStartsWithALabel) {
     EXPECT_LT(node->getContentSize().width, 800);
 }
 
-TEST_F(TimeNodeTest, ImageModeDrawsTheStrip) {
+TEST_F(TimeNodePixelTest, ImageModeDrawsTheStrip) {
     TimeNode* node = TimeNode::createImgTime();
     node->setImgInfo("missing.png", 12);
     EXPECT_EQ(node->glyphCount(), 0u);

@@ -95,7 +95,7 @@ TEST_F(TzMaskNodePieces, HoleBeforeTheSizeIsAppliedAgainWhenResized) {
 
 class TzMaskNodeTest : public tz_ui_test::UiTest {
 protected:
-    TzMaskNodeTest() : UiTest(testing_support::Graphics::GL) {}
+    using UiTest::UiTest;
 
     // A probe behind a 100 x 100 mask at world (100, 100) with the hole (40, 40, 20, 20).
     void SetUp() override {
@@ -113,6 +113,12 @@ protected:
     }
     tz_ui_test::TapProbe* probe = nullptr;
     TzMaskNode* mask = nullptr;
+};
+
+// The same fixture on real GL, for the tests that read back drawn pixels.
+class TzMaskNodePixelTest : public TzMaskNodeTest {
+protected:
+    TzMaskNodePixelTest() : TzMaskNodeTest(testing_support::Graphics::GL) {}
 };
 
 TEST_F(TzMaskNodeTest, CreateInitialisesOnceWithTouchOn) {
@@ -150,7 +156,7 @@ TEST_F(TzMaskNodeTest, TouchesInHolesGoThroughAndTheRestIsClaimed) {
     EXPECT_EQ(probe->taps, 4);
 }
 
-TEST_F(TzMaskNodeTest, DrawsHolesAndTheBackgroundAroundThem) {
+TEST_F(TzMaskNodePixelTest, DrawsHolesAndTheBackgroundAroundThem) {
     // Transparent background: only the hole shows; the toolkit's full fill is not drawn.
     EXPECT_EQ(at(150, 150), Color4B(255, 0, 0, 255));
     EXPECT_EQ(at(110, 110), at(50, 50)) << "the scene behind";

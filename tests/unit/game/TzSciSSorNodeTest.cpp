@@ -24,7 +24,13 @@ const Color4B kGreen(40, 180, 60, 255);
 
 class TzSciSSorNodeTest : public tz_ui_test::UiTest {
 protected:
-    TzSciSSorNodeTest() : UiTest(testing_support::Graphics::GL) {}
+    using UiTest::UiTest;
+};
+
+// The same fixture on real GL, for the tests that read back drawn pixels.
+class TzSciSSorNodePixelTest : public TzSciSSorNodeTest {
+protected:
+    TzSciSSorNodePixelTest() : TzSciSSorNodeTest(testing_support::Graphics::GL) {}
 };
 
 TEST_F(TzSciSSorNodeTest, CreateKeepsTheSize) {
@@ -37,7 +43,7 @@ TEST_F(TzSciSSorNodeTest, CreateKeepsTheSize) {
     EXPECT_FALSE(node->init());
 }
 
-TEST_F(TzSciSSorNodeTest, ChildrenAreClippedOnePointOutsideTheRectangle) {
+TEST_F(TzSciSSorNodePixelTest, ChildrenAreClippedOnePointOutsideTheRectangle) {
     TzSciSSorNode* clip = TzSciSSorNode::create(100, 50);
     clip->setPosition(200, 100);
     clip->addChild(block(Rect(-50, -50, 300, 200), kRed));
@@ -56,7 +62,7 @@ TEST_F(TzSciSSorNodeTest, ChildrenAreClippedOnePointOutsideTheRectangle) {
 
 // An inner scissor node reaching out of an outer one draws only where both show, and the
 // outer node's later children are clipped by the outer rectangle alone.
-TEST_F(TzSciSSorNodeTest, NestedNodesIntersectAndRestore) {
+TEST_F(TzSciSSorNodePixelTest, NestedNodesIntersectAndRestore) {
     TzSciSSorNode* outer = TzSciSSorNode::create(300, 200);
     outer->setPosition(100, 100);
     TzSciSSorNode* inner = TzSciSSorNode::create(200, 100);

@@ -31,7 +31,7 @@ const Color4B kKnob(250, 200, 0, 255);
 // and a vertical one of 10 x 100 at world (300, 100) with a 10 x 20 knob.
 class TzScrollBarTest : public tz_ui_test::UiTest {
 protected:
-    TzScrollBarTest() : UiTest(testing_support::Graphics::GL) {}
+    using UiTest::UiTest;
 
     void SetUp() override {
         UiTest::SetUp();
@@ -78,6 +78,12 @@ protected:
     TzScrollBar* bar = nullptr;
     TzScrollBar* vbar = nullptr;
     std::vector<TzScrollBar*> currents;
+};
+
+// The same fixture on real GL, for the tests that read back drawn pixels.
+class TzScrollBarPixelTest : public TzScrollBarTest {
+protected:
+    TzScrollBarPixelTest() : TzScrollBarTest(testing_support::Graphics::GL) {}
 };
 
 TEST_F(TzScrollBarTest, KnobTakesTheSizeOfTheBarWhenItIsMade) {
@@ -175,7 +181,7 @@ TEST_F(TzScrollBarTest, VerticalDragCountsDownFromTheTop) {
     ended(Point(305, 200));
 }
 
-TEST_F(TzScrollBarTest, DrawsTheKnobWhereItsFrameIs) {
+TEST_F(TzScrollBarPixelTest, DrawsTheKnobWhereItsFrameIs) {
     bar->setPercentage(0.5f);
     step();
     engine::Image image;

@@ -13,6 +13,7 @@
 #include "engine/input/TouchDelegate.h"
 #include "engine/input/TouchDispatcher.h"
 #include "tests/support/CapturedLog.h"
+#include "tests/support/HeadlessGL.h"
 #include "tests/support/TestPaths.h"
 
 namespace {
@@ -55,6 +56,7 @@ tzgame::Options headlessRun(const std::string& replay, const std::string& record
     options.replayFile = replay;
     options.recordFile = record;
     options.audio = "null";
+    options.nullRender = true;  // no pixels are read; the letterbox test asks for GL
     options.updateDir = "";  // not the update folder a game run of this user left behind
     return options;
 }
@@ -159,6 +161,7 @@ TEST(SimulatorTest, AChangedScriptRestartsTheGameWithTheNewScriptsBeforeTheNextF
 }
 
 TEST(SimulatorTest, AnotherAspectIsLetterboxedAndTheTreeDumpIsWritten) {
+    if (!testing_support::headlessGLAvailable()) GTEST_SKIP() << "no headless GL";
     const std::string dir = writeGame("SimulatorTestLetterbox",
                                       "function gSetAndroid()\n"
                                       "  local n = TzNode:node()\n"
@@ -167,6 +170,7 @@ TEST(SimulatorTest, AnotherAspectIsLetterboxedAndTheTreeDumpIsWritten) {
                                       "  gGBL():addChild(n, 0, 42)\n"
                                       "end\n");
     tzgame::Options options = headlessRun("", "");
+    options.nullRender = false;  // the screenshot is read back
     options.dataDir = dir;
     options.width = 1280, options.height = 720;  // 16:9
     options.frames = 2;

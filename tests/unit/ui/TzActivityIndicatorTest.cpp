@@ -28,7 +28,7 @@ using tz_ui_test::TapProbe;
 
 class TzActivityIndicatorTest : public tz_ui_test::UiTest {
 protected:
-    TzActivityIndicatorTest() : UiTest(testing_support::Graphics::GL) {}
+    using UiTest::UiTest;
 
     void SetUp() override {
         UiTest::SetUp();
@@ -48,8 +48,14 @@ protected:
     TzActivityIndicator* indicator = nullptr;
 };
 
+// The same fixture on real GL, for the tests that read back drawn pixels.
+class TzActivityIndicatorPixelTest : public TzActivityIndicatorTest {
+protected:
+    TzActivityIndicatorPixelTest() : TzActivityIndicatorTest(testing_support::Graphics::GL) {}
+};
+
 // The only test that initialises the indicator: init succeeds once per process.
-TEST_F(TzActivityIndicatorTest, InitSucceedsOnceAndTheShownSpinnerDrawsOnTop) {
+TEST_F(TzActivityIndicatorPixelTest, InitSucceedsOnceAndTheShownSpinnerDrawsOnTop) {
     EXPECT_EQ(TzActivityIndicator::getSingleton(), indicator);
     // Its second run in one process (--gtest_repeat) finds the one init() used.
     static bool ranBefore = false;

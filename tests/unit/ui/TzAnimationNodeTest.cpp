@@ -47,7 +47,7 @@ const char* kGroup = R"({
 
 class TzAnimationNodeTest : public tz_ui_test::UiTest {
 protected:
-    TzAnimationNodeTest() : UiTest(testing_support::Graphics::GL) {}
+    using UiTest::UiTest;
 
     void SetUp() override {
         UiTest::SetUp();
@@ -80,7 +80,13 @@ protected:
     }
 };
 
-TEST_F(TzAnimationNodeTest, NodeWithAnimationTakesTheFrameSizeAndSitsOnTheBottomEdge) {
+// The same fixture on real GL, for the tests that read back drawn pixels.
+class TzAnimationNodePixelTest : public TzAnimationNodeTest {
+protected:
+    TzAnimationNodePixelTest() : TzAnimationNodeTest(testing_support::Graphics::GL) {}
+};
+
+TEST_F(TzAnimationNodePixelTest, NodeWithAnimationTakesTheFrameSizeAndSitsOnTheBottomEdge) {
     TzAnimationNode* empty = TzAnimationNode::node();
     ASSERT_NE(empty, nullptr);
     EXPECT_EQ(empty->getAnimation(), nullptr);

@@ -21,7 +21,13 @@ namespace {
 
 class TzBaseSceneTest : public tz_ui_test::UiTest {
 protected:
-    TzBaseSceneTest() : UiTest(testing_support::Graphics::GL) {}
+    using UiTest::UiTest;
+};
+
+// The same fixture on real GL, for the tests that read back drawn pixels.
+class TzBaseScenePixelTest : public TzBaseSceneTest {
+protected:
+    TzBaseScenePixelTest() : TzBaseSceneTest(testing_support::Graphics::GL) {}
 };
 
 TEST_F(TzBaseSceneTest, InitHangsAFullScreenUINodeOnTopAndBindsTheController) {
@@ -52,7 +58,7 @@ TEST_F(TzBaseSceneTest, SceneFreesItsUINodeAndController) {
     EXPECT_EQ(engine::Ref::liveObjectCount(), before);
 }
 
-TEST_F(TzBaseSceneTest, SceneChildrenBelowTheTopZOrderAreDrawnUnderTheUINode) {
+TEST_F(TzBaseScenePixelTest, SceneChildrenBelowTheTopZOrderAreDrawnUnderTheUINode) {
     TzNode* onUI = TzNode::node();
     onUI->setContentSize(Size(100, 100));
     onUI->setBackgroundColor(Color4B(0, 255, 0, 255));

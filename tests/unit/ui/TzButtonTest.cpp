@@ -69,7 +69,7 @@ public:
 
 class TzButtonTest : public tz_ui_test::DemoUiTest {
 protected:
-    TzButtonTest() : DemoUiTest(testing_support::Graphics::GL) {}
+    using DemoUiTest::DemoUiTest;
 
     void SetUp() override {
         DemoUiTest::SetUp();
@@ -98,6 +98,12 @@ protected:
     }
 
     std::string redPath, whitePath;
+};
+
+// The same fixture on real GL, for the tests that read back drawn pixels.
+class TzButtonPixelTest : public TzButtonTest {
+protected:
+    TzButtonPixelTest() : TzButtonTest(testing_support::Graphics::GL) {}
 };
 
 TEST_F(TzButtonTest, FactoriesSetUpTheTypesAndTheAnimationForm) {
@@ -380,7 +386,7 @@ TEST_F(TzButtonTest, TheButtonOwnsItsScriptHandler) {
     EXPECT_EQ(scripts->registryHandlerCount(), before);
 }
 
-TEST_F(TzButtonTest, PressedTitlesAreHalvedSelectedOnesKeepTheirColour) {
+TEST_F(TzButtonPixelTest, PressedTitlesAreHalvedSelectedOnesKeepTheirColour) {
     TzButton* button = redButton(Point(100, 100));
     button->setTitle(whitePath.c_str());
     step();
@@ -405,7 +411,7 @@ TEST_F(TzButtonTest, PressedTitlesAreHalvedSelectedOnesKeepTheirColour) {
     ended(Point(120, 110));
 }
 
-TEST_F(TzButtonTest, DrawsSkinsTitlesAndUnderlines) {
+TEST_F(TzButtonPixelTest, DrawsSkinsTitlesAndUnderlines) {
     TzNode* backdrop = TzNode::node();
     backdrop->setBackgroundColor(Color4B(30, 40, 60, 255));
     ui()->addChild(backdrop);

@@ -35,7 +35,7 @@ struct Recorder : TzEngine::TzDragNodeDelegate {
 
 class TzDragNodeTest : public tz_ui_test::UiTest {
 protected:
-    TzDragNodeTest() : UiTest(testing_support::Graphics::GL) {}
+    using UiTest::UiTest;
 
     void SetUp() override {
         UiTest::SetUp();
@@ -64,6 +64,12 @@ protected:
     TzDragNode* a = nullptr;
     TzDragNode* b = nullptr;
     Recorder recorder;
+};
+
+// The same fixture on real GL, for the tests that read back drawn pixels.
+class TzDragNodePixelTest : public TzDragNodeTest {
+protected:
+    TzDragNodePixelTest() : TzDragNodeTest(testing_support::Graphics::GL) {}
 };
 
 TEST_F(TzDragNodeTest, LongPressLiftsFollowsTheFingerAndPutsTheNodeBack) {
@@ -185,7 +191,7 @@ TEST_F(TzDragNodeTest, DisabledNodesIgnoreTouches) {
     EXPECT_TRUE(recorder.begins.empty());
 }
 
-TEST_F(TzDragNodeTest, FramesFollowTheSizeAndDrawOnlyWhenVisible) {
+TEST_F(TzDragNodePixelTest, FramesFollowTheSizeAndDrawOnlyWhenVisible) {
     a->setFrameType(TzEngine::EnumFrameTypeNone);
     EXPECT_EQ(a->getFrame(), nullptr);
     a->setFrameWithFile("no/such.png", "no/such.txt");

@@ -86,7 +86,7 @@ public:
 
 class TzEditTest : public tz_ui_test::ScriptedUiTest {
 protected:
-    TzEditTest() : ScriptedUiTest(testing_support::Graphics::GL) {}
+    using ScriptedUiTest::ScriptedUiTest;
 
     void SetUp() override {
         ScriptedUiTest::SetUp();
@@ -136,6 +136,12 @@ protected:
             result + " end");
     }
     std::string scriptLog() { return scriptGlobal("log"); }
+};
+
+// The same fixture on real GL, for the tests that read back drawn pixels.
+class TzEditPixelTest : public TzEditTest {
+protected:
+    TzEditPixelTest() : TzEditTest(testing_support::Graphics::GL) {}
 };
 
 TEST_F(TzEditTest, FactoriesAndDefaults) {
@@ -393,7 +399,7 @@ TEST_F(TzEditTest, DestroyingTheEditedFieldFreesTheInputSwitch) {
     EXPECT_FALSE(engine::IMEDispatcher::shared().keyboardState().visible);
 }
 
-TEST_F(TzEditTest, DrawsBoxContentStarsPlaceholderAndCaret) {
+TEST_F(TzEditPixelTest, DrawsBoxContentStarsPlaceholderAndCaret) {
     TzEdit* plain = field(Point(20, 400));
     plain->setContentText("Hello");
     TzEdit* password = field(Point(20, 340));

@@ -28,7 +28,7 @@ const Color4B kRed(255, 0, 0, 255), kGreen(0, 255, 0, 255), kBlue(0, 0, 255, 255
 
 class TzImageTest : public tz_ui_test::UiTest {
 protected:
-    TzImageTest() : UiTest(testing_support::Graphics::GL) {}
+    using UiTest::UiTest;
 
     void SetUp() override {
         UiTest::SetUp();
@@ -47,6 +47,12 @@ protected:
     }
 
     std::string quadsPath;
+};
+
+// The same fixture on real GL, for the tests that read back drawn pixels.
+class TzImagePixelTest : public TzImageTest {
+protected:
+    TzImagePixelTest() : TzImageTest(testing_support::Graphics::GL) {}
 };
 
 TEST_F(TzImageTest, FactoriesSizeTheImageToThePictureOrTheRectangle) {
@@ -116,7 +122,7 @@ TEST_F(TzImageTest, FlipSettersReplaceTheWholeTransform) {
     }
 }
 
-TEST_F(TzImageTest, DrawsThePartAtItsPlaceWithTheTransform) {
+TEST_F(TzImagePixelTest, DrawsThePartAtItsPlaceWithTheTransform) {
     TzImage* image = TzImage::createImage(quadsPath.c_str());
     ASSERT_NE(image, nullptr);
     image->setPosition(100, 100);

@@ -18,7 +18,7 @@ const char* const kFont = "DejaVu Sans";
 
 class TzLabelTest : public tz_ui_test::UiTest {
 protected:
-    TzLabelTest() : UiTest(testing_support::Graphics::GL) {}
+    using UiTest::UiTest;
 
     // The brightest pixel of the label's rectangle in the last drawn frame: where the glyphs
     // are fully covered it is the text colour.
@@ -37,6 +37,12 @@ protected:
             }
         return best;
     }
+};
+
+// The same fixture on real GL, for the tests that read back drawn pixels.
+class TzLabelPixelTest : public TzLabelTest {
+protected:
+    TzLabelPixelTest() : TzLabelTest(testing_support::Graphics::GL) {}
 };
 
 TEST_F(TzLabelTest, FactoryRendersTheTextAndTakesItsSize) {
@@ -87,7 +93,7 @@ TEST_F(TzLabelTest, SetTextRendersOnlyANewText) {
     EXPECT_EQ(label->getContentSize(), Size(0, 0));
 }
 
-TEST_F(TzLabelTest, DrawsInTheTextColourWhichNeedsATexture) {
+TEST_F(TzLabelPixelTest, DrawsInTheTextColourWhichNeedsATexture) {
     TzLabel* label = TzLabel::labelWithStringFont("", kFont, 24);
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->getTexture(), nullptr);

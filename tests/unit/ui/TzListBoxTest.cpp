@@ -51,7 +51,7 @@ public:
 // items 50, 80 and 30 points high.
 class TzListBoxTest : public tz_ui_test::ScriptedUiTest {
 protected:
-    TzListBoxTest() : ScriptedUiTest(testing_support::Graphics::GL) {}
+    using ScriptedUiTest::ScriptedUiTest;
 
     static constexpr int kGlideFrames = 11;
 
@@ -86,6 +86,12 @@ protected:
 
     TzListBox* list = nullptr;
     Recorder recorder;
+};
+
+// The same fixture on real GL, for the tests that read back drawn pixels.
+class TzListBoxPixelTest : public TzListBoxTest {
+protected:
+    TzListBoxPixelTest() : TzListBoxTest(testing_support::Graphics::GL) {}
 };
 
 TEST_F(TzListBoxTest, ItemsStackDownwardsAndTheContentFollowsThem) {
@@ -244,7 +250,7 @@ TEST_F(TzListBoxScriptTest, HandlersGetTheListTagItemTagAndIndex) {
     EXPECT_EQ(scripts->registryHandlerCount(), before) << "the list released its handlers";
 }
 
-TEST_F(TzListBoxTest, DrawsTheVisibleItemsClipped) {
+TEST_F(TzListBoxPixelTest, DrawsTheVisibleItemsClipped) {
     list->setOffset(Point(0, 20));
     step(kGlideFrames);
     engine::Image image;

@@ -111,10 +111,16 @@ private:
 
 class TzNodeTest : public tz_ui_test::UiTest {
 protected:
-    TzNodeTest() : UiTest(testing_support::Graphics::GL) {}
+    using UiTest::UiTest;
 
     // Outlives the scene, which TearDown frees with the probes still on it.
     bool destroyed = false;
+};
+
+// The same fixture on real GL, for the tests that read back drawn pixels.
+class TzNodePixelTest : public TzNodeTest {
+protected:
+    TzNodePixelTest() : TzNodeTest(testing_support::Graphics::GL) {}
 };
 
 TEST_F(TzNodeTest, KindOfFollowsTheRecordChainNotTheCxxBases) {
@@ -375,7 +381,7 @@ const uint8_t* pixel(const engine::Image& image, int x, int y) {
     return image.pixelAt(x, image.height() - 1 - y);
 }
 
-TEST_F(TzNodeTest, BackgroundColourFillsTheContentRectangleUnlessTransparent) {
+TEST_F(TzNodePixelTest, BackgroundColourFillsTheContentRectangleUnlessTransparent) {
     TzNode* node = TzNode::node();
     node->setContentSize(Size(100, 50));
     node->setPosition(10, 20);

@@ -24,7 +24,7 @@ namespace {
 // The demo's dots are 12 x 12 points.
 class TzPageHintTest : public tz_ui_test::UiTest {
 protected:
-    TzPageHintTest() : UiTest(testing_support::Graphics::GL) {}
+    using UiTest::UiTest;
 
     void SetUp() override {
         UiTest::SetUp();
@@ -66,6 +66,12 @@ protected:
     }
 
     TzPageScrollBox* box = nullptr;
+};
+
+// The same fixture on real GL, for the tests that read back drawn pixels.
+class TzPageHintPixelTest : public TzPageHintTest {
+protected:
+    TzPageHintPixelTest() : TzPageHintTest(testing_support::Graphics::GL) {}
 };
 
 TEST_F(TzPageHintTest, DotsFollowTheBoundBox) {
@@ -114,7 +120,7 @@ TEST_F(TzPageHintTest, MissingDotImagesFailTheHint) {
     EXPECT_EQ(TzPageHint::hintWithType(0), nullptr);
 }
 
-TEST_F(TzPageHintTest, DrawsTheCurrentDotApart) {
+TEST_F(TzPageHintPixelTest, DrawsTheCurrentDotApart) {
     TzPageHint* row =
         makeHint(TzEngine::EnumPgaeHintTypeHorizontal, Size(200, 40), Point(100, 100));
     TzPageHint* column =

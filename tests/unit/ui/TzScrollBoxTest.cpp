@@ -75,7 +75,7 @@ public:
 // A box of 200 x 100 points with its bottom-left corner at world (100, 100).
 class TzScrollBoxTest : public tz_ui_test::UiTest {
 protected:
-    TzScrollBoxTest() : UiTest(testing_support::Graphics::GL) {}
+    using UiTest::UiTest;
 
     static constexpr int kGlideFrames = 11;  // 0.3 s at 30 frames per second, and a margin
 
@@ -97,6 +97,12 @@ protected:
     }
 
     TzScrollBox* box = nullptr;
+};
+
+// The same fixture on real GL, for the tests that read back drawn pixels.
+class TzScrollBoxPixelTest : public TzScrollBoxTest {
+protected:
+    TzScrollBoxPixelTest() : TzScrollBoxTest(testing_support::Graphics::GL) {}
 };
 
 TEST_F(TzScrollBoxTest, ChildrenGoIntoTheContainerAndTheSlidersStay) {
@@ -285,7 +291,7 @@ TEST_F(TzScrollBoxTest, ButtonsHonourTheViewportClip) {
     EXPECT_EQ(probe->clicks, 1);
 }
 
-TEST_F(TzScrollBoxTest, DrawingIsClippedToTheViewport) {
+TEST_F(TzScrollBoxPixelTest, DrawingIsClippedToTheViewport) {
     box->setContentSize(Size(400, 300));
     box->setVisibleHorizontalSlider(true);
     box->setVisibleVerticalSlider(true);

@@ -25,13 +25,19 @@ const Color4B kBar(200, 200, 200, 255), kBlack(0, 0, 0, 255);
 
 class TzSliderTest : public tz_ui_test::UiTest {
 protected:
-    TzSliderTest() : UiTest(testing_support::Graphics::GL) {}
+    using UiTest::UiTest;
 
     void SetUp() override {
         UiTest::SetUp();
         if (IsSkipped()) return;
         useDemoData();
     }
+};
+
+// The same fixture on real GL, for the tests that read back drawn pixels.
+class TzSliderPixelTest : public TzSliderTest {
+protected:
+    TzSliderPixelTest() : TzSliderTest(testing_support::Graphics::GL) {}
 };
 
 TEST_F(TzSliderTest, SetSizeKeepsTheLengthBetweenTheMinimumAndTheWindow) {
@@ -79,7 +85,7 @@ TEST_F(TzSliderTest, LengthAnimationStepsWithTheFrameTime) {
     EXPECT_EQ(slider->getLength(), 70);
 }
 
-TEST_F(TzSliderTest, DrawsCapsAndStretchedMiddleAlongTheBar) {
+TEST_F(TzSliderPixelTest, DrawsCapsAndStretchedMiddleAlongTheBar) {
     TzSlider* vertical = TzSlider::sliderWithType(SliderTypeVertical, 60);
     vertical->setPosition(100, 100);
     TzSlider* horizontal = TzSlider::sliderWithType(SliderTypeHorizontal, 40);
@@ -95,7 +101,7 @@ TEST_F(TzSliderTest, DrawsCapsAndStretchedMiddleAlongTheBar) {
     EXPECT_EQ(testing_support::rgba(at(241, 105)), testing_support::rgba(kBlack));
 }
 
-TEST_F(TzSliderTest, MissingMiddleImageFailsTheInitAndDrawsNothing) {
+TEST_F(TzSliderPixelTest, MissingMiddleImageFailsTheInitAndDrawsNothing) {
     // A data folder with both caps but no middle.
     const std::string dir = testing_support::scratchDir("tzslider");
     const std::string kernal = dir + "/kernal";

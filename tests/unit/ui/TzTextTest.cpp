@@ -39,7 +39,7 @@ const Color4B kRed(255, 0, 0, 255), kGreen(0, 255, 0, 255), kWhite(255, 255, 255
 
 class TzTextTest : public tz_ui_test::UiTest {
 protected:
-    TzTextTest() : UiTest(testing_support::Graphics::GL) {}
+    using UiTest::UiTest;
 
     void SetUp() override {
         UiTest::SetUp();
@@ -83,6 +83,12 @@ protected:
     }
 
     std::string root;
+};
+
+// The same fixture on real GL, for the tests that read back drawn pixels.
+class TzTextPixelTest : public TzTextTest {
+protected:
+    TzTextPixelTest() : TzTextTest(testing_support::Graphics::GL) {}
 };
 
 TEST_F(TzTextTest, FactoriesSetWidthFontAndBackground) {
@@ -416,7 +422,7 @@ TEST_F(TzTextTest, TextExParsesMarkupAndFliesAway) {
     EXPECT_FALSE(ui()->getChildren() && ui()->getChildren()->containsObject(only));
 }
 
-TEST_F(TzTextTest, DrawsEachRunInItsColourOverTheBackground) {
+TEST_F(TzTextPixelTest, DrawsEachRunInItsColourOverTheBackground) {
     engine::Director::shared().setContentScaleFactor(1);
     TzText* text = TzText::textWithWidthFont(190, kFont, 20);
     text->setBackgroundColor(Color4B(60, 60, 60, 255));

@@ -40,7 +40,7 @@ public:
 
 class TzWindowTest : public tz_ui_test::DemoUiTest {
 protected:
-    TzWindowTest() : DemoUiTest(testing_support::Graphics::GL) {}
+    using DemoUiTest::DemoUiTest;
 
     // A 200 x 100 window at (100, 100) on the UI node, with its callbacks recorded.
     TzWindow* smallWindow(int tag = 7) {
@@ -66,6 +66,12 @@ protected:
     }
 
     Recorder recorder;
+};
+
+// The same fixture on real GL, for the tests that read back drawn pixels.
+class TzWindowPixelTest : public TzWindowTest {
+protected:
+    TzWindowPixelTest() : TzWindowTest(testing_support::Graphics::GL) {}
 };
 
 TEST_F(TzWindowTest, InitBuildsTheBackdropAndTheCloseButton) {
@@ -266,7 +272,7 @@ TEST_F(TzWindowTest, TitlesAndTheirFailures) {
     EXPECT_FALSE(window->getFrameVisibled());
 }
 
-TEST_F(TzWindowTest, DrawsTheBackdropTheCloseButtonAndTheTitle) {
+TEST_F(TzWindowPixelTest, DrawsTheBackdropTheCloseButtonAndTheTitle) {
     TzNode* below = TzNode::node();
     below->setBackgroundColor(Color4B(255, 0, 0, 255));
     ui()->addChild(below);

@@ -64,8 +64,9 @@ class UiTest : public ::testing::Test {
 protected:
     static constexpr double kFrame = 1.0 / 30;
 
-    // Fixtures whose tests read pixels ask for Graphics::GL; the rest draw through the null
-    // renderer, which needs no GL at all.
+    // Tests that read pixels run on a sub-fixture asking for Graphics::GL (e.g.
+    // TzNodePixelTest over TzNodeTest); the rest draw through the null renderer, which
+    // needs no GL at all.
     explicit UiTest(testing_support::Graphics graphics = testing_support::Graphics::Null)
         : graphics(graphics) {}
 
