@@ -1,5 +1,5 @@
-// Fixture of tests that draw: the process's headless renderer, a fresh director, frames of
-// a chosen size and pixel helpers. Skips the test when there is no headless GL.
+// Fixture of tests that draw: the process's headless renderer (or the null one), a fresh director,
+// frames of a chosen size and pixel helpers. Skips the test when there is no headless GL.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -18,9 +18,12 @@ namespace testing_support {
 
 class DrawingFixture : public ::testing::Test {
 protected:
+    // Real GL unless a fixture whose tests read no pixels asks for Graphics::Null.
+    explicit DrawingFixture(Graphics graphics = Graphics::GL) : graphics(graphics) {}
+
     void SetUp() override {
         engine::Director::shared().reset();
-        renderer = ensureHeadlessGL();
+        renderer = ensureGraphics(graphics);
         if (!renderer) GTEST_SKIP() << "no headless GL on this machine";
     }
     // Leaves no scene, no pending objects and no cached texture behind.
@@ -48,6 +51,7 @@ protected:
         return image;
     }
 
+    const Graphics graphics;
     engine::Renderer* renderer = nullptr;
 };
 

@@ -69,6 +69,9 @@ const char* kGroup1 = R"({
 
 class TzAnimationTest : public tz_draw_test::DrawingTest {
 protected:
+    explicit TzAnimationTest(testing_support::Graphics graphics = testing_support::Graphics::Null)
+        : DrawingFixture(graphics) {}
+
     void SetUp() override {
         DrawingFixture::SetUp();
         if (IsSkipped()) return;
@@ -115,6 +118,12 @@ protected:
 
     TempFolder folder;
     std::string sheetImage;
+};
+
+// The same fixture on real GL, for the tests that read back drawn pixels.
+class TzAnimationPixelTest : public TzAnimationTest {
+protected:
+    TzAnimationPixelTest() : TzAnimationTest(testing_support::Graphics::GL) {}
 };
 
 // Counts completions and remembers what it was given.
@@ -297,7 +306,7 @@ TEST_F(TzAnimationTest, AlternativeRectCoversFramesOfDifferentSizes) {
     EXPECT_EQ(mixed->getFrameRect(), Rect(8, 0, 8, 8));
 }
 
-TEST_F(TzAnimationTest, DrawsTheCurrentFrameAtItsAnchorTrimmedTintedAndMirrored) {
+TEST_F(TzAnimationPixelTest, DrawsTheCurrentFrameAtItsAnchorTrimmedTintedAndMirrored) {
     TzAnimation* a = make(1, 1);
     TzAnimation* trimmed = make(1, 2);
     TzAnimation* right = make(1, 7);

@@ -40,6 +40,9 @@ engine::Image skinImage() {
 
 class TzPoint9AtlasTest : public tz_draw_test::DrawingTest {
 protected:
+    explicit TzPoint9AtlasTest(testing_support::Graphics graphics = testing_support::Graphics::Null)
+        : DrawingFixture(graphics) {}
+
     void SetUp() override {
         DrawingFixture::SetUp();
         if (IsSkipped()) return;
@@ -62,7 +65,13 @@ protected:
     std::string imagePath;
 };
 
-TEST_F(TzPoint9AtlasTest, DrawsCornersAtSizeAndStretchesOrTilesTheRest) {
+// The same fixture on real GL, for the tests that read back drawn pixels.
+class TzPoint9AtlasPixelTest : public TzPoint9AtlasTest {
+protected:
+    TzPoint9AtlasPixelTest() : TzPoint9AtlasTest(testing_support::Graphics::GL) {}
+};
+
+TEST_F(TzPoint9AtlasPixelTest, DrawsCornersAtSizeAndStretchesOrTilesTheRest) {
     TzPoint9Atlas stretched, tiled, shrunk, hollow;
     ASSERT_TRUE(make(stretched, "insets 4 4 4 4\n"));
     ASSERT_TRUE(make(tiled, "# tiled centre\ninsets 4 4 4 4\ncenter tile\n"));
@@ -122,7 +131,7 @@ TEST_F(TzPoint9AtlasTest, DrawsCornersAtSizeAndStretchesOrTilesTheRest) {
         << report;
 }
 
-TEST_F(TzPoint9AtlasTest, ATinyTiledCentreCostsBoundedQuadsAndKeepsItsPeriod) {
+TEST_F(TzPoint9AtlasPixelTest, ATinyTiledCentreCostsBoundedQuadsAndKeepsItsPeriod) {
     // 4 x 3, insets 1: a 2 x 1 centre of two colours, tiled over 397 x 97 centre pixels,
     // which would be 199 x 97 copies one quad each.
     engine::Image tiny(4, 3);
@@ -156,7 +165,7 @@ TEST_F(TzPoint9AtlasTest, ATinyTiledCentreCostsBoundedQuadsAndKeepsItsPeriod) {
     EXPECT_EQ(rgba(pixelUp(image, 200, 0)), rgba(kRed));
 }
 
-TEST_F(TzPoint9AtlasTest, ContentScaleKeepsThePixelGeometry) {
+TEST_F(TzPoint9AtlasPixelTest, ContentScaleKeepsThePixelGeometry) {
     TzPoint9Atlas atlas;
     ASSERT_TRUE(make(atlas, "insets 4 4 4 4"));
     atlas.setRect(engine::Rect(0, 20, 20, 20));
@@ -223,7 +232,7 @@ TEST(TzPoint9AtlasDescription, ParsesInsetsCentreModesAndComments) {
 namespace {
 
 // The demo's skins must stay usable as the generator changes them.
-TEST_F(TzPoint9AtlasTest, DemoSkinsLoad) {
+TEST_F(TzPoint9AtlasPixelTest, DemoSkinsLoad) {
     const std::string kernal = testing_support::sourcePath("examples/demo/kernal/");
     const char* skins[][2] = {{"ButtonNormal.png", "Button.txt"},
                               {"ButtonSelect.png", "Button.txt"},

@@ -9,7 +9,17 @@ namespace {
 
 using TzEngine::TzTexture2D;
 
-class TzTexture2DTest : public tz_draw_test::DrawingTest {};
+class TzTexture2DTest : public tz_draw_test::DrawingTest {
+protected:
+    explicit TzTexture2DTest(testing_support::Graphics graphics = testing_support::Graphics::Null)
+        : DrawingFixture(graphics) {}
+};
+
+// The same fixture on real GL, for the tests that read back drawn pixels.
+class TzTexture2DPixelTest : public TzTexture2DTest {
+protected:
+    TzTexture2DPixelTest() : TzTexture2DTest(testing_support::Graphics::GL) {}
+};
 
 TEST_F(TzTexture2DTest, GlyphRecordsFollowTheTextInTexturePixels) {
     TzTexture2D* texture = TzTexture2D::create();
@@ -64,7 +74,7 @@ TEST_F(TzTexture2DTest, FailureKeepsThePreviousText) {
     EXPECT_TRUE(texture->getStringTextureNodes().empty());
 }
 
-TEST_F(TzTexture2DTest, EmptyTextureIsSharedAndBlank) {
+TEST_F(TzTexture2DPixelTest, EmptyTextureIsSharedAndBlank) {
     engine::Texture2D* empty = TzTexture2D::emptyTexture();
     ASSERT_NE(empty, nullptr);
     EXPECT_EQ(TzTexture2D::emptyTexture(), empty);
