@@ -13,6 +13,9 @@ using render_test::pixel;
 
 class TextureTest : public render_test::RenderFixture {
 protected:
+    explicit TextureTest(testing_support::Graphics graphics = testing_support::Graphics::Null)
+        : DrawingFixture(graphics) {}
+
     void TearDown() override {
         engine::TextureCache::shared().removeAllTextures();
         DrawingFixture::TearDown();
@@ -36,7 +39,13 @@ protected:
     }
 };
 
-TEST_F(TextureTest, TextureFromPixelsDrawsTheSamePixels) {
+// The same fixture on real GL, for the tests that read back drawn pixels.
+class TexturePixelTest : public TextureTest {
+protected:
+    TexturePixelTest() : TextureTest(testing_support::Graphics::GL) {}
+};
+
+TEST_F(TexturePixelTest, TextureFromPixelsDrawsTheSamePixels) {
     const engine::Image image = patternImage(4, 3);
     engine::Texture2D* texture = engine::Texture2D::createWithImage(image);
     ASSERT_NE(texture, nullptr);
@@ -49,7 +58,7 @@ TEST_F(TextureTest, TextureFromPixelsDrawsTheSamePixels) {
     EXPECT_EQ(engine::Texture2D::createWithImage(engine::Image()), nullptr);
 }
 
-TEST_F(TextureTest, TextureReleasedWhileBatchedIsStillDrawn) {
+TEST_F(TexturePixelTest, TextureReleasedWhileBatchedIsStillDrawn) {
     const engine::Image image = patternImage(2, 2);
     begin(2, 2);
     engine::Texture2D* texture = engine::Texture2D::createWithImage(image);
@@ -106,7 +115,7 @@ TEST_F(TextureTest, CacheReleasesWhatItDrops) {
     EXPECT_EQ(engine::Texture2D::liveTextureCount(), before);
 }
 
-TEST_F(TextureTest, AntiAliasSwitchesBetweenLinearAndNearestSampling) {
+TEST_F(TexturePixelTest, AntiAliasSwitchesBetweenLinearAndNearestSampling) {
     // Black and white texels stretched over 8 pixels: nearest keeps two flat halves, linear
     // blends a ramp between them.
     engine::Image image(2, 1);
@@ -142,7 +151,7 @@ TEST_F(TextureTest, AntiAliasSwitchesBetweenLinearAndNearestSampling) {
     EXPECT_GE(countGreys(draw()), 4);
 }
 
-TEST_F(TextureTest, ReloadAllAfterContextLossRestoresEveryTexture) {
+TEST_F(TexturePixelTest, ReloadAllAfterContextLossRestoresEveryTexture) {
     const std::string dir = testing_support::scratchDir("TextureTest.reload");
     const engine::Image fileImage = patternImage(3, 3);
     const engine::Image pixelImage = patternImage(4, 2);
