@@ -3,7 +3,7 @@
 #include <string>
 
 #include "ui/Game/src/TzPictureTile.h"
-#include "core/TzPath.h"
+#include "core/TzString.h"
 #include "core/TzTile.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Director.h"
@@ -15,7 +15,8 @@ namespace {
 constexpr int kMaxImgType = 8;
 
 engine::Texture2D* loadStrip(const char* relativePath) {
-    return loadPictureImage(TzPath::getResourceFile(nullptr, relativePath));
+    const std::unique_ptr<TzString> path = findPicture("NunNode", relativePath);
+    return path ? loadPictureImage("NunNode", path->getData()) : nullptr;
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include "game/SingleFrameAni.h"
 
-#include "core/TzPath.h"
+#include "ui/Game/src/TzPictureTile.h"
 #include "core/TzString.h"
 #include "engine/scene/Actions.h"
 
@@ -16,13 +16,11 @@ constexpr float kPulseSeconds = 0.3f;
 }  // namespace
 
 SingleFrameAni* SingleFrameAni::create(const char* path) {
-    const char* found = path ? TzPath::getResourceFile(nullptr, path) : nullptr;
-    if (!found) return nullptr;
-    // The lookup's text is only valid until its next call; the texture cache may make one.
-    const TzString resolved(found);
+    const std::unique_ptr<TzString> resolved = findPicture("SingleFrameAni", path);
+    if (!resolved) return nullptr;
     SingleFrameAni* image = new SingleFrameAni();
     image->autorelease();
-    return image->initWithFile(resolved.getData()) ? image : nullptr;
+    return image->initWithFile(resolved->getData()) ? image : nullptr;
 }
 
 void SingleFrameAni::swing(const engine::Point& offset) {

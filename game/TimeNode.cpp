@@ -4,8 +4,9 @@
 #include <cstdint>
 
 #include "ui/Game/src/TzLabel.h"
+#include "ui/Game/src/TzPictureTile.h"
 #include "ui/Game/src/DisplayScale.h"
-#include "core/TzPath.h"
+#include "core/TzString.h"
 #include "core/TzTile.h"
 #include "engine/lua/ScriptHandler.h"
 #include "engine/render/Texture2D.h"
@@ -58,9 +59,9 @@ TimeNode* TimeNode::getcurTimeNode() {
 
 void TimeNode::setImgInfo(const char* path, int count) {
     if (!path || count < 1 || !m_glyphs.empty()) return;
-    const char* resolved = TzPath::getResourceFile(nullptr, path);
+    const std::unique_ptr<TzString> resolved = findPicture("TimeNode", path);
     if (!resolved) return;
-    engine::Texture2D* texture = engine::TextureCache::shared().addImage(resolved);
+    engine::Texture2D* texture = engine::TextureCache::shared().addImage(resolved->getData());
     if (!texture) return;
     texture->setAntiAlias(true);
     const float f = engine::Director::shared().getContentScaleFactor();

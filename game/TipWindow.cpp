@@ -4,6 +4,7 @@
 #include "ui/Game/src/TzButton.h"
 #include "ui/Game/src/TzImage.h"
 #include "ui/Game/src/TzLabel.h"
+#include "ui/Game/src/TzPictureTile.h"
 #include "ui/Game/src/TzTextBox.h"
 #include "ui/Game/src/DisplayScale.h"
 #include "core/TzPath.h"
@@ -80,8 +81,11 @@ void TipWindow::show() {
     }
 
     if (!m_strIcon.isEmpty()) {
-        TzImage* icon = TzImage::createImageEx(m_strIcon.getData());
-        if (!icon) icon = TzImage::createImage(m_strIcon.getData());
+        // A game picture (update folder first), else the path as createImage reads it; only
+        // the last miss is logged.
+        const std::unique_ptr<TzString> found =
+            TzPath::getResourceFileR(nullptr, m_strIcon.getData());
+        TzImage* icon = TzImage::createImage(found ? found->getData() : m_strIcon.getData());
         if (icon) {
             icon->setPosition(engine::Point(10, H - 60));
             icon->setScale(0.8f);
@@ -111,12 +115,12 @@ void TipWindow::show() {
 
     int made = 0;
     for (const Button& spec : m_buttons) {
-        const char* path = TzPath::getResourceFile(
-            nullptr, spec.enabled ? "img/img00601.png" : "img/img00602.png");
+        const std::unique_ptr<TzString> path =
+            findPicture("TipWindow", spec.enabled ? "img/img00601.png" : "img/img00602.png");
         if (!path) continue;
         TzButton* button = TzButton::button(0);
         if (!button) continue;
-        button->setBackgroundImage(path);
+        button->setBackgroundImage(path->getData());
         button->setTitle(spec.caption.getData(), getDefaultFontName(), getFontSize(12.0f),
                          engine::Color4B(253, 230, 171, 255));
         button->setPosition(engine::Point(10 + 140.0f * made, 4));

@@ -6,9 +6,10 @@
 #include "ui/Game/src/TzButton.h"
 #include "ui/Game/src/TzImage.h"
 #include "ui/Game/src/TzLabel.h"
+#include "ui/Game/src/TzPictureTile.h"
 #include "ui/Game/src/TzTextBox.h"
 #include "ui/Game/src/DisplayScale.h"
-#include "core/TzPath.h"
+#include "core/TzString.h"
 #include "engine/lua/ScriptEngine.h"
 #include "core/LanguageTextParser.h"
 
@@ -48,11 +49,11 @@ bool TwoConfirmationWnd::init(int type) {
         engine::Point position;
     };
     auto addButton = [this](const ButtonSpec& spec) {
-        const char* path = TzPath::getResourceFile(nullptr, spec.image);
+        const std::unique_ptr<TzString> path = findPicture("TwoConfirmationWnd", spec.image);
         if (!path) return;
         TzButton* button = TzButton::button(0);
         if (!button) return;
-        button->setTitle(path);
+        button->setTitle(path->getData());
         button->setPosition(spec.position);
         button->setSelectorOnButtonClicked(this,
                                            callfuncN_selector(TwoConfirmationWnd::onButtonClicked));

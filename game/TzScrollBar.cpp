@@ -2,7 +2,8 @@
 
 #include <cmath>
 
-#include "core/TzPath.h"
+#include "ui/Game/src/TzPictureTile.h"
+#include "core/TzString.h"
 #include "core/TzTile.h"
 #include "engine/input/Touch.h"
 #include "engine/input/TouchDispatcher.h"
@@ -55,9 +56,9 @@ bool TzScrollBar::init() {
 
 void TzScrollBar::setImgPath(const char* path) {
     if (!path) return;
-    const char* file = TzPath::getResourceFile(nullptr, path);
+    const std::unique_ptr<TzString> file = findPicture("TzScrollBar", path);
     if (!file) return;
-    engine::Texture2D* texture = engine::TextureCache::shared().addImage(file);
+    engine::Texture2D* texture = engine::TextureCache::shared().addImage(file->getData());
     if (!texture) return;
     const float scale = contentScale();
     const engine::Size& size = getContentSize();

@@ -5,6 +5,7 @@
 #include "ui/Game/src/TzAnimationNode.h"
 #include "ui/Game/src/TzImage.h"
 #include "ui/Game/src/TzLabel.h"
+#include "ui/Game/src/TzPictureTile.h"
 #include "ui/Game/src/DisplayScale.h"
 #include "audio/TzAudioProcssor.h"
 #include "core/TzAnimation.h"
@@ -57,8 +58,8 @@ int colourOfSeat(int seat) {
     return 1;
 }
 
-const char* resolve(const TzString& path) {
-    return TzPath::getResourceFile(nullptr, path);
+std::unique_ptr<TzString> resolve(const TzString& path) {
+    return findPicture("chess", path.getData());
 }
 
 engine::FiniteTimeAction* call(chess* piece, void (chess::*method)()) {
@@ -166,7 +167,7 @@ void chess::showBack() {
     hideDisplay();
     if (TzImage* back = image(kImageTag)) {
         back->setIsVisible(true);
-        if (const char* path = resolve(kBackImage)) back->setImage(path);
+        if (const auto path = resolve(kBackImage)) back->setImage(path->getData());
         return;
     }
     TzImage* back = TzImage::createImageEx(kBackImage);
@@ -193,9 +194,9 @@ void chess::showChess() {
 void chess::showFace(int data) {
     const TzString path = facePath(data);
     if (TzImage* face = image(kImageTag)) {
-        if (const char* full = resolve(path)) {
+        if (const auto full = resolve(path)) {
             face->setIsVisible(true);
-            face->setImage(full);
+            face->setImage(full->getData());
             centerToNode(this, face);
         }
     } else if (TzImage* created = TzImage::createImageEx(path.getData())) {
@@ -241,12 +242,12 @@ void chess::showSteps() {
         if (badge) badge->setIsVisible(false);
         return;
     }
-    const char* full = resolve(stepsPath(m_nLeftStep));
+    const auto full = resolve(stepsPath(m_nLeftStep));
     if (!full) return;
     if (badge) {
         badge->setIsVisible(true);
-        badge->setImage(full);
-    } else if (TzImage* created = TzImage::createImage(full)) {
+        badge->setImage(full->getData());
+    } else if (TzImage* created = TzImage::createImage(full->getData())) {
         created->setPosition(4, 50);
         addChild(created, 3, kStepsTag);
     }

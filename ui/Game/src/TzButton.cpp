@@ -117,26 +117,22 @@ void TzButton::setButtonType(unsigned char type) {
     m_uButtonType = type;
     if (type != 1 && type != 2) return;
     const Skin& skin = kSkins[type];
-    const char* found = TzPath::getResourceFile(nullptr, skin.normal);
-    if (!found) return;
-    const TzString normal(found);
-    found = TzPath::getResourceFile(nullptr, skin.selected);
-    if (!found) return;
-    const TzString selected(found);
-    found = TzPath::getResourceFile(nullptr, skin.description);
-    if (!found) return;
-    const TzString description(found);
+    // Each missing file is named, not only the first.
+    const std::unique_ptr<TzString> normal = findSkin("TzButton", skin.normal);
+    const std::unique_ptr<TzString> selected = findSkin("TzButton", skin.selected);
+    const std::unique_ptr<TzString> description = findSkin("TzButton", skin.description);
+    if (!normal || !selected || !description) return;
 
     if (!m_pNormalFrame) {
         m_pNormalFrame = new TzPoint9Atlas();
-        if (!m_pNormalFrame->initWithFile(normal.getData(), description.getData())) {
+        if (!m_pNormalFrame->initWithFile(normal->getData(), description->getData())) {
             dropNormalFrame();
             return;
         }
     }
     if (!m_pSelectedFrame) {
         m_pSelectedFrame = new TzPoint9Atlas();
-        if (!m_pSelectedFrame->initWithFile(selected.getData(), description.getData())) {
+        if (!m_pSelectedFrame->initWithFile(selected->getData(), description->getData())) {
             dropSelectedFrame();
             return;
         }
@@ -169,7 +165,7 @@ void TzButton::setTitle(const char* text, const char* font, float size,
 
 void TzButton::setTitle(const char* image) {
     dropTitle();
-    engine::Texture2D* texture = loadPictureImage(image);
+    engine::Texture2D* texture = loadPictureImage("TzButton", image);
     if (!texture) return;
     setTitle(image, wholeTextureInPoints(texture));
 }
@@ -177,7 +173,7 @@ void TzButton::setTitle(const char* image) {
 void TzButton::setTitle(const char* image, const engine::Rect& rect) {
     TZ_TRACE_SCOPE();
     dropTitle();
-    engine::Texture2D* texture = loadPictureImage(image);
+    engine::Texture2D* texture = loadPictureImage("TzButton", image);
     if (!texture) return;
     m_pTitleTile = makePictureTile(texture, pointsToPixels(rect));
     placeNewTitle(rect.size, engine::Color4B::white());
@@ -192,7 +188,7 @@ void TzButton::placeNewTitle(const engine::Size& pointsSize, const engine::Color
 void TzButton::setBackgroundImage(const char* image) {
     dropNormalFrame();
     dropBackground();
-    engine::Texture2D* texture = loadPictureImage(image);
+    engine::Texture2D* texture = loadPictureImage("TzButton", image);
     if (!texture) return;
     setBackgroundImage(image, wholeTextureInPoints(texture));
 }
@@ -201,7 +197,7 @@ void TzButton::setBackgroundImage(const char* image, const engine::Rect& rect) {
     TZ_TRACE_SCOPE();
     dropSelectedFrame();
     dropBackground();
-    engine::Texture2D* texture = loadPictureImage(image);
+    engine::Texture2D* texture = loadPictureImage("TzButton", image);
     if (!texture) return;
     m_pBackgroundTile = makePictureTile(texture, pointsToPixels(rect));
     setContentSize(rect.size);
@@ -209,7 +205,7 @@ void TzButton::setBackgroundImage(const char* image, const engine::Rect& rect) {
 
 void TzButton::setSelectedImage(const char* image) {
     dropSelected();
-    engine::Texture2D* texture = loadPictureImage(image);
+    engine::Texture2D* texture = loadPictureImage("TzButton", image);
     if (!texture) return;
     setSelectedImage(image, wholeTextureInPoints(texture));
 }
@@ -217,7 +213,7 @@ void TzButton::setSelectedImage(const char* image) {
 void TzButton::setSelectedImage(const char* image, const engine::Rect& rect) {
     TZ_TRACE_SCOPE();
     dropSelected();
-    engine::Texture2D* texture = loadPictureImage(image);
+    engine::Texture2D* texture = loadPictureImage("TzButton", image);
     if (!texture) return;
     m_pSelectedTile = makePictureTile(texture, pointsToPixels(rect));
     setContentSize(rect.size);

@@ -4,7 +4,8 @@
 
 #include "ui/Game/src/TzBaseScene.h"
 #include "core/TzDetectLogObject.h"
-#include "core/TzPath.h"
+#include "core/TzString.h"
+#include "ui/Game/src/TzPictureTile.h"
 #include "core/TzPoint9Atlas.h"
 #include "engine/base/Log.h"
 #include "engine/input/Touch.h"
@@ -92,14 +93,10 @@ void TzDragNode::setFrameWithFile(const char* image, const char* description) {
 void TzDragNode::setFrameType(unsigned char type) {
     if (type >= sizeof(kFrameSkins) / sizeof(kFrameSkins[0])) return;
     const FrameSkin& skin = kFrameSkins[type];
-    // Copies: a later lookup may reuse the text TzPath returned.
-    const char* image = TzPath::getResourceFile(nullptr, skin.image);
-    if (!image) return;
-    const TzString imagePath(image);
-    const char* description = TzPath::getResourceFile(nullptr, skin.description);
-    if (!description) return;
-    const TzString descriptionPath(description);
-    setFrameWithFile(imagePath.getData(), descriptionPath.getData());
+    const std::unique_ptr<TzString> image = findSkin("TzDragNode", skin.image);
+    const std::unique_ptr<TzString> description = findSkin("TzDragNode", skin.description);
+    if (!image || !description) return;
+    setFrameWithFile(image->getData(), description->getData());
 }
 
 void TzDragNode::setFrameVisibled(bool visible) {

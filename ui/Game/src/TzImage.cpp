@@ -1,31 +1,17 @@
 #include "ui/Game/src/TzImage.h"
 
+#include "ui/Game/src/TzPictureTile.h"
 #include "core/TzDetectLogObject.h"
-#include "core/TzPath.h"
+#include "core/TzString.h"
 #include "core/TzTile.h"
-#include "engine/base/LogOnce.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/input/TouchSet.h"
-#include "engine/render/TextureCache.h"
+#include "engine/render/Texture2D.h"
 #include "engine/scene/Director.h"
 
 namespace TzEngine {
 
 IMPLEMENT_TZ_CLASS(TzImage, TzNode)
-
-namespace {
-
-engine::Texture2D* loadTexture(const char* path) {
-    if (!path || !*path) return nullptr;
-    return engine::TextureCache::shared().addImage(path);
-}
-
-engine::Rect wholeTextureInPoints(engine::Texture2D* texture) {
-    const float scale = engine::Director::shared().getContentScaleFactor();
-    return engine::Rect(0, 0, texture->pixelsWide() / scale, texture->pixelsHigh() / scale);
-}
-
-}  // namespace
 
 TzImage* TzImage::createImage(const char* path) {
     if (!path) return nullptr;
@@ -41,15 +27,13 @@ TzImage* TzImage::createImage(const char* path, const engine::Rect& rect) {
 }
 
 TzImage* TzImage::createImageEx(const char* path) {
-    const char* resolved = TzPath::getResourceFile(nullptr, path);
-    if (!resolved) return nullptr;
-    return createImage(TzString(resolved).getData());
+    const std::unique_ptr<TzString> resolved = findPicture("TzImage", path);
+    return resolved ? createImage(resolved->getData()) : nullptr;
 }
 
 TzImage* TzImage::createImageEx(const char* path, const engine::Rect& rect) {
-    const char* resolved = TzPath::getResourceFile(nullptr, path);
-    if (!resolved) return nullptr;
-    return createImage(TzString(resolved).getData(), rect);
+    const std::unique_ptr<TzString> resolved = findPicture("TzImage", path);
+    return resolved ? createImage(resolved->getData(), rect) : nullptr;
 }
 
 TzImage::TzImage() = default;
@@ -59,9 +43,8 @@ TzImage::~TzImage() {
 }
 
 bool TzImage::initWithFile(const char* path) {
-    engine::Texture2D* texture = loadTexture(path);
-    ENGINE_FAIL_COND_V_ONCE(!texture, false, path ? path : "", "TzImage: cannot load '%s'",
-                            path ? path : "(null)");
+    engine::Texture2D* texture = loadPictureImage("TzImage", path);
+    if (!texture) return false;
     return initWithFile(path, wholeTextureInPoints(texture));
 }
 
@@ -73,18 +56,16 @@ bool TzImage::initWithFile(const char* path, const engine::Rect& rect) {
 
 bool TzImage::setImage(const char* path) {
     dropTile();
-    engine::Texture2D* texture = loadTexture(path);
-    ENGINE_FAIL_COND_V_ONCE(!texture, false, path ? path : "", "TzImage: cannot load '%s'",
-                            path ? path : "(null)");
+    engine::Texture2D* texture = loadPictureImage("TzImage", path);
+    if (!texture) return false;
     return setImage(path, wholeTextureInPoints(texture));
 }
 
 bool TzImage::setImage(const char* path, const engine::Rect& rect) {
     TZ_TRACE_SCOPE();
     dropTile();
-    engine::Texture2D* texture = loadTexture(path);
-    ENGINE_FAIL_COND_V_ONCE(!texture, false, path ? path : "", "TzImage: cannot load '%s'",
-                            path ? path : "(null)");
+    engine::Texture2D* texture = loadPictureImage("TzImage", path);
+    if (!texture) return false;
     texture->setAntiAlias(true);
 
     const float scale = engine::Director::shared().getContentScaleFactor();

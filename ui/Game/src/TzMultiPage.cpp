@@ -2,7 +2,8 @@
 
 #include "ui/Game/src/TzButton.h"
 #include "ui/Game/src/DisplayScale.h"
-#include "core/TzPath.h"
+#include "ui/Game/src/TzPictureTile.h"
+#include "core/TzString.h"
 #include "engine/base/Array.h"
 #include "engine/base/Log.h"
 #include "engine/base/CallOut.h"
@@ -167,9 +168,8 @@ void TzMultiPage::onPageSelected(engine::Node* sender) {
 }
 
 void TzMultiPage::resetButtonsBackground() {
-    // Copies: the path texts TzPath hands out are replaced by its next lookup.
-    const std::unique_ptr<TzString> current = TzPath::getResourceFileR(nullptr, currentImage());
-    const std::unique_ptr<TzString> other = TzPath::getResourceFileR(nullptr, otherImage());
+    const std::unique_ptr<TzString> current = findSkin("TzMultiPage", currentImage());
+    const std::unique_ptr<TzString> other = findSkin("TzMultiPage", otherImage());
     const unsigned count = m_tabButtons->count();
     for (unsigned i = 0; i < count; ++i) {
         TzButton* tab = getTabButton(i);
@@ -183,9 +183,9 @@ void TzMultiPage::resetButtonsBackground() {
 void TzMultiPage::resetButtonsPosition() {
     const unsigned count = m_tabButtons->count();
     if (count == 0) return;
-    const char* file = TzPath::getResourceFile(nullptr, otherImage());
+    const std::unique_ptr<TzString> file = findSkin("TzMultiPage", otherImage());
     if (!file) return;
-    engine::Texture2D* texture = engine::TextureCache::shared().addImage(file);
+    engine::Texture2D* texture = engine::TextureCache::shared().addImage(file->getData());
     if (!texture) return;
     const int tabWidth = int(texture->contentSizeInPixels().width / TzDraw::contentScale());
     const engine::Size& size = TzNode::getContentSize();

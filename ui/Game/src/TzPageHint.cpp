@@ -1,11 +1,10 @@
 #include "ui/Game/src/TzPageHint.h"
 
 #include "ui/Game/src/TzPageScrollBox.h"
+#include "ui/Game/src/TzPictureTile.h"
 #include "core/TzDetectLogObject.h"
 #include "core/TzDraw.h"
-#include "core/TzPath.h"
 #include "engine/base/Array.h"
-#include "engine/base/LogOnce.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 
@@ -47,11 +46,9 @@ bool TzPageHint::initWithType(int type) {
     m_type = type;
     const char* current = "kernal/page-current.png";
     const char* other = "kernal/page-other.png";
-    m_pCurrentFile = TzPath::getResourceFileR(nullptr, current);
-    m_pOtherFile = TzPath::getResourceFileR(nullptr, other);
-    ENGINE_FAIL_COND_V_ONCE(!m_pCurrentFile || !m_pOtherFile, false,
-                            m_pCurrentFile ? other : current,
-                            "TzPageHint: page dot images not found");
+    m_pCurrentFile = findSkin("TzPageHint", current);
+    m_pOtherFile = findSkin("TzPageHint", other);
+    if (!m_pCurrentFile || !m_pOtherFile) return false;
     engine::TextureCache& cache = engine::TextureCache::shared();
     m_otherDotSize = sizeInPoints(cache.addImage(m_pOtherFile->getData()));
     m_currentDotSize = sizeInPoints(cache.addImage(m_pCurrentFile->getData()));

@@ -1,17 +1,46 @@
 #include "ui/Game/src/TzPictureTile.h"
 
 #include "core/TzDraw.h"
+#include "core/TzPath.h"
 #include "core/TzTexture2D.h"
 #include "core/TzTile.h"
+#include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
+#include "engine/base/LogOnce.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 
 namespace TzEngine {
 
-engine::Texture2D* loadPictureImage(const char* path) {
+namespace {
+
+std::unique_ptr<TzString> findLogged(const char* owner, const char* what, const char* file) {
+    if (!file) return nullptr;
+    std::unique_ptr<TzString> found = TzPath::getResourceFileR(nullptr, file);
+    if (!found) engine::logOncePerFile(file, "%s: cannot load %s %s", owner, what, file);
+    return found;
+}
+
+}  // namespace
+
+engine::Texture2D* loadPictureImage(const char* owner, const char* path) {
     if (!path || !*path) return nullptr;
-    return engine::TextureCache::shared().addImage(path);
+    engine::TextureCache& cache = engine::TextureCache::shared();
+    if (engine::Texture2D* cached = cache.textureForKey(path)) return cached;
+    // Only a file that is there reaches the loader, which logs the ones it cannot decode.
+    if (!engine::FileUtils::fileExists(path)) {
+        engine::logOncePerFile(path, "%s: cannot load picture %s", owner, path);
+        return nullptr;
+    }
+    return cache.addImage(path);
+}
+
+std::unique_ptr<TzString> findSkin(const char* owner, const char* file) {
+    return findLogged(owner, "skin", file);
+}
+
+std::unique_ptr<TzString> findPicture(const char* owner, const char* file) {
+    return findLogged(owner, "picture", file);
 }
 
 engine::Rect pointsToPixels(const engine::Rect& points) {

@@ -3,6 +3,8 @@
 // given in points become texture pixels through the director's content scale.
 #pragma once
 
+#include <memory>
+
 #include "engine/base/Geometry.h"
 
 namespace engine {
@@ -11,11 +13,18 @@ class Texture2D;
 
 namespace TzEngine {
 
+class TzString;
 class TzTile;
 
-// The image at `path`, through the texture cache. Null for a null or empty path or an
-// image that does not load.
-engine::Texture2D* loadPictureImage(const char* path);
+// The image at `path` (read from the data folder), through the texture cache. Null for a
+// null or empty path or an image that does not load. A missing file is logged once per run
+// as "<owner>: cannot load picture <path>"; one that will not decode, by the image loader.
+engine::Texture2D* loadPictureImage(const char* owner, const char* path);
+// The full path of a file looked up through TzPath (update folder first), or null, logged
+// once per run as "<owner>: cannot load skin <file>" (a toolkit skin under kernal/) or
+// "<owner>: cannot load picture <file>" (a game's picture).
+std::unique_ptr<TzString> findSkin(const char* owner, const char* file);
+std::unique_ptr<TzString> findPicture(const char* owner, const char* file);
 // `points` in pixels of the content scale.
 engine::Rect pointsToPixels(const engine::Rect& points);
 // The whole of `texture`, in points.

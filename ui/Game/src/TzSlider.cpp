@@ -2,10 +2,10 @@
 
 #include <memory>
 
+#include "ui/Game/src/TzPictureTile.h"
 #include "core/TzDetectLogObject.h"
-#include "core/TzPath.h"
+#include "core/TzString.h"
 #include "core/TzTile.h"
-#include "engine/base/LogOnce.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
@@ -28,12 +28,9 @@ float contentScale() {
 }
 
 engine::Texture2D* loadSkin(const char* relative) {
-    std::unique_ptr<TzString> path = TzPath::getResourceFileR(nullptr, relative);
-    ENGINE_FAIL_COND_V_ONCE(!path, nullptr, relative, "TzSlider: missing image '%s'", relative);
-    engine::Texture2D* texture = engine::TextureCache::shared().addImage(path->getData());
-    ENGINE_FAIL_COND_V_ONCE(!texture, nullptr, path->getData(), "TzSlider: cannot load '%s'",
-                            path->getData());
-    return texture;
+    const std::unique_ptr<TzString> path = findSkin("TzSlider", relative);
+    // The image loader names a file it cannot decode.
+    return path ? engine::TextureCache::shared().addImage(path->getData()) : nullptr;
 }
 
 }  // namespace

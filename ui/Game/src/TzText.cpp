@@ -14,6 +14,7 @@
 #include "ui/Game/src/TzButton.h"
 #include "ui/Game/src/TzImage.h"
 #include "ui/Game/src/TzInputFlags.h"
+#include "ui/Game/src/TzPictureTile.h"
 #include "ui/Game/src/TzTextAtlas.h"
 #include "ui/Game/src/TzTextBox.h"
 #include "ui/Game/src/TzTextParserDelegate.h"
@@ -21,7 +22,7 @@
 #include "core/TzAnimationFactory.h"
 #include "core/TzDetectLogObject.h"
 #include "core/TzDraw.h"
-#include "core/TzPath.h"
+#include "core/TzString.h"
 #include "engine/base/Array.h"
 #include "engine/input/IMEDispatcher.h"
 #include "engine/input/Touch.h"
@@ -182,12 +183,11 @@ void TzText::addTextButton(const char* text, const engine::Color4B& colour, cons
 void TzText::addImageButton(const char* path, const engine::Rect& rect, const void* data,
                             unsigned size) {
     TZ_TRACE_SCOPE();
-    if (!path) return;
-    const char* resolved = TzPath::getResourceFile(nullptr, path);
+    const std::unique_ptr<TzString> resolved = findPicture("TzText", path);
     if (!resolved) return;
     TzButton* button = TzButton::button(EnumBtnTypeNormalImg);
     if (!button) return;
-    button->setBackgroundImage(resolved, rect);
+    button->setBackgroundImage(resolved->getData(), rect);
     button->setUnderlineVisibled(true);
     button->setScriptContent(data, size);
     button->setSelectorOnButtonClicked(this, callfuncN_selector(TzText::onButtonClicked));
@@ -200,10 +200,9 @@ namespace {
 
 // The resolved path and its texture, or false when either is missing.
 bool loadWholeImage(const char* path, engine::Rect& whole) {
-    if (!path) return false;
-    const char* resolved = TzPath::getResourceFile(nullptr, path);
+    const std::unique_ptr<TzString> resolved = findPicture("TzText", path);
     if (!resolved) return false;
-    engine::Texture2D* texture = engine::TextureCache::shared().addImage(resolved);
+    engine::Texture2D* texture = engine::TextureCache::shared().addImage(resolved->getData());
     if (!texture) return false;
     whole = engine::Rect(0, 0, float(texture->pixelsWide()), float(texture->pixelsHigh()));
     return true;
@@ -223,11 +222,10 @@ void TzText::addNormalImage(const char* path) {
 
 void TzText::addNormalImage(const char* path, const engine::Rect& rect) {
     TZ_TRACE_SCOPE();
-    if (!path) return;
-    const char* resolved = TzPath::getResourceFile(nullptr, path);
+    const std::unique_ptr<TzString> resolved = findPicture("TzText", path);
     if (!resolved) return;
     TzImage* image = new TzImage();
-    if (!image->initWithFile(resolved, rect)) {
+    if (!image->initWithFile(resolved->getData(), rect)) {
         image->release();
         return;
     }

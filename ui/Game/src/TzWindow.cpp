@@ -8,7 +8,7 @@
 #include "ui/Game/src/TzWindowController.h"
 #include "ui/Game/src/DisplayScale.h"
 #include "core/TzDetectLogObject.h"
-#include "core/TzPath.h"
+#include "core/TzString.h"
 #include "core/TzTile.h"
 #include "engine/base/Array.h"
 #include "engine/base/Log.h"
@@ -62,16 +62,14 @@ bool TzWindow::init() {
     }
     if (!TzNode::init()) return false;
 
-    const char* found = TzPath::getResourceFile(nullptr, kCloseNormal);
-    const TzString normal(found ? found : "");
-    found = TzPath::getResourceFile(nullptr, kCloseSelected);
-    const TzString selected(found ? found : "");
-    if (!normal.isEmpty() && !selected.isEmpty()) {
+    const std::unique_ptr<TzString> normal = findSkin("TzWindow", kCloseNormal);
+    const std::unique_ptr<TzString> selected = findSkin("TzWindow", kCloseSelected);
+    if (normal && selected) {
         TzButton* close = TzButton::button();
         if (close) {
             close->setAnchorPoint(engine::Point(1, 0.5f));
-            close->setBackgroundImage(normal.getData());
-            close->setSelectedImage(selected.getData());
+            close->setBackgroundImage(normal->getData());
+            close->setSelectedImage(selected->getData());
             close->setSelectorOnButtonClicked(this,
                                               callfuncN_selector(TzWindow::onCloseButtonClicked));
             close->setTouchRectScale(1.5f, 1.5f);
@@ -131,7 +129,7 @@ void TzWindow::setTitle(const char* text, const char* font, float size,
 
 void TzWindow::setTitleWithImage(const char* path) {
     dropTitle();
-    engine::Texture2D* texture = loadPictureImage(path);
+    engine::Texture2D* texture = loadPictureImage("TzWindow", path);
     if (!texture) return;
     setTitleWithImage(path, wholeTextureInPoints(texture));
 }
@@ -139,7 +137,7 @@ void TzWindow::setTitleWithImage(const char* path) {
 void TzWindow::setTitleWithImage(const char* path, const engine::Rect& rect) {
     TZ_TRACE_SCOPE();
     dropTitle();
-    engine::Texture2D* texture = loadPictureImage(path);
+    engine::Texture2D* texture = loadPictureImage("TzWindow", path);
     if (!texture) return;
     showTitle(makePictureTile(texture, pointsToPixels(rect)), engine::Color4B::white());
 }
