@@ -3,9 +3,9 @@
 #include <climits>
 
 #include "ui/Game/src/TzBaseScene.h"
+#include "ui/Game/src/TzPictureTile.h"
 #include "core/TzDetectLogObject.h"
 #include "core/TzString.h"
-#include "ui/Game/src/TzPictureTile.h"
 #include "core/TzPoint9Atlas.h"
 #include "engine/base/Log.h"
 #include "engine/input/Touch.h"
