@@ -22,36 +22,42 @@ Scheduler::~Scheduler() {
 
 Scheduler::TimerTarget* Scheduler::findTimers(const Ref* target) const {
     auto it = m_timerIndex.find(target);
-    return it == m_timerIndex.end() ? nullptr : it->second;
+    return it == m_timerIndex.end() ? nullptr : &*it->second;
 }
 
-Scheduler::UpdateEntry* Scheduler::findUpdate(const Ref* target) {
-    for (auto* list : {&m_updates, &m_pendingUpdates}) {
-        for (UpdateEntry& e : *list) {
-            if (e.target == target && !e.dead) return &e;
-        }
-    }
-    return nullptr;
+Scheduler::UpdateEntry* Scheduler::findUpdate(const Ref* target) const {
+    auto it = m_updateIndex.find(target);
+    return it == m_updateIndex.end() ? nullptr : &it->second->second;
 }
 
-const Scheduler::UpdateEntry* Scheduler::findUpdate(const Ref* target) const {
-    return const_cast<Scheduler*>(this)->findUpdate(target);
+void Scheduler::markUnsettled(TimerTargets::iterator entry) {
+    if (entry->unsettled) return;
+    entry->unsettled = true;
+    m_unsettledTimers.push_back(entry);
+}
+
+void Scheduler::markUnsettled(Updates::iterator entry) {
+    if (entry->second.unsettled) return;
+    entry->second.unsettled = true;
+    m_unsettledUpdates.push_back(entry);
 }
 
 void Scheduler::scheduleSelector(SEL_SCHEDULE selector, Ref* target, float interval, bool paused) {
     ENGINE_FAIL_COND(!selector || !target, "Scheduler: null selector or target");
-    TimerTarget* entry = findTimers(target);
-    if (!entry) {
+    auto found = m_timerIndex.find(target);
+    TimerTargets::iterator entry;
+    if (found != m_timerIndex.end()) {
+        entry = found->second;
+    } else {
         if (const UpdateEntry* update = findUpdate(target)) paused = update->paused;
         target->retain();
-        m_timerTargets.push_back(std::make_unique<TimerTarget>(TimerTarget{target, paused, {}}));
-        entry = m_timerTargets.back().get();
-        m_timerIndex[target] = entry;
+        entry = m_timerTargets.insert(m_timerTargets.end(), TimerTarget{target, paused, {}});
+        m_timerIndex.emplace(target, entry);
     }
     // Scheduled again: the same timer counts afresh from now, as a new one would.
     Timer timer{selector, std::max(0.0, double(interval))};
     timer.fresh = m_updating;
-    if (m_updating) m_needsPurge = true;
+    if (m_updating) markUnsettled(entry);
     for (Timer& existing : entry->timers) {
         if (existing.selector == selector && !existing.dead) {
             existing = timer;
@@ -68,21 +74,32 @@ bool Scheduler::isScheduled(SEL_SCHEDULE selector, Ref* target) const {
                        [&](const Timer& t) { return t.selector == selector && !t.dead; });
 }
 
-void Scheduler::unscheduleSelector(SEL_SCHEDULE selector, Ref* target) {
-    TimerTarget* entry = findTimers(target);
-    if (!entry) return;
+void Scheduler::killTimers(TimerTargets::iterator entry, SEL_SCHEDULE selector) {
     for (Timer& timer : entry->timers) {
-        if (timer.selector == selector && !timer.dead) timer.dead = true;
+        if (!selector || timer.selector == selector) timer.dead = true;
     }
-    m_needsPurge = true;
+    markUnsettled(entry);
+}
+
+void Scheduler::killUpdate(const Ref* target) {
+    auto found = m_updateIndex.find(target);
+    if (found == m_updateIndex.end()) return;
+    found->second->second.dead = true;
+    markUnsettled(found->second);
+    m_updateIndex.erase(found);
+}
+
+void Scheduler::unscheduleSelector(SEL_SCHEDULE selector, Ref* target) {
+    auto found = m_timerIndex.find(target);
+    if (found == m_timerIndex.end()) return;
+    killTimers(found->second, selector);
     if (!m_updating) purge();
 }
 
 void Scheduler::unscheduleAllSelectorsForTarget(Ref* target) {
-    TimerTarget* entry = findTimers(target);
-    if (!entry) return;
-    for (Timer& timer : entry->timers) timer.dead = true;
-    m_needsPurge = true;
+    auto found = m_timerIndex.find(target);
+    if (found == m_timerIndex.end()) return;
+    killTimers(found->second, nullptr);
     if (!m_updating) purge();
 }
 
@@ -91,42 +108,36 @@ void Scheduler::scheduleUpdateForTarget(Node* target, int priority, bool paused)
     if (findUpdate(target)) return;
     if (const TimerTarget* timers = findTimers(target)) paused = timers->paused;
     target->retain();
-    UpdateEntry entry{target, priority, paused, false};
+    auto entry =
+        m_updates.emplace(UpdateKey{priority, ++m_updatesScheduled}, UpdateEntry{target, paused})
+            .first;
+    m_updateIndex.emplace(target, entry);
     if (m_updating) {
-        m_pendingUpdates.push_back(entry);
-        m_needsPurge = true;
-        return;
+        entry->second.fresh = true;
+        markUnsettled(entry);
     }
-    auto it = std::upper_bound(m_updates.begin(), m_updates.end(), priority,
-                               [](int p, const UpdateEntry& e) { return p < e.priority; });
-    m_updates.insert(it, entry);
 }
 
 void Scheduler::unscheduleUpdateForTarget(Node* target) {
-    UpdateEntry* entry = findUpdate(target);
-    if (!entry) return;
-    entry->dead = true;
-    m_needsPurge = true;
+    killUpdate(target);
     if (!m_updating) purge();
 }
 
 void Scheduler::unscheduleAllForTarget(Ref* target) {
-    if (TimerTarget* entry = findTimers(target)) {
-        for (Timer& timer : entry->timers) timer.dead = true;
-    }
-    if (UpdateEntry* update = findUpdate(target)) update->dead = true;
-    m_needsPurge = true;
+    auto found = m_timerIndex.find(target);
+    if (found != m_timerIndex.end()) killTimers(found->second, nullptr);
+    killUpdate(target);
     if (!m_updating) purge();
 }
 
 void Scheduler::unscheduleAll() {
-    for (auto& entry : m_timerTargets) {
-        for (Timer& timer : entry->timers) timer.dead = true;
+    for (auto entry = m_timerTargets.begin(); entry != m_timerTargets.end(); ++entry)
+        killTimers(entry, nullptr);
+    for (auto& [target, entry] : m_updateIndex) {
+        entry->second.dead = true;
+        markUnsettled(entry);
     }
-    for (auto* list : {&m_updates, &m_pendingUpdates}) {
-        for (UpdateEntry& e : *list) e.dead = true;
-    }
-    m_needsPurge = true;
+    m_updateIndex.clear();
     if (!m_updating) purge();
 }
 
@@ -151,18 +162,16 @@ void Scheduler::update(float dt) {
     m_updating = true;
     if (m_actionManager) m_actionManager->update(dt);
 
-    // New updates wait in m_pendingUpdates, so this list keeps its size during the loop.
-    for (size_t i = 0; i < m_updates.size(); ++i) {
-        const UpdateEntry e = m_updates[i];
-        if (!e.dead && !e.paused) e.target->update(dt);
+    // Nothing is erased during the tick, and neither list moves its entries when one is
+    // added, so these loops survive any callback; entries added behind them are fresh.
+    for (auto& [key, e] : m_updates) {
+        if (!e.dead && !e.paused && !e.fresh) e.target->update(dt);
     }
 
-    // Entries are never erased during the tick; indices and entry pointers stay valid, but
-    // references into a timer list do not survive a callback (it may schedule more).
-    for (size_t i = 0; i < m_timerTargets.size(); ++i) {
-        TimerTarget* entry = m_timerTargets[i].get();
-        for (size_t j = 0; j < entry->timers.size() && !entry->paused; ++j) {
-            Timer& timer = entry->timers[j];
+    // References into a timer list do not survive a callback (it may schedule more).
+    for (TimerTarget& entry : m_timerTargets) {
+        for (size_t j = 0; j < entry.timers.size() && !entry.paused; ++j) {
+            Timer& timer = entry.timers[j];
             if (timer.dead || timer.fresh) continue;
             timer.elapsed += dt;
             timer.sinceLast += dt;
@@ -176,7 +185,7 @@ void Scheduler::update(float dt) {
             } else {
                 timer.elapsed = 0;
             }
-            callOut(entry->target, [target = entry->target, selector = timer.selector, since] {
+            callOut(entry.target, [target = entry.target, selector = timer.selector, since] {
                 (target->*selector)(since);
             });
         }
@@ -186,39 +195,32 @@ void Scheduler::update(float dt) {
 }
 
 void Scheduler::purge() {
-    if (!m_needsPurge) return;
-    m_needsPurge = false;
     std::vector<Ref*> released;
-
-    auto dead = [](const UpdateEntry& e) { return e.dead; };
-    for (auto* list : {&m_updates, &m_pendingUpdates}) {
-        for (const UpdateEntry& e : *list) {
-            if (e.dead) released.push_back(e.target);
+    for (Updates::iterator entry : m_unsettledUpdates) {
+        UpdateEntry& e = entry->second;
+        if (e.dead) {
+            released.push_back(e.target);
+            m_updates.erase(entry);
+        } else {
+            e.fresh = false;
+            e.unsettled = false;
         }
-        list->erase(std::remove_if(list->begin(), list->end(), dead), list->end());
     }
-    for (const UpdateEntry& e : m_pendingUpdates) {
-        auto it = std::upper_bound(m_updates.begin(), m_updates.end(), e.priority,
-                                   [](int p, const UpdateEntry& u) { return p < u.priority; });
-        m_updates.insert(it, e);
-    }
-    m_pendingUpdates.clear();
+    m_unsettledUpdates.clear();
 
-    for (size_t i = 0; i < m_timerTargets.size();) {
-        TimerTarget* entry = m_timerTargets[i].get();
+    for (TimerTargets::iterator entry : m_unsettledTimers) {
         auto& timers = entry->timers;
         timers.erase(
             std::remove_if(timers.begin(), timers.end(), [](const Timer& t) { return t.dead; }),
             timers.end());
         for (Timer& timer : timers) timer.fresh = false;
-        if (!timers.empty()) {
-            ++i;
-            continue;
-        }
+        entry->unsettled = false;
+        if (!timers.empty()) continue;
         released.push_back(entry->target);
         m_timerIndex.erase(entry->target);
-        m_timerTargets.erase(m_timerTargets.begin() + static_cast<long>(i));
+        m_timerTargets.erase(entry);
     }
+    m_unsettledTimers.clear();
     // Last: a release may free a node whose destructor reaches the scheduler again.
     for (Ref* target : released) target->release();
 }

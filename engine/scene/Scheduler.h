@@ -17,10 +17,16 @@
 // including the one being called) is safe. A timer or update scheduled during a tick first
 // runs on the next tick; one unscheduled during a tick does not run again. Targets are
 // released after the tick, so a target may unschedule itself and keep running its callback.
+//
+// Cost: scheduling, unscheduling, pausing and resuming a target take O(1) for timers and
+// O(log n) for updates, whatever else is scheduled, so a screen of n widgets is built and
+// torn down in O(n log n).
 #pragma once
 
-#include <memory>
+#include <list>
+#include <map>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/scene/Selectors.h"
@@ -79,26 +85,40 @@ private:
         Ref* target;
         bool paused;
         std::vector<Timer> timers;
+        bool unsettled = false;  // in m_unsettledTimers
     };
+    using TimerTargets = std::list<TimerTarget>;
     struct UpdateEntry {
         Node* target;
-        int priority;
         bool paused;
-        bool dead;
+        bool dead = false;
+        bool fresh = false;      // scheduled during the current tick
+        bool unsettled = false;  // in m_unsettledUpdates
     };
+    // Priority, then the order of scheduling.
+    using UpdateKey = std::pair<int, unsigned long long>;
+    using Updates = std::map<UpdateKey, UpdateEntry>;
 
     TimerTarget* findTimers(const Ref* target) const;
-    UpdateEntry* findUpdate(const Ref* target);
-    const UpdateEntry* findUpdate(const Ref* target) const;
+    UpdateEntry* findUpdate(const Ref* target) const;
+    void killTimers(TimerTargets::iterator entry, SEL_SCHEDULE selector);
+    void killUpdate(const Ref* target);
+    void markUnsettled(TimerTargets::iterator entry);
+    void markUnsettled(Updates::iterator entry);
     void purge();
 
-    std::vector<std::unique_ptr<TimerTarget>> m_timerTargets;  // first-scheduled order
-    std::unordered_map<const Ref*, TimerTarget*> m_timerIndex;
-    std::vector<UpdateEntry> m_updates;         // sorted by priority
-    std::vector<UpdateEntry> m_pendingUpdates;  // scheduled during the current tick
+    // Entries are added and removed in O(1) (timers) or O(log n) (updates); one that dies or
+    // is added during a tick stays in place, marked, and is settled by purge() after the
+    // tick. Outside a tick purge() runs at once and visits only the entries marked.
+    TimerTargets m_timerTargets;  // first-scheduled order
+    std::unordered_map<const Ref*, TimerTargets::iterator> m_timerIndex;
+    std::vector<TimerTargets::iterator> m_unsettledTimers;
+    Updates m_updates;
+    std::unordered_map<const Ref*, Updates::iterator> m_updateIndex;  // live entries only
+    std::vector<Updates::iterator> m_unsettledUpdates;
+    unsigned long long m_updatesScheduled = 0;
     ActionManager* m_actionManager = nullptr;
     bool m_updating = false;
-    bool m_needsPurge = false;
 };
 
 }  // namespace engine

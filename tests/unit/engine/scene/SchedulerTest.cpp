@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/scene/ActionManager.h"
@@ -207,6 +208,48 @@ TEST_F(SchedulerTest, UnscheduleAllDuringTickStopsEverything) {
     scheduler.update(0.1f);
     EXPECT_EQ(a->log.size(), 1u);
     EXPECT_EQ(b->log, std::vector<std::string>{"update"});  // updates ran before the timers
+}
+
+TEST_F(SchedulerTest, ManyTargetsUnscheduledAndRescheduledInOneTick) {
+    const size_t before = Ref::liveObjectCount();
+    std::vector<std::string> order;
+    std::vector<Probe*> probes;
+    for (int i = 0; i < 8; ++i) {
+        Probe* probe = Probe::make();
+        probe->name = std::to_string(i);
+        probe->journal = &order;
+        scheduler.scheduleUpdateForTarget(probe, i % 2 ? 1 : -1, false);
+        scheduler.scheduleSelector(schedule_selector(Probe::tick), probe, 0, false);
+        probes.push_back(probe);
+    }
+    // Kept by the test, to look at after they are unscheduled.
+    for (int i = 2; i < 8; i += 2) probes[i]->retain();
+    Probe* passing = Probe::make();
+    passing->retain();
+    bool done = false;
+    probes[0]->onTick = [&](Probe*) {
+        if (std::exchange(done, true)) return;
+        for (int i = 2; i < 8; i += 2) scheduler.unscheduleAllForTarget(probes[i]);
+        scheduler.unscheduleUpdateForTarget(probes[1]);
+        scheduler.scheduleUpdateForTarget(probes[1], -1, false);  // behind 0 at the same priority
+        scheduler.scheduleUpdateForTarget(passing, 0, false);     // and gone in the same tick
+        scheduler.unscheduleUpdateForTarget(passing);
+    };
+    AutoreleasePool::shared().drain();
+
+    scheduler.update(0.1f);
+    order.clear();
+    scheduler.update(0.1f);
+    EXPECT_EQ(order, (std::vector<std::string>{"0", "1", "3", "5", "7"}));
+    for (int i = 2; i < 8; i += 2) {
+        // Their timers came after 0's in the tick that unscheduled them.
+        EXPECT_EQ(probes[i]->log, std::vector<std::string>{"update"}) << i;
+        probes[i]->release();
+    }
+    EXPECT_EQ(std::count(probes[1]->log.begin(), probes[1]->log.end(), "tick"), 2);
+    passing->release();
+    EXPECT_EQ(Ref::liveObjectCount(), before + 5);  // each let go of once
+    scheduler.unscheduleAll();
 }
 
 }  // namespace

@@ -1,0 +1,95 @@
+// Setting up and tearing down N scheduled targets, as building and leaving a screen of N
+// widgets does, against a bare hash map doing the same bookkeeping.
+//
+//   SchedulerSetup:   for each of N nodes: a timer and a per-frame update scheduled (a
+//                     widget's pending clean-up check), paused and resumed (it leaves and
+//                     enters the stage), its timer unscheduled (it was added to a parent);
+//                     then every node unscheduled (clean-up), in the order they were made
+//   HashMapSetup:     the same steps on a std::unordered_map of target -> entry, each target
+//                     retained while in the map
+//
+// The scheduler's figure should grow with N as the reference's does: a constant ratio.
+#include <benchmark/benchmark.h>
+
+#include <unordered_map>
+#include <vector>
+
+#include "bench/support/Rows.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scheduler.h"
+
+namespace {
+
+class Target : public engine::Node {
+public:
+    void tick(float) {}
+};
+
+std::vector<Target*> makeTargets(int count) {
+    std::vector<Target*> targets(static_cast<size_t>(count));
+    for (Target*& target : targets) target = new Target();
+    return targets;
+}
+
+void releaseTargets(const std::vector<Target*>& targets) {
+    for (Target* target : targets) target->release();
+}
+
+void SchedulerSetup(benchmark::State& state) {
+    const std::vector<Target*> targets = makeTargets(static_cast<int>(state.range(0)));
+    engine::Scheduler scheduler;
+    const auto tick = schedule_selector(Target::tick);
+    for (auto _ : state) {
+        for (Target* target : targets) {
+            scheduler.scheduleSelector(tick, target, 0, false);
+            scheduler.scheduleUpdateForTarget(target, 0, false);
+        }
+        for (Target* target : targets) {
+            scheduler.pauseTarget(target);
+            scheduler.resumeTarget(target);
+            scheduler.unscheduleSelector(tick, target);
+        }
+        for (Target* target : targets) scheduler.unscheduleAllForTarget(target);
+    }
+    releaseTargets(targets);
+}
+BENCHMARK(SchedulerSetup)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+void HashMapSetup(benchmark::State& state) {
+    struct Entry {
+        bool paused = false;
+        bool timer = false;
+        bool update = false;
+    };
+    const std::vector<Target*> targets = makeTargets(static_cast<int>(state.range(0)));
+    std::unordered_map<const engine::Ref*, Entry> entries;
+    for (auto _ : state) {
+        for (Target* target : targets) {
+            auto [it, added] = entries.try_emplace(target);
+            if (added) target->retain();
+            it->second.timer = true;
+            entries[target].update = true;
+        }
+        for (Target* target : targets) {
+            entries[target].paused = true;
+            entries[target].paused = false;
+            entries[target].timer = false;
+        }
+        for (Target* target : targets) {
+            if (entries.erase(target)) target->release();
+        }
+    }
+    releaseTargets(targets);
+}
+BENCHMARK(HashMapSetup)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return bench::runBenchmarks(
+        argc, argv,
+        {{"1,000 targets scheduled, paused, resumed, unscheduled, vs a hash map",
+          "SchedulerSetup/1000", "HashMapSetup/1000"},
+         {"the same, 10,000 targets", "SchedulerSetup/10000", "HashMapSetup/10000"},
+         {"the same, 50,000 targets", "SchedulerSetup/50000", "HashMapSetup/50000"}});
+}
