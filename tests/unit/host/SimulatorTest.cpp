@@ -57,7 +57,7 @@ tzgame::Options headlessRun(const std::string& replay, const std::string& record
     options.recordFile = record;
     options.audio = "null";
     options.nullRender = true;  // no pixels are read; the letterbox test asks for GL
-    options.updateDir = "";  // not the update folder a game run of this user left behind
+    options.updateDir = "";     // not the update folder a game run of this user left behind
     return options;
 }
 
