@@ -7,8 +7,10 @@
 //                     then every node unscheduled (clean-up), in the order they were made
 //   HashMapSetup:     the same steps on a std::unordered_map of target -> entry, each target
 //                     retained while in the map
+//   SchedulerTick:    one tick of 1,000 targets with a per-frame update and a timer each
+//   VectorTick:       the same calls made from a loop over a std::vector
 //
-// The scheduler's figure should grow with N as the reference's does: a constant ratio.
+// The set-up figure should grow with N as the reference's does: a constant ratio.
 #include <benchmark/benchmark.h>
 
 #include <unordered_map>
@@ -22,8 +24,14 @@ namespace {
 
 class Target : public engine::Node {
 public:
-    void tick(float) {}
+    void tick(float dt) { benchmark::DoNotOptimize(m_time += dt); }
+    void update(float dt) override { benchmark::DoNotOptimize(m_time += dt); }
+
+private:
+    float m_time = 0;
 };
+
+constexpr int kTickTargets = 1000;
 
 std::vector<Target*> makeTargets(int count) {
     std::vector<Target*> targets(static_cast<size_t>(count));
@@ -83,6 +91,30 @@ void HashMapSetup(benchmark::State& state) {
 }
 BENCHMARK(HashMapSetup)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
+void SchedulerTick(benchmark::State& state) {
+    const std::vector<Target*> targets = makeTargets(kTickTargets);
+    engine::Scheduler scheduler;
+    for (Target* target : targets) {
+        scheduler.scheduleUpdateForTarget(target, 0, false);
+        scheduler.scheduleSelector(schedule_selector(Target::tick), target, 0, false);
+    }
+    for (auto _ : state) scheduler.update(1 / 60.f);
+    scheduler.unscheduleAll();
+    releaseTargets(targets);
+}
+BENCHMARK(SchedulerTick)->Unit(benchmark::kMicrosecond);
+
+void VectorTick(benchmark::State& state) {
+    const std::vector<Target*> targets = makeTargets(kTickTargets);
+    const auto tick = schedule_selector(Target::tick);
+    for (auto _ : state) {
+        for (Target* target : targets) target->update(1 / 60.f);
+        for (Target* target : targets) (target->*tick)(1 / 60.f);
+    }
+    releaseTargets(targets);
+}
+BENCHMARK(VectorTick)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -91,5 +123,7 @@ int main(int argc, char** argv) {
         {{"1,000 targets scheduled, paused, resumed, unscheduled, vs a hash map",
           "SchedulerSetup/1000", "HashMapSetup/1000"},
          {"the same, 10,000 targets", "SchedulerSetup/10000", "HashMapSetup/10000"},
-         {"the same, 50,000 targets", "SchedulerSetup/50000", "HashMapSetup/50000"}});
+         {"the same, 50,000 targets", "SchedulerSetup/50000", "HashMapSetup/50000"},
+         {"a tick of 1,000 targets with an update and a timer each, vs a loop over a vector",
+          "SchedulerTick", "VectorTick"}});
 }
