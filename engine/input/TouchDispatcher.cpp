@@ -10,6 +10,7 @@ struct TouchDispatcher::Handler {
     int priority = 0;
     bool swallows = false;
     bool alive = true;
+    unsigned long sequence = 0;   // when it was added
     unsigned long reported = 0;   // standard only: when it was last reported, 0 never
     Ref* ref = nullptr;           // the delegate as a Ref, retained; null for plain delegates
     std::vector<Touch*> claimed;  // targeted only; retained
@@ -31,10 +32,32 @@ TouchDispatcher& TouchDispatcher::shared() {
     return *dispatcher;
 }
 
-void TouchDispatcher::insertByPriority(std::vector<HandlerPtr>& list, HandlerPtr handler) {
-    auto it = std::upper_bound(list.begin(), list.end(), handler->priority,
-                               [](int p, const HandlerPtr& h) { return p < h->priority; });
-    list.insert(it, std::move(handler));
+namespace {
+
+// Entries marked removed that a list tolerates before it is compacted outside a dispatch.
+constexpr size_t kRemovedSlack = 64;
+
+// Dispatch orders (lambdas, so that the sorts inline them).
+const auto targetedBefore = [](const auto& a, const auto& b) {
+    if (a->priority != b->priority) return a->priority < b->priority;
+    return a->sequence < b->sequence;
+};
+
+// Moving each reported delegate to the front of its priority gives: the latest report
+// first, then earlier ones, then the never reported in the order they were added.
+const auto standardBefore = [](const auto& a, const auto& b) {
+    if (a->priority != b->priority) return a->priority < b->priority;
+    if (a->reported != b->reported) return a->reported > b->reported;
+    return a->sequence < b->sequence;
+};
+
+}  // namespace
+
+void TouchDispatcher::add(HandlerList& list, const void* delegate, HandlerPtr handler) {
+    handler->sequence = ++m_added;
+    if (handler->ref) handler->ref->retain();
+    list.live[delegate] = handler.get();
+    list.entries.push_back(std::move(handler));
 }
 
 void TouchDispatcher::addStandardDelegate(StandardTouchDelegate* delegate, int priority) {
@@ -43,9 +66,7 @@ void TouchDispatcher::addStandardDelegate(StandardTouchDelegate* delegate, int p
     handler->standard = delegate;
     handler->priority = priority;
     handler->ref = dynamic_cast<Ref*>(delegate);
-    if (handler->ref) handler->ref->retain();
-    m_standardByDelegate[delegate] = handler.get();
-    insertByPriority(m_standard, std::move(handler));
+    add(m_standard, delegate, std::move(handler));
 }
 
 void TouchDispatcher::addTargetedDelegate(TargetedTouchDelegate* delegate, int priority,
@@ -56,71 +77,103 @@ void TouchDispatcher::addTargetedDelegate(TargetedTouchDelegate* delegate, int p
     handler->priority = priority;
     handler->swallows = swallowsTouches;
     handler->ref = dynamic_cast<Ref*>(delegate);
-    if (handler->ref) handler->ref->retain();
-    insertByPriority(m_targeted, std::move(handler));
+    add(m_targeted, delegate, std::move(handler));
 }
 
-void TouchDispatcher::retire(std::vector<HandlerPtr>& list, size_t index) {
-    HandlerPtr handler = list[index];
-    list.erase(list.begin() + static_cast<long>(index));
-    handler->alive = false;
-    if (handler->standard) m_standardByDelegate.erase(handler->standard);
-    for (Touch* touch : handler->claimed) touch->release();
-    handler->claimed.clear();
-    if (!handler->ref) return;
+void TouchDispatcher::retire(HandlerList& list, Handler& handler) {
+    handler.alive = false;
+    list.live.erase(handler.standard ? static_cast<const void*>(handler.standard)
+                                     : static_cast<const void*>(handler.targeted));
+    std::vector<Touch*> claimed;
+    claimed.swap(handler.claimed);
+    Ref* ref = handler.ref;
+    handler.ref = nullptr;
+    // Releases last: they may re-enter the dispatcher and compact the list, freeing the
+    // handler.
+    for (Touch* touch : claimed) touch->release();
+    if (!ref) return;
     // The delegate may be the object whose handler is running right now.
     if (m_dispatching > 0)
-        m_pendingRelease.push_back(handler->ref);
+        m_pendingRelease.push_back(ref);
     else
-        handler->ref->release();
-    handler->ref = nullptr;
+        ref->release();
+}
+
+void TouchDispatcher::remove(HandlerList& list, const void* delegate) {
+    auto found = list.live.find(delegate);
+    if (found == list.live.end()) return;
+    retire(list, *found->second);
+    if (list.entries.size() > 2 * list.live.size() + kRemovedSlack) dropRemoved(list);
 }
 
 void TouchDispatcher::removeDelegate(StandardTouchDelegate* delegate) {
-    for (size_t i = 0; i < m_standard.size(); ++i) {
-        if (m_standard[i]->standard == delegate) return retire(m_standard, i);
-    }
+    remove(m_standard, delegate);
 }
 
 void TouchDispatcher::removeDelegate(TargetedTouchDelegate* delegate) {
-    for (size_t i = 0; i < m_targeted.size(); ++i) {
-        if (m_targeted[i]->targeted == delegate) return retire(m_targeted, i);
+    remove(m_targeted, delegate);
+}
+
+void TouchDispatcher::retireAll(HandlerList& list) {
+    // Last first; a release may remove or add delegates, which this loop then also sees.
+    while (!list.entries.empty()) {
+        HandlerPtr handler = std::move(list.entries.back());
+        list.entries.pop_back();
+        list.ordered = std::min(list.ordered, list.entries.size());
+        if (handler->alive) retire(list, *handler);
     }
 }
 
 void TouchDispatcher::removeAllDelegates() {
-    while (!m_standard.empty()) retire(m_standard, m_standard.size() - 1);
-    while (!m_targeted.empty()) retire(m_targeted, m_targeted.size() - 1);
+    retireAll(m_standard);
+    retireAll(m_targeted);
 }
 
 bool TouchDispatcher::isStandardDelegate(const StandardTouchDelegate* delegate) const {
-    return m_standardByDelegate.count(delegate) != 0;
+    return m_standard.live.count(delegate) != 0;
 }
 
 bool TouchDispatcher::isTargetedDelegate(const TargetedTouchDelegate* delegate) const {
-    return std::any_of(m_targeted.begin(), m_targeted.end(),
-                       [&](const HandlerPtr& h) { return h->targeted == delegate; });
+    return m_targeted.live.count(delegate) != 0;
 }
 
 void TouchDispatcher::updateStandardDelegate(StandardTouchDelegate* delegate) {
     // Every visible node reports itself every frame: a stamp now, the reordering once when
-    // touches come (see sortStandardDelegates).
-    auto found = m_standardByDelegate.find(delegate);
-    if (found == m_standardByDelegate.end()) return;
+    // touches come (see standardBefore).
+    auto found = m_standard.live.find(delegate);
+    if (found == m_standard.live.end()) return;
     found->second->reported = ++m_reports;
     m_standardOrderStale = true;
 }
 
-void TouchDispatcher::sortStandardDelegates() {
-    if (!m_standardOrderStale) return;
-    m_standardOrderStale = false;
-    // The order moving each reported delegate to the front of its priority would give: the
-    // latest report first, then earlier ones, then the never reported in their old order.
-    std::stable_sort(m_standard.begin(), m_standard.end(),
-                     [](const HandlerPtr& a, const HandlerPtr& b) {
-                         if (a->priority != b->priority) return a->priority < b->priority;
-                         return a->reported > b->reported;
-                     });
+void TouchDispatcher::dropRemoved(HandlerList& list) {
+    std::vector<HandlerPtr>& entries = list.entries;
+    size_t kept = 0;
+    size_t keptOrdered = 0;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (!entries[i]->alive) continue;
+        if (i < list.ordered) ++keptOrdered;
+        if (kept != i) entries[kept] = std::move(entries[i]);
+        ++kept;
+    }
+    entries.erase(entries.begin() + static_cast<long>(kept), entries.end());
+    list.ordered = keptOrdered;
+}
+
+template <class Before>
+void TouchDispatcher::settle(HandlerList& list, Before before, bool reorderAll) {
+    std::vector<HandlerPtr>& entries = list.entries;
+    if (entries.size() != list.live.size()) dropRemoved(list);
+    if (reorderAll) {
+        // Frames that report the same nodes in the same order leave it sorted.
+        if (!std::is_sorted(entries.begin(), entries.end(), before))
+            std::sort(entries.begin(), entries.end(), before);
+    } else if (list.ordered != entries.size()) {
+        const auto added = entries.begin() + static_cast<long>(list.ordered);
+        std::sort(added, entries.end(), before);
+        std::inplace_merge(entries.begin(), added, entries.end(), before);
+    }
+    list.ordered = entries.size();
 }
 
 void TouchDispatcher::touches(TouchSet* touches, TouchPhase phase) {
@@ -138,8 +191,9 @@ void TouchDispatcher::touches(TouchSet* touches, TouchPhase phase) {
 }
 
 void TouchDispatcher::dispatchTargeted(TouchSet* touches, TouchPhase phase) {
-    if (m_targeted.empty()) return;
-    const std::vector<HandlerPtr> handlers = m_targeted;
+    settle(m_targeted, targetedBefore, false);
+    if (m_targeted.entries.empty()) return;
+    const std::vector<HandlerPtr> handlers = m_targeted.entries;
     std::vector<Touch*> list(touches->begin(), touches->end());
     for (Touch* touch : list) touch->retain();
     for (Touch* touch : list) {
@@ -172,8 +226,9 @@ void TouchDispatcher::dispatchTargeted(TouchSet* touches, TouchPhase phase) {
 }
 
 void TouchDispatcher::dispatchStandard(TouchSet* touches, TouchPhase phase) {
-    sortStandardDelegates();
-    const std::vector<HandlerPtr> handlers = m_standard;
+    settle(m_standard, standardBefore, m_standardOrderStale);
+    m_standardOrderStale = false;
+    const std::vector<HandlerPtr> handlers = m_standard.entries;
     for (const HandlerPtr& h : handlers) {
         if (touches->count() == 0) break;
         if (!h->alive) continue;

@@ -15,7 +15,8 @@
 // handler is safe: a delegate added during an event is offered the next event; a delegate
 // removed during an event is not called again.
 //
-// Delegates that are also Refs are retained while registered.
+// Delegates that are also Refs are retained while registered. Adding and removing a
+// delegate take constant time (amortised), however many are registered.
 #pragma once
 
 #include <memory>
@@ -43,7 +44,7 @@ public:
 
     bool isStandardDelegate(const StandardTouchDelegate* delegate) const;
     bool isTargetedDelegate(const TargetedTouchDelegate* delegate) const;
-    size_t delegateCount() const { return m_standard.size() + m_targeted.size(); }
+    size_t delegateCount() const { return m_standard.live.size() + m_targeted.live.size(); }
 
     // When disabled, touches() does nothing (the director stays touchable by default).
     void setDispatchEvents(bool on) { m_enabled = on; }
@@ -55,17 +56,30 @@ private:
     struct Handler;
     using HandlerPtr = std::shared_ptr<Handler>;
 
-    static void insertByPriority(std::vector<HandlerPtr>& list, HandlerPtr handler);
-    void sortStandardDelegates();
-    void retire(std::vector<HandlerPtr>& list, size_t index);
+    // The delegates of one kind. Removing one only marks its entry (constant time); a new
+    // one is appended. settle() drops the marked entries and merges the new ones in before
+    // a dispatch; the marked ones are also dropped once they outnumber the live ones.
+    struct HandlerList {
+        std::vector<HandlerPtr> entries;  // [0, ordered) in dispatch order, then additions
+        size_t ordered = 0;
+        std::unordered_map<const void*, Handler*> live;  // by delegate
+    };
+
+    void add(HandlerList& list, const void* delegate, HandlerPtr handler);
+    void remove(HandlerList& list, const void* delegate);
+    void retire(HandlerList& list, Handler& handler);
+    void retireAll(HandlerList& list);
+    static void dropRemoved(HandlerList& list);
+    template <class Before>
+    static void settle(HandlerList& list, Before before, bool reorderAll);
     void dispatchTargeted(TouchSet* touches, TouchPhase phase);
     void dispatchStandard(TouchSet* touches, TouchPhase phase);
 
-    std::vector<HandlerPtr> m_standard;  // by priority; see sortStandardDelegates
-    std::unordered_map<const StandardTouchDelegate*, Handler*> m_standardByDelegate;
-    unsigned long m_reports = 0;
+    HandlerList m_standard;
+    HandlerList m_targeted;
+    unsigned long m_added = 0;    // sequence of additions: insertion order among equals
+    unsigned long m_reports = 0;  // sequence of updateStandardDelegate calls
     bool m_standardOrderStale = false;
-    std::vector<HandlerPtr> m_targeted;
     std::vector<Ref*> m_pendingRelease;  // delegates removed while dispatching
     int m_dispatching = 0;
     bool m_enabled = true;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -177,6 +178,77 @@ TEST_F(TouchDispatcherTest, RefDelegatesAreRetainedUntilRemoved) {
     dispatcher.touches(touches, TouchPhase::Began);
     EXPECT_EQ(Ref::liveObjectCount(), withTouch - 1);
     EXPECT_EQ(dispatcher.delegateCount(), 0u);
+}
+
+// Enough delegates that removing most of them compacts the lists while a dispatch runs.
+constexpr int kManyDelegates = 300;
+
+std::string numbered(const char* prefix, int i) { return prefix + std::to_string(i); }
+
+TEST_F(TouchDispatcherTest, MassRemovalInsideAHandlerKeepsOrderAndClaims) {
+    std::deque<Standard> standards;
+    std::deque<Targeted> targeted;
+    Standard killer("killer", &journal), early("early", &journal), late("late", &journal);
+    dispatcher.addStandardDelegate(&killer, -1);
+    for (int i = 0; i < kManyDelegates; ++i) {
+        standards.emplace_back(numbered("s", i).c_str(), &journal);
+        dispatcher.addStandardDelegate(&standards.back(), 0);
+        targeted.emplace_back(numbered("t", i).c_str(), &journal, true);
+        dispatcher.addTargetedDelegate(&targeted.back(), 0, false);
+    }
+    // Keeps every hundredth; adds one delegate in front of everything and one at the end.
+    killer.action = [&](TouchSet*) {
+        for (int i = 0; i < kManyDelegates; ++i) {
+            if (i % 100 == 0) continue;
+            dispatcher.removeDelegate(&standards[static_cast<size_t>(i)]);
+            dispatcher.removeDelegate(&targeted[static_cast<size_t>(i)]);
+        }
+        dispatcher.addStandardDelegate(&early, -2);
+        dispatcher.addStandardDelegate(&late, 0);
+    };
+    TouchSet* touchSet = set({1});  // nobody takes the touch out: reused for the end
+    const unsigned touchRefs = touches[1]->retainCount();
+    dispatcher.touches(touchSet, TouchPhase::Began);
+    EXPECT_EQ(journal.size(), kManyDelegates + 4u);
+    EXPECT_EQ(Journal(journal.end() - 4, journal.end()),
+              (Journal{"killer began 1", "s0 began 1", "s100 began 1", "s200 began 1"}));
+    EXPECT_EQ(touches[1]->retainCount(), touchRefs + 3);  // claims of the removed dropped
+    EXPECT_EQ(dispatcher.delegateCount(), 9u);
+
+    journal.clear();
+    killer.action = nullptr;
+    dispatcher.touches(touchSet, TouchPhase::Ended);
+    EXPECT_EQ(journal, (Journal{"t0 ended 1", "t100 ended 1", "t200 ended 1", "early ended 1",
+                                "killer ended 1", "s0 ended 1", "s100 ended 1", "s200 ended 1",
+                                "late ended 1"}));
+    EXPECT_EQ(touches[1]->retainCount(), touchRefs);
+}
+
+// Releasing a delegate may run a destructor that unregisters many others.
+struct OwnerDelegate : Ref, StandardTouchDelegate {
+    ~OwnerDelegate() override {
+        for (Standard& owned : *owns) TouchDispatcher::shared().removeDelegate(&owned);
+    }
+    std::deque<Standard>* owns = nullptr;
+};
+
+TEST_F(TouchDispatcherTest, ReleasingADelegateMayRemoveManyOthers) {
+    std::deque<Standard> owned;
+    for (int i = 0; i < kManyDelegates; ++i) {
+        owned.emplace_back(numbered("o", i).c_str(), &journal);
+        dispatcher.addStandardDelegate(&owned.back(), 0);
+    }
+    Standard survivor("survivor", &journal);
+    dispatcher.addStandardDelegate(&survivor, 1);
+    auto* owner = new OwnerDelegate();
+    owner->owns = &owned;
+    dispatcher.addStandardDelegate(owner, 0);
+    owner->release();
+
+    dispatcher.removeDelegate(owner);
+    EXPECT_EQ(dispatcher.delegateCount(), 1u);
+    dispatcher.touches(set({1}), TouchPhase::Began);
+    EXPECT_EQ(journal, (Journal{"survivor began 1"}));
 }
 
 }  // namespace
