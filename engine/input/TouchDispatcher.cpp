@@ -34,7 +34,8 @@ TouchDispatcher& TouchDispatcher::shared() {
 
 namespace {
 
-// Entries marked removed that a list tolerates before it is compacted outside a dispatch.
+// Entries marked removed that a list tolerates, beyond as many as are live, before it is
+// compacted.
 constexpr size_t kRemovedSlack = 64;
 
 // Dispatch orders (lambdas, so that the sorts inline them).

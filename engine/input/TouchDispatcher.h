@@ -60,7 +60,7 @@ private:
     // one is appended. settle() drops the marked entries and merges the new ones in before
     // a dispatch; the marked ones are also dropped once they outnumber the live ones.
     struct HandlerList {
-        std::vector<HandlerPtr> entries;  // [0, ordered) in dispatch order, then additions
+        std::vector<HandlerPtr> entries;  // [0, ordered) as last settled, then additions
         size_t ordered = 0;
         std::unordered_map<const void*, Handler*> live;  // by delegate
     };

@@ -183,7 +183,9 @@ TEST_F(TouchDispatcherTest, RefDelegatesAreRetainedUntilRemoved) {
 // Enough delegates that removing most of them compacts the lists while a dispatch runs.
 constexpr int kManyDelegates = 300;
 
-std::string numbered(const char* prefix, int i) { return prefix + std::to_string(i); }
+std::string numbered(const char* prefix, int i) {
+    return prefix + std::to_string(i);
+}
 
 TEST_F(TouchDispatcherTest, MassRemovalInsideAHandlerKeepsOrderAndClaims) {
     std::deque<Standard> standards;
