@@ -32,6 +32,8 @@ TouchDispatcher& TouchDispatcher::shared() {
     return *dispatcher;
 }
 
+TouchDispatcher::~TouchDispatcher() = default;
+
 namespace {
 
 // Entries marked removed that a list tolerates, beyond as many as are live, before it is
@@ -63,7 +65,7 @@ void TouchDispatcher::add(HandlerList& list, const void* delegate, HandlerPtr ha
 
 void TouchDispatcher::addStandardDelegate(StandardTouchDelegate* delegate, int priority) {
     if (!delegate || isStandardDelegate(delegate)) return;
-    auto handler = std::make_shared<Handler>();
+    auto handler = std::make_unique<Handler>();
     handler->standard = delegate;
     handler->priority = priority;
     handler->ref = dynamic_cast<Ref*>(delegate);
@@ -73,7 +75,7 @@ void TouchDispatcher::addStandardDelegate(StandardTouchDelegate* delegate, int p
 void TouchDispatcher::addTargetedDelegate(TargetedTouchDelegate* delegate, int priority,
                                           bool swallowsTouches) {
     if (!delegate || isTargetedDelegate(delegate)) return;
-    auto handler = std::make_shared<Handler>();
+    auto handler = std::make_unique<Handler>();
     handler->targeted = delegate;
     handler->priority = priority;
     handler->swallows = swallowsTouches;
@@ -122,6 +124,7 @@ void TouchDispatcher::retireAll(HandlerList& list) {
         list.entries.pop_back();
         list.ordered = std::min(list.ordered, list.entries.size());
         if (handler->alive) retire(list, *handler);
+        drop(std::move(handler));
     }
 }
 
@@ -147,12 +150,19 @@ void TouchDispatcher::updateStandardDelegate(StandardTouchDelegate* delegate) {
     m_standardOrderStale = true;
 }
 
+void TouchDispatcher::drop(HandlerPtr handler) {
+    if (m_dispatching > 0) m_droppedWhileDispatching.push_back(std::move(handler));
+}
+
 void TouchDispatcher::dropRemoved(HandlerList& list) {
     std::vector<HandlerPtr>& entries = list.entries;
     size_t kept = 0;
     size_t keptOrdered = 0;
     for (size_t i = 0; i < entries.size(); ++i) {
-        if (!entries[i]->alive) continue;
+        if (!entries[i]->alive) {
+            drop(std::move(entries[i]));
+            continue;
+        }
         if (i < list.ordered) ++keptOrdered;
         if (kept != i) entries[kept] = std::move(entries[i]);
         ++kept;
@@ -177,6 +187,13 @@ void TouchDispatcher::settle(HandlerList& list, Before before, bool reorderAll) 
     list.ordered = entries.size();
 }
 
+std::vector<TouchDispatcher::Handler*> TouchDispatcher::snapshot(const HandlerList& list) const {
+    std::vector<Handler*> handlers(list.entries.size());
+    std::transform(list.entries.begin(), list.entries.end(), handlers.begin(),
+                   [](const HandlerPtr& h) { return h.get(); });
+    return handlers;
+}
+
 void TouchDispatcher::touches(TouchSet* touches, TouchPhase phase) {
     if (!m_enabled || !touches || touches->count() == 0) return;
     touches->retain();
@@ -184,6 +201,7 @@ void TouchDispatcher::touches(TouchSet* touches, TouchPhase phase) {
     dispatchTargeted(touches, phase);
     dispatchStandard(touches, phase);
     if (--m_dispatching == 0) {
+        m_droppedWhileDispatching.clear();
         std::vector<Ref*> pending;
         pending.swap(m_pendingRelease);
         for (Ref* ref : pending) ref->release();
@@ -194,11 +212,11 @@ void TouchDispatcher::touches(TouchSet* touches, TouchPhase phase) {
 void TouchDispatcher::dispatchTargeted(TouchSet* touches, TouchPhase phase) {
     settle(m_targeted, targetedBefore, false);
     if (m_targeted.entries.empty()) return;
-    const std::vector<HandlerPtr> handlers = m_targeted.entries;
+    const std::vector<Handler*> handlers = snapshot(m_targeted);
     std::vector<Touch*> list(touches->begin(), touches->end());
     for (Touch* touch : list) touch->retain();
     for (Touch* touch : list) {
-        for (const HandlerPtr& h : handlers) {
+        for (Handler* h : handlers) {
             if (!h->alive) continue;
             const bool swallows = h->swallows;
             if (phase == TouchPhase::Began) {
@@ -229,8 +247,8 @@ void TouchDispatcher::dispatchTargeted(TouchSet* touches, TouchPhase phase) {
 void TouchDispatcher::dispatchStandard(TouchSet* touches, TouchPhase phase) {
     settle(m_standard, standardBefore, m_standardOrderStale);
     m_standardOrderStale = false;
-    const std::vector<HandlerPtr> handlers = m_standard.entries;
-    for (const HandlerPtr& h : handlers) {
+    const std::vector<Handler*> handlers = snapshot(m_standard);
+    for (Handler* h : handlers) {
         if (touches->count() == 0) break;
         if (!h->alive) continue;
         switch (phase) {

@@ -30,6 +30,7 @@ namespace engine {
 class TouchDispatcher {
 public:
     static TouchDispatcher& shared();
+    ~TouchDispatcher();
 
     // Registering a delegate that is already registered (of the same kind) does nothing.
     void addStandardDelegate(StandardTouchDelegate* delegate, int priority);
@@ -54,7 +55,7 @@ public:
 
 private:
     struct Handler;
-    using HandlerPtr = std::shared_ptr<Handler>;
+    using HandlerPtr = std::unique_ptr<Handler>;
 
     // The delegates of one kind. Removing one only marks its entry (constant time); a new
     // one is appended. settle() drops the marked entries and merges the new ones in before
@@ -69,9 +70,11 @@ private:
     void remove(HandlerList& list, const void* delegate);
     void retire(HandlerList& list, Handler& handler);
     void retireAll(HandlerList& list);
-    static void dropRemoved(HandlerList& list);
+    void drop(HandlerPtr handler);
+    void dropRemoved(HandlerList& list);
     template <class Before>
-    static void settle(HandlerList& list, Before before, bool reorderAll);
+    void settle(HandlerList& list, Before before, bool reorderAll);
+    std::vector<Handler*> snapshot(const HandlerList& list) const;
     void dispatchTargeted(TouchSet* touches, TouchPhase phase);
     void dispatchStandard(TouchSet* touches, TouchPhase phase);
 
@@ -80,7 +83,8 @@ private:
     unsigned long m_added = 0;    // sequence of additions: insertion order among equals
     unsigned long m_reports = 0;  // sequence of updateStandardDelegate calls
     bool m_standardOrderStale = false;
-    std::vector<Ref*> m_pendingRelease;  // delegates removed while dispatching
+    std::vector<Ref*> m_pendingRelease;                 // delegates removed while dispatching
+    std::vector<HandlerPtr> m_droppedWhileDispatching;  // a dispatch may still visit them
     int m_dispatching = 0;
     bool m_enabled = true;
 };

@@ -253,4 +253,25 @@ TEST_F(TouchDispatcherTest, ReleasingADelegateMayRemoveManyOthers) {
     EXPECT_EQ(journal, (Journal{"survivor began 1"}));
 }
 
+TEST_F(TouchDispatcherTest, RemovingAllInsideAHandlerEndsTheEvent) {
+    Targeted claimer("claimer", &journal, true);
+    Standard first("first", &journal), second("second", &journal), after("after", &journal);
+    first.action = [&](TouchSet*) {
+        dispatcher.removeAllDelegates();
+        dispatcher.addStandardDelegate(&after, 0);
+    };
+    dispatcher.addTargetedDelegate(&claimer, 0, false);
+    dispatcher.addStandardDelegate(&first, 0);
+    dispatcher.addStandardDelegate(&second, 0);
+    TouchSet* touchSet = set({1});
+    const unsigned touchRefs = touches[1]->retainCount();
+    dispatcher.touches(touchSet, TouchPhase::Began);
+    EXPECT_EQ(journal, (Journal{"claimer began 1", "first began 1"}));
+    EXPECT_EQ(touches[1]->retainCount(), touchRefs);
+
+    journal.clear();
+    dispatcher.touches(touchSet, TouchPhase::Ended);
+    EXPECT_EQ(journal, (Journal{"after ended 1"}));
+}
+
 }  // namespace
