@@ -16,6 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "bench/support/Refs.h"
 #include "bench/support/Rows.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scheduler.h"
@@ -33,18 +34,8 @@ private:
 
 constexpr int kTickTargets = 1000;
 
-std::vector<Target*> makeTargets(int count) {
-    std::vector<Target*> targets(static_cast<size_t>(count));
-    for (Target*& target : targets) target = new Target();
-    return targets;
-}
-
-void releaseTargets(const std::vector<Target*>& targets) {
-    for (Target* target : targets) target->release();
-}
-
 void SchedulerSetup(benchmark::State& state) {
-    const std::vector<Target*> targets = makeTargets(static_cast<int>(state.range(0)));
+    const std::vector<Target*> targets = bench::makeRefs<Target>(static_cast<int>(state.range(0)));
     engine::Scheduler scheduler;
     const auto tick = schedule_selector(Target::tick);
     for (auto _ : state) {
@@ -59,7 +50,7 @@ void SchedulerSetup(benchmark::State& state) {
         }
         for (Target* target : targets) scheduler.unscheduleAllForTarget(target);
     }
-    releaseTargets(targets);
+    bench::releaseAll(targets);
 }
 BENCHMARK(SchedulerSetup)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
@@ -69,7 +60,7 @@ void HashMapSetup(benchmark::State& state) {
         bool timer = false;
         bool update = false;
     };
-    const std::vector<Target*> targets = makeTargets(static_cast<int>(state.range(0)));
+    const std::vector<Target*> targets = bench::makeRefs<Target>(static_cast<int>(state.range(0)));
     std::unordered_map<const engine::Ref*, Entry> entries;
     for (auto _ : state) {
         for (Target* target : targets) {
@@ -87,12 +78,12 @@ void HashMapSetup(benchmark::State& state) {
             if (entries.erase(target)) target->release();
         }
     }
-    releaseTargets(targets);
+    bench::releaseAll(targets);
 }
 BENCHMARK(HashMapSetup)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
 void SchedulerTick(benchmark::State& state) {
-    const std::vector<Target*> targets = makeTargets(kTickTargets);
+    const std::vector<Target*> targets = bench::makeRefs<Target>(kTickTargets);
     engine::Scheduler scheduler;
     for (Target* target : targets) {
         scheduler.scheduleUpdateForTarget(target, 0, false);
@@ -100,18 +91,18 @@ void SchedulerTick(benchmark::State& state) {
     }
     for (auto _ : state) scheduler.update(1 / 60.f);
     scheduler.unscheduleAll();
-    releaseTargets(targets);
+    bench::releaseAll(targets);
 }
 BENCHMARK(SchedulerTick)->Unit(benchmark::kMicrosecond);
 
 void VectorTick(benchmark::State& state) {
-    const std::vector<Target*> targets = makeTargets(kTickTargets);
+    const std::vector<Target*> targets = bench::makeRefs<Target>(kTickTargets);
     const auto tick = schedule_selector(Target::tick);
     for (auto _ : state) {
         for (Target* target : targets) target->update(1 / 60.f);
         for (Target* target : targets) (target->*tick)(1 / 60.f);
     }
-    releaseTargets(targets);
+    bench::releaseAll(targets);
 }
 BENCHMARK(VectorTick)->Unit(benchmark::kMicrosecond);
 

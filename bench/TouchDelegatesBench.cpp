@@ -15,6 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "bench/support/Refs.h"
 #include "bench/support/Rows.h"
 #include "engine/base/Ref.h"
 #include "engine/input/TouchDispatcher.h"
@@ -36,16 +37,6 @@ private:
 
 constexpr int kDispatchDelegates = 1000;
 
-std::vector<Delegate*> makeDelegates(int count) {
-    std::vector<Delegate*> delegates(static_cast<size_t>(count));
-    for (Delegate*& delegate : delegates) delegate = new Delegate();
-    return delegates;
-}
-
-void releaseDelegates(const std::vector<Delegate*>& delegates) {
-    for (Delegate* delegate : delegates) delegate->release();
-}
-
 engine::TouchSet* oneTouch() {
     engine::TouchSet* touches = engine::TouchSet::create();
     touches->retain();
@@ -54,19 +45,21 @@ engine::TouchSet* oneTouch() {
 }
 
 void DelegatesAddRemove(benchmark::State& state) {
-    const std::vector<Delegate*> delegates = makeDelegates(static_cast<int>(state.range(0)));
+    const std::vector<Delegate*> delegates =
+        bench::makeRefs<Delegate>(static_cast<int>(state.range(0)));
     engine::TouchDispatcher& dispatcher = engine::TouchDispatcher::shared();
     for (auto _ : state) {
         for (Delegate* delegate : delegates) dispatcher.addStandardDelegate(delegate, 0);
         for (Delegate* delegate : delegates)
             dispatcher.removeDelegate(static_cast<engine::StandardTouchDelegate*>(delegate));
     }
-    releaseDelegates(delegates);
+    bench::releaseAll(delegates);
 }
 BENCHMARK(DelegatesAddRemove)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
 void HashMapAddRemove(benchmark::State& state) {
-    const std::vector<Delegate*> delegates = makeDelegates(static_cast<int>(state.range(0)));
+    const std::vector<Delegate*> delegates =
+        bench::makeRefs<Delegate>(static_cast<int>(state.range(0)));
     std::unordered_map<const engine::StandardTouchDelegate*, Delegate*> registered;
     for (auto _ : state) {
         for (Delegate* delegate : delegates) {
@@ -76,12 +69,12 @@ void HashMapAddRemove(benchmark::State& state) {
             if (registered.erase(delegate)) delegate->release();
         }
     }
-    releaseDelegates(delegates);
+    bench::releaseAll(delegates);
 }
 BENCHMARK(HashMapAddRemove)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
 void StandardDispatch(benchmark::State& state) {
-    const std::vector<Delegate*> delegates = makeDelegates(kDispatchDelegates);
+    const std::vector<Delegate*> delegates = bench::makeRefs<Delegate>(kDispatchDelegates);
     engine::TouchDispatcher& dispatcher = engine::TouchDispatcher::shared();
     for (Delegate* delegate : delegates) dispatcher.addStandardDelegate(delegate, 0);
     engine::TouchSet* touches = oneTouch();
@@ -91,30 +84,30 @@ void StandardDispatch(benchmark::State& state) {
     }
     dispatcher.removeAllDelegates();
     touches->release();
-    releaseDelegates(delegates);
+    bench::releaseAll(delegates);
 }
 BENCHMARK(StandardDispatch)->Unit(benchmark::kMicrosecond);
 
 void TargetedDispatch(benchmark::State& state) {
-    const std::vector<Delegate*> delegates = makeDelegates(kDispatchDelegates);
+    const std::vector<Delegate*> delegates = bench::makeRefs<Delegate>(kDispatchDelegates);
     engine::TouchDispatcher& dispatcher = engine::TouchDispatcher::shared();
     for (Delegate* delegate : delegates) dispatcher.addTargetedDelegate(delegate, 0, false);
     engine::TouchSet* touches = oneTouch();
     for (auto _ : state) dispatcher.touches(touches, engine::TouchPhase::Began);
     dispatcher.removeAllDelegates();
     touches->release();
-    releaseDelegates(delegates);
+    bench::releaseAll(delegates);
 }
 BENCHMARK(TargetedDispatch)->Unit(benchmark::kMicrosecond);
 
 void VectorDispatch(benchmark::State& state) {
-    const std::vector<Delegate*> delegates = makeDelegates(kDispatchDelegates);
+    const std::vector<Delegate*> delegates = bench::makeRefs<Delegate>(kDispatchDelegates);
     engine::TouchSet* touches = oneTouch();
     for (auto _ : state) {
         for (Delegate* delegate : delegates) delegate->touchesMoved(touches);
     }
     touches->release();
-    releaseDelegates(delegates);
+    bench::releaseAll(delegates);
 }
 BENCHMARK(VectorDispatch)->Unit(benchmark::kMicrosecond);
 
