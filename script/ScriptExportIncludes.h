@@ -8,7 +8,7 @@
 #include "engine/base/Geometry.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
-#include "script/ToluaFix.h"
+#include "script/BindingRuntime.h"
 
 using namespace engine;
 using namespace TzEngine;

@@ -2,7 +2,7 @@
 --
 -- 1. A script function passed where the declaration says LUA_FUNCTION becomes a script
 --    handler: the generated checks and conversions call tolua_isfunction and
---    tolua_tofunction, which script/ToluaFix.h defines.
+--    tolua_tofunction, which script/BindingRuntime.h defines.
 -- 2. Type names that no declaration mentions but that scripts and other bindings use are
 --    registered with the others, before any class.
 _basic['LUA_FUNCTION'] = 'function'
@@ -45,7 +45,7 @@ local function cutLengthsToTheirTexts(f)
     end
 end
 
--- 4. Every object goes to the script through tolua_pushobject<Type> (script/ToluaFix.h),
+-- 4. Every object goes to the script through tzbind::pushObject<Type> (script/BindingRuntime.h),
 --    which remembers the handles of engine objects so that they can be invalidated when
 --    the object goes.
 local plainPushFunction = get_push_function
@@ -53,22 +53,22 @@ function get_push_function(t)
     local name = plainPushFunction(t)
     local bare = string.gsub(t, "const%s+", "")
     if name == "tolua_pushusertype" and (_global_classes[bare] or pushedUndeclared[bare]) then
-        return "tolua_pushobject<" .. bare .. ">"
+        return "tzbind::pushObject<" .. bare .. ">"
     end
     return name
 end
 
 -- 5. The generated delete binding says Mtolua_delete(self): inside it, that means the
---    script's delete (tolua_scriptdelete) rather than the collector's.
+--    script's delete (tzbind::scriptDelete) rather than the collector's.
 function pre_call_hook(f)
     cutLengthsToTheirTexts(f)
     if f.name == 'delete' then
-        output('\n#undef Mtolua_delete\n#define Mtolua_delete(EXP) tolua_scriptdelete(tolua_S, EXP)\n')
+        output('\n#undef Mtolua_delete\n#define Mtolua_delete(EXP) tzbind::scriptDelete(tolua_S, EXP)\n')
     end
 end
 
 function post_call_hook(f)
     if f.name == 'delete' then
-        output('\n#undef Mtolua_delete\n#define Mtolua_delete(EXP) tolua_scriptcollect(EXP)\n')
+        output('\n#undef Mtolua_delete\n#define Mtolua_delete(EXP) tzbind::scriptCollect(EXP)\n')
     end
 end

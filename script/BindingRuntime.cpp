@@ -1,4 +1,4 @@
-#include "script/ToluaFix.h"
+#include "script/BindingRuntime.h"
 
 #include "engine/base/Log.h"
 #include "engine/lua/ScriptEngine.h"
@@ -60,7 +60,7 @@ lua_State* currentState() {
 }
 
 void onObjectDestroyed(engine::Ref* object) {
-    if (lua_State* L = currentState()) tolua_invalidatehandles(L, object);
+    if (lua_State* L = currentState()) tzbind::invalidateHandles(L, object);
 }
 
 const bool kObserverInstalled = (engine::Ref::setScriptHandleObserver(onObjectDestroyed), true);
@@ -83,7 +83,7 @@ TOLUA_API LUA_FUNCTION tolua_tofunction(lua_State* L, int lo, int def) {
     return engine ? engine->retainHandler(L, lo) : def;
 }
 
-void tolua_keephandle(lua_State* L, engine::Ref* object, void* address) {
+void tzbind::keepHandle(lua_State* L, engine::Ref* object, void* address) {
     // tolua++ passes objects by their address: a class whose engine object is not at the
     // start of it could not be told apart from another object there.
     ENGINE_FAIL_COND(static_cast<void*>(object) != address,
@@ -99,7 +99,7 @@ void tolua_keephandle(lua_State* L, engine::Ref* object, void* address) {
     object->markScriptHandle();
 }
 
-void tolua_invalidatehandles(lua_State* L, void* address) {
+void tzbind::invalidateHandles(lua_State* L, void* address) {
     if (!address || !lua_checkstack(L, 6)) return;
     // A plain record's delete binding holds its only handle as argument 1.
     if (lua_isuserdata(L, 1)) invalidateUserdata(L, 1, address);
@@ -123,9 +123,9 @@ void tolua_invalidatehandles(lua_State* L, void* address) {
     lua_pop(L, 1);
 }
 
-void tolua_deleteref(lua_State* L, engine::Ref* object) {
+void tzbind::deleteRef(lua_State* L, engine::Ref* object) {
     // The handles go first: what follows may destroy the object.
-    tolua_invalidatehandles(L, object);
+    tzbind::invalidateHandles(L, object);
     object->retain();
     if (auto* node = dynamic_cast<engine::Node*>(object)) {
         if (node->getParent())
@@ -140,7 +140,7 @@ void tolua_deleteref(lua_State* L, engine::Ref* object) {
     object->release();
 }
 
-void tolua_collectref(engine::Ref* object) {
+void tzbind::collectRef(engine::Ref* object) {
     if (!object->isScriptOwned()) return;
     object->markScriptOwned(false);
     object->release();

@@ -1,4 +1,4 @@
-// Our adaptations of the generated bindings, included by the generated code.
+// The runtime of the generated bindings, included by the generated code.
 //
 // Script handlers. A parameter declared LUA_FUNCTION in a .pkg file takes a script function:
 // the binding checks it with tolua_isfunction and turns it into a script handler with
@@ -6,7 +6,7 @@
 // positive registry handle of the engine's script engine, 0 = none; the native object that
 // receives it takes it over in an engine::ScriptHandler.
 //
-// Dead objects. Every object handed to a script goes through tolua_pushobject (hook.lua
+// Dead objects. Every object handed to a script goes through tzbind::pushObject (hook.lua
 // names it as the push function of every class). For an engine object (engine::Ref) the
 // handle is remembered; when the object goes, its handle is invalidated: the userdata's
 // pointer is cleared and the object leaves tolua++'s object map (the class's "tolua_ubox")
@@ -30,56 +30,63 @@
 
 typedef int LUA_FUNCTION;
 
+// tolua++ names the check and the conversion of a basic type "tolua_is<type>" and
+// "tolua_to<type>", so these two keep its prefix.
 // Accepts a function, or (when `def` is set) a missing or nil argument. Fills `err` otherwise.
 TOLUA_API int tolua_isfunction(lua_State* L, int lo, int def, tolua_Error* err);
 // Keeps the function at `lo` as a new handler; `def` when the slot holds no function.
 TOLUA_API LUA_FUNCTION tolua_tofunction(lua_State* L, int lo, int def);
 
+// Our own helpers, apart from tolua++'s tolua_ names.
+namespace tzbind {
+
 // Remembers the userdata on top of the stack as the handle of `object`, whose address is
 // `address` (what tolua++ keeps).
-void tolua_keephandle(lua_State* L, engine::Ref* object, void* address);
+void keepHandle(lua_State* L, engine::Ref* object, void* address);
 // Invalidates the handles of the object at `address` (see above).
-void tolua_invalidatehandles(lua_State* L, void* address);
+void invalidateHandles(lua_State* L, void* address);
 // delete and the collector for engine objects.
-void tolua_deleteref(lua_State* L, engine::Ref* object);
-void tolua_collectref(engine::Ref* object);
+void deleteRef(lua_State* L, engine::Ref* object);
+void collectRef(engine::Ref* object);
 
 template <typename T>
-void tolua_pushobject(lua_State* L, void* value, const char* type) {
+void pushObject(lua_State* L, void* value, const char* type) {
     tolua_pushusertype(L, value, type);
     if constexpr (std::is_base_of_v<engine::Ref, T>) {
-        if (value) tolua_keephandle(L, static_cast<T*>(value), value);
+        if (value) keepHandle(L, static_cast<T*>(value), value);
     }
 }
 
 template <typename T>
-T* tolua_scriptowned(T* object) {
+T* scriptOwned(T* object) {
     if constexpr (std::is_base_of_v<engine::Ref, T>) object->markScriptOwned(true);
     return object;
 }
 
 // The delete binding: `self` is its argument 1.
 template <typename T>
-void tolua_scriptdelete(lua_State* L, T* object) {
+void scriptDelete(lua_State* L, T* object) {
     if constexpr (std::is_base_of_v<engine::Ref, T>) {
-        tolua_deleteref(L, object);
+        deleteRef(L, object);
     } else {
-        tolua_invalidatehandles(L, object);
+        invalidateHandles(L, object);
         delete object;
     }
 }
 
 // The collectors: the userdata is going, and with it the script's part of the object.
 template <typename T>
-void tolua_scriptcollect(T* object) {
+void scriptCollect(T* object) {
     if constexpr (std::is_base_of_v<engine::Ref, T>)
-        tolua_collectref(object);
+        collectRef(object);
     else
         delete object;
 }
 
+}  // namespace tzbind
+
 #undef Mtolua_new
-#define Mtolua_new(EXP) tolua_scriptowned(new EXP)
-// hook.lua switches this to tolua_scriptdelete inside the delete bindings.
+#define Mtolua_new(EXP) tzbind::scriptOwned(new EXP)
+// hook.lua switches this to tzbind::scriptDelete inside the delete bindings.
 #undef Mtolua_delete
-#define Mtolua_delete(EXP) tolua_scriptcollect(EXP)
+#define Mtolua_delete(EXP) tzbind::scriptCollect(EXP)
