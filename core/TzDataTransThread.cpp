@@ -218,7 +218,8 @@ struct TzDataTransThread::Session {
     }
 
     // The connection ended by itself: close it and report once. The log line is written on
-    // the main thread with the interrupt, since log sinks are not made for worker threads.
+    // the main thread beside the interrupt, after the generation check, so a connection
+    // that a newer one has replaced ends without a word.
     void fail(const std::string& reason) {
         if (ended) return;
         ended = true;

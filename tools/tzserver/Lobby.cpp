@@ -233,7 +233,7 @@ void Lobby::startMatch(Room& room) {
     start["rows"] = FlipMatch::kRows;
     start["cols"] = FlipMatch::kColumns;
     start["cell"] = 74;
-    start["seconds"] = m_settings.moveSeconds;
+    start["seconds"] = m_settings.moveSeconds();
     start["mode"] = room.mode;
     // Arrays of objects: the client's reader looks members up by name only.
     start["board"] = Json::arrayValue;
@@ -313,7 +313,7 @@ void Lobby::report(Room& room, const MoveReport& result, bool timeout) {
     message["move"] = match.movesPlayed();
     message["seat"] = result.seat;
     message["action"] = result.action;
-    message["seconds"] = result.over ? 0 : m_settings.moveSeconds;
+    message["seconds"] = result.over ? 0 : m_settings.moveSeconds();
     message["timeout"] = timeout;
     message["over"] = result.over;
     message["seats"] = Json::arrayValue;
@@ -369,7 +369,7 @@ void Lobby::schedule(Room& room) {
     const bool botTurn = room.seats[room.match->turn() - 1].bot;
     room.moveTimer.expires_after(botTurn
                                      ? std::chrono::milliseconds(m_settings.botMilliseconds)
-                                     : std::chrono::milliseconds(m_settings.moveSeconds * 1000));
+                                     : std::chrono::milliseconds(m_settings.moveMilliseconds));
     const int id = room.id;
     const int moves = room.match->movesPlayed();
     const uint64_t serial = room.serial;

@@ -19,9 +19,11 @@ struct LobbySettings {
     std::optional<std::string> password;  // none: every password is taken
     uint64_t seed = 1;                    // rooms without their own seed use seed + match count
     int rooms = 4;
-    int moveSeconds = 20;
+    int moveMilliseconds = 20000;  // a person's time limit; clients see whole seconds
     int botMilliseconds = 800;
     int moveLimit = FlipMatch::kMoveLimit;
+
+    int moveSeconds() const { return (moveMilliseconds + 999) / 1000; }
 };
 
 class Lobby {

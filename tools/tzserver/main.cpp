@@ -95,7 +95,7 @@ bool parseOptions(int argc, char** argv, Options& options) {
         else if (flag == "--rooms" && parseNumber(value, 0, 100, n))
             options.lobby.rooms = static_cast<int>(n);
         else if (flag == "--move-seconds" && parseNumber(value, 1, 3600, n))
-            options.lobby.moveSeconds = static_cast<int>(n);
+            options.lobby.moveMilliseconds = static_cast<int>(n) * 1000;
         else if (flag == "--bot-ms" && parseNumber(value, 0, 60000, n))
             options.lobby.botMilliseconds = static_cast<int>(n);
         else if (flag == "--move-limit" && parseNumber(value, 1, 10000, n))

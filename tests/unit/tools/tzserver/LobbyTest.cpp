@@ -173,7 +173,7 @@ TEST_F(LobbyTest, TwoPeopleInAWaitingRoomPlayEachOtherAndLeavingGivesUp) {
 
 TEST_F(LobbyTest, APersonOutOfTimeGetsTheBotsMove) {
     LobbySettings settings;
-    settings.moveSeconds = 1;
+    settings.moveMilliseconds = 50;
     settings.botMilliseconds = 0;
     start(settings);
     Client ann(port);
