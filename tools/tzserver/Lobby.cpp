@@ -367,9 +367,8 @@ void Lobby::schedule(Room& room) {
     room.moveTimer.cancel();
     if (!room.match || room.match->over() || !room.started || room.mode == "watch") return;
     const bool botTurn = room.seats[room.match->turn() - 1].bot;
-    room.moveTimer.expires_after(botTurn
-                                     ? std::chrono::milliseconds(m_settings.botMilliseconds)
-                                     : std::chrono::milliseconds(m_settings.moveMilliseconds));
+    room.moveTimer.expires_after(botTurn ? std::chrono::milliseconds(m_settings.botMilliseconds)
+                                         : std::chrono::milliseconds(m_settings.moveMilliseconds));
     const int id = room.id;
     const int moves = room.match->movesPlayed();
     const uint64_t serial = room.serial;
