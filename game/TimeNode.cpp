@@ -99,7 +99,7 @@ void TimeNode::formatTime() {
     const int64_t now = timeWithSec();
     const int64_t elapsed = now - m_nStartTime;
     int64_t remaining = 0;
-    if (int64_t(m_uTotal) < elapsed) {
+    if (int64_t(m_uTotal) <= elapsed) {
         m_uTotal = 0;
     } else {
         remaining = int64_t(m_uTotal) + m_nStartTime - now;
@@ -134,10 +134,9 @@ void TimeNode::countDown() {
 }
 
 void TimeNode::countDownTick(float) {
-    if (m_uTotal != 0) {
-        formatTime();
-        return;
-    }
+    // The tick that shows the last second gone calls back: a 45 s countdown ends at 45 s.
+    if (m_uTotal != 0) formatTime();
+    if (m_uTotal != 0) return;
     unschedule(schedule_selector(TimeNode::countDownTick));
     if (m_strCallback.isEmpty()) return;
     // The callback may drop the last other reference to this node.

@@ -50,8 +50,9 @@ public:
     // Starts the time from now: seconds + 60 minutes + 3600 hours; formats it.
     void setTime(int seconds, int minutes, int hours);
     void setTimeFromat(unsigned char format);
-    // Restarts the tick: every 1.0 s the time is formatted again; on the first tick after
-    // a formatting found the time passed, the tick stops and the callback runs.
+    // Restarts the tick: every 1.0 s the time is formatted again; on the tick whose
+    // formatting finds no time left (or on the first one when none was left), the tick
+    // stops and the callback runs.
     void countDown();
     // Name of a global script function; null leaves it unchanged.
     void setLuaCallback(const char* name);
@@ -60,7 +61,7 @@ public:
 
     const char* getText() const { return m_strText.getData(); }
     bool getIsTextMode() const { return m_bTextMode; }
-    // Seconds still to run from the start time; 0 once the time is up.
+    // Seconds to run from the start time; 0 once a formatting found none left.
     unsigned int getTotal() const { return m_uTotal; }
     unsigned glyphCount() const { return unsigned(m_glyphs.size()); }
 

@@ -7,6 +7,9 @@ namespace engine {
 namespace {
 bool g_manual = false;
 int64_t g_manualMicros = 0;
+// The part of a microsecond the manual clock has been advanced by and not yet counted: frames
+// of 1/30 s are 33333.3 us, and dropping the third would leave 30 frames short of a second.
+double g_manualFraction = 0;
 
 int64_t realMicros() {
     using namespace std::chrono;
@@ -19,7 +22,7 @@ int64_t Clock::nowMicros() {
 }
 
 void Clock::setManual(bool manual) {
-    if (manual && !g_manual) g_manualMicros = realMicros();
+    if (manual && !g_manual) setManualMicros(realMicros());
     g_manual = manual;
 }
 
@@ -29,10 +32,15 @@ bool Clock::isManual() {
 
 void Clock::setManualMicros(int64_t micros) {
     g_manualMicros = micros;
+    g_manualFraction = 0;
 }
 
 void Clock::advance(double seconds) {
-    g_manualMicros += std::llround(seconds * 1e6);
+    const double micros = seconds * 1e6 + g_manualFraction;
+    // Within a nanosecond of a whole microsecond counts as it: a sum of thirds lands below.
+    const double whole = std::floor(micros + 1e-3);
+    g_manualMicros += int64_t(whole);
+    g_manualFraction = micros - whole;
 }
 
 }  // namespace engine

@@ -17,6 +17,7 @@ public:
     static void setManual(bool manual);
     static bool isManual();
     static void setManualMicros(int64_t micros);
+    // Keeps the fractions of a microsecond, so n frames of 1/n s add up to one second.
     static void advance(double seconds);
 };
 

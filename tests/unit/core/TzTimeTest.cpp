@@ -18,6 +18,16 @@ TEST_F(ManualClock, TimeFunctionsReadTheEngineClock) {
     EXPECT_EQ(TzEngine::timeWithUsec(), 123456);
 }
 
+// A countdown started on a whole second changes on the 30th frame, not the 60th.
+TEST_F(ManualClock, FramesOfAThirtiethAddUpToWholeSeconds) {
+    engine::Clock::setManualMicros(1700000000LL * 1000000);
+    for (int second = 1; second <= 45; ++second) {
+        for (int frame = 0; frame < 30; ++frame) engine::Clock::advance(1.0 / 30);
+        ASSERT_EQ(TzEngine::timeWithSec(), 1700000000 + second);
+        ASSERT_EQ(TzEngine::timeWithUsec(), 0);
+    }
+}
+
 TEST_F(ManualClock, MillisecondDifferencesSurviveThe32BitWrap) {
     struct Case {
         int64_t startMicros;

@@ -1,6 +1,7 @@
 #include "game/TimeNode.h"
 
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -17,12 +18,12 @@ using TzEngine::TimeNode;
 
 namespace {
 
-class TimeNodeTest : public tz_ui_test::UiTest {
+class TimeNodeTest : public tz_ui_test::ScriptedUiTest {
 protected:
-    using UiTest::UiTest;
+    using ScriptedUiTest::ScriptedUiTest;
 
     void SetUp() override {
-        UiTest::SetUp();
+        ScriptedUiTest::SetUp();
         if (IsSkipped()) return;
         // Half a second past a whole second, so frame rounding never crosses a boundary.
         engine::Clock::setManualMicros(int64_t(1700000000) * 1000000 + 500000);
@@ -115,30 +116,50 @@ TEST_F(TimeNodePixelTest, ImageModeDrawsTheStrip) {
     EXPECT_EQ(redAt(152), 0);
 }
 
-TEST_F(TimeNodeTest, CountsDownAgainstTheClockAndExpires) {
-    TimeNode* node = TimeNode::createImgTime();
-    ui()->addChild(node);
-    node->setTime(2, 0, 0);
-    node->countDown();
-    EXPECT_STREQ(node->getText(), "2");
-    step(30);
-    EXPECT_STREQ(node->getText(), "1");
-    step(30);
-    EXPECT_STREQ(node->getText(), "0");
-    EXPECT_EQ(node->getTotal(), 2u);
-    step(30);  // past the end: the formatting finds the time passed
-    EXPECT_EQ(node->getTotal(), 0u);
-    EXPECT_STREQ(node->getText(), "0");
-    step(30);  // tick without a callback name: stops
-    EXPECT_EQ(TimeNode::getcurTimeNode(), nullptr);
+// Started on a whole second, as at launch: the text changes on frames 30, 60 and 90, and
+// the callback comes on the frame the last second ends, for a short and a long countdown.
+TEST_F(TimeNodeTest, CountsDownOnWholeSecondsAndCallsBackWhenTheTimeIsUp) {
+    ASSERT_TRUE(scripts->executeString("upAt = nil function gTimeUp() upAt = frame end"));
+    for (const int seconds : {3, 45}) {
+        engine::Clock::setManualMicros(int64_t(1700000000) * 1000000);
+        TimeNode* node = TimeNode::createImgTime();
+        ui()->addChild(node);
+        node->setTime(seconds, 0, 0);
+        node->setLuaCallback("gTimeUp");
+        node->countDown();
+        std::vector<int> changes;
+        std::string shown = node->getText();
+        for (int frame = 1; frame <= 30 * seconds + 60; ++frame) {
+            scripts->executeString("frame = " + std::to_string(frame));
+            step();
+            if (shown != node->getText()) changes.push_back(frame);
+            shown = node->getText();
+        }
+        EXPECT_EQ(shown, "0");
+        EXPECT_EQ(node->getTotal(), 0u);
+        EXPECT_EQ(scriptGlobal("upAt"), std::to_string(30 * seconds)) << seconds;
+        ASSERT_EQ(changes.size(), size_t(seconds));
+        if (seconds == 3) EXPECT_EQ(changes, (std::vector<int>{30, 60, 90}));
+        EXPECT_EQ(TimeNode::getcurTimeNode(), nullptr);
+        node->removeFromParentAndCleanup(true);
+    }
 
     // Time passing while nobody ticks is caught up by the next formatting.
+    TimeNode* node = TimeNode::createImgTime();
+    ui()->addChild(node);
     node->setTimeFromat(1);
     node->setTime(0, 10, 0);
     engine::Clock::advance(125);
     node->countDown();
     step(30);
     EXPECT_STREQ(node->getText(), "007:54");
+    // Nothing left at the start: the first tick calls back.
+    ASSERT_TRUE(scripts->executeString("upAt = nil frame = 'first'"));
+    node->setTime(0, 0, 0);
+    node->setLuaCallback("gTimeUp");
+    node->countDown();
+    step(30);
+    EXPECT_EQ(scriptGlobal("upAt"), "first");
 }
 
 }  // namespace
