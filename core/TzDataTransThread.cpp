@@ -236,8 +236,8 @@ struct TzDataTransThread::Session {
         std::string where = host + ":" + std::to_string(port);
         postToMain([gen, reason, where] {
             if (s_generation.load() != gen) return;
-            engine::log("TzDataTransThread: connection to %s lost: %s", where.c_str(),
-                        reason.c_str());
+            engine::logWarning("TzDataTransThread: connection to %s lost: %s", where.c_str(),
+                               reason.c_str());
             if (s_instance) s_instance->onInterrupt();
         });
     }

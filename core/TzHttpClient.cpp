@@ -227,7 +227,8 @@ struct TzHttpClient::Worker {
         }
         if (!ok) {
             std::filesystem::remove(partPath, ec);
-            engine::log("TzHttpClient: download of %s failed: %s", url.c_str(), detail.c_str());
+            engine::logWarning("TzHttpClient: download of %s failed: %s", url.c_str(),
+                               detail.c_str());
             post([url](TzHttpClientDelegate* d, TzHttpClient* c) {
                 d->onHttpGetError(c, url.c_str());
             });
@@ -250,7 +251,8 @@ struct TzHttpClient::Worker {
         const CURLcode result = perform(transfer, &Worker::writeToText, detail);
         if (transfer.replyTooLong) detail = "the reply is longer than 16 MiB";
         if (result != CURLE_OK || transfer.replyTooLong) {
-            engine::log("TzHttpClient: request of %s failed: %s", job.url.c_str(), detail.c_str());
+            engine::logWarning("TzHttpClient: request of %s failed: %s", job.url.c_str(),
+                               detail.c_str());
             post([detail](TzHttpClientDelegate* d, TzHttpClient* c) {
                 d->onHttpRequestError(c, detail.c_str());
             });

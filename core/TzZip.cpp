@@ -135,8 +135,8 @@ public:
             else
                 fs::remove(step->target, ec);
             if (ec) {
-                engine::log("TzZip: cannot restore %s: %s", step->target.c_str(),
-                            ec.message().c_str());
+                engine::logError("TzZip: cannot restore %s: %s", step->target.c_str(),
+                                 ec.message().c_str());
                 ok = false;
             }
         }
@@ -215,8 +215,8 @@ struct TzZip::Worker {
         std::string detail;
         std::vector<Entry> entries;
         if (!unpackInto(job, entries, detail)) {
-            engine::log("TzZip: cannot unpack %s into %s: %s", zipPath.c_str(),
-                        job.destination.c_str(), detail.c_str());
+            engine::logWarning("TzZip: cannot unpack %s into %s: %s", zipPath.c_str(),
+                               job.destination.c_str(), detail.c_str());
             post([zipPath](TzZipDelegate* d, TzZip* z) {
                 d->onZipUncompressError(z, zipPath.c_str());
             });

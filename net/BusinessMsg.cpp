@@ -233,7 +233,7 @@ TzString BusinessMsg::onReceveMsg(const char* text) {
     TzActivityIndicator::getSingleton()->closeByText(reader->getCStrCmdID());
     auto it = read ? m_cmdTable.find(reader->getStrCmdID()) : m_cmdTable.end();
     if (read && it == m_cmdTable.end()) {
-        engine::log("ignore net message with command:%s", reader->getCStrCmdID());
+        engine::logWarning("ignore net message with command:%s", reader->getCStrCmdID());
     } else if (read) {
         const stCmdInfo info = it->second;
         dispatch(info, reader, nullptr);  // keeps this dispatcher alive across the call

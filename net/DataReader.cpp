@@ -19,7 +19,7 @@ void showUserMessage(const char* text) {
     if (g_userMessageSink)
         g_userMessageSink(text);
     else
-        engine::log("DataReader: no user message sink installed, not shown: %s", text);
+        engine::logWarning("DataReader: no user message sink installed, not shown: %s", text);
 }
 
 const Json::Value* member(const Json::Value& object, const char* key) {

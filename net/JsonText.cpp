@@ -69,7 +69,7 @@ bool parseOnce(const char* begin, const char* end, Json::Value& root) {
     try {
         return threadReader().parse(begin, end, root, true);
     } catch (const std::exception& e) {  // nesting beyond JsonCpp's limit
-        engine::log("JsonText: JSON parse failed: %s", e.what());
+        engine::logWarning("JsonText: JSON parse failed: %s", e.what());
         return false;
     }
 }
@@ -129,7 +129,7 @@ bool JsonText::parse(const char* begin, const char* end, Json::Value& root) {
     try {
         return parseOnce(begin, end, root) || parseWithInfinities(begin, end, root);
     } catch (const std::exception& e) {  // no memory for a copy of the text
-        engine::log("JsonText: JSON parse failed: %s", e.what());
+        engine::logWarning("JsonText: JSON parse failed: %s", e.what());
         return false;
     }
 }

@@ -148,7 +148,7 @@ void openUrl(const char* url) {
     if (g_urlOpener)
         g_urlOpener(url);
     else
-        engine::log("openUrl: no url opener installed, not opening %s", url);
+        engine::logWarning("openUrl: no url opener installed, not opening %s", url);
 }
 
 UrlOpener setUrlOpener(UrlOpener opener) {

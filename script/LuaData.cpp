@@ -75,8 +75,8 @@ void LuaData::loadPreLua() {
 bool LuaData::runListIfPresent(const char* listFile, const char* prefix) {
     const char* list = TzPath::getSingleton()->getResourceFile(nullptr, listFile);
     if (!list) {
-        engine::logAt(engine::LogLevel::Debug, "no script list %s (searched %s)", listFile,
-                      TzPath::describeRoots().c_str());
+        engine::logDebug("no script list %s (searched %s)", listFile,
+                         TzPath::describeRoots().c_str());
         return false;
     }
     loadLuaWithIniFile(list, prefix);

@@ -60,7 +60,7 @@ int ScriptTimerNode::s_lastId = 0;
 ScriptTimer startTimer(const char* call, int handler, float interval, TzNode* owner) {
     engine::Scene* scene = engine::Director::shared().getRunningScene();
     if (!owner && !scene) {
-        engine::log("%s: no owner and no running scene; no timer made", call);
+        engine::logWarning("%s: no owner and no running scene; no timer made", call);
         engine::ScriptHandler unused(handler);  // released here
         return ScriptTimer();
     }

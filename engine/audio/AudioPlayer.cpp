@@ -30,7 +30,7 @@ std::unique_ptr<AudioPlayer> AudioPlayer::create(const std::string& name) {
 #if !ENGINE_ANDROID
     if (name == "sdl") return sdl::SDLAudioPlayer::create();
 #endif
-    log("Audio: unknown audio backend '%s'", name.c_str());
+    logWarning("Audio: unknown audio backend '%s'", name.c_str());
     return nullptr;
 }
 
@@ -38,12 +38,12 @@ AudioPlayer& AudioPlayer::shared() {
     std::unique_ptr<AudioPlayer>& current = currentPlayer();
     if (!current) {
 #if ENGINE_ANDROID
-        log("Audio: no audio backend on Android yet, using the null audio backend");
+        logWarning("Audio: no audio backend on Android yet, using the null audio backend");
         current = std::make_unique<NullAudioPlayer>();
 #else
         current = create("sdl");
         if (!current) {
-            log("Audio: SDL audio unavailable, using the null audio backend");
+            logWarning("Audio: SDL audio unavailable, using the null audio backend");
             current = std::make_unique<NullAudioPlayer>();
         }
 #endif

@@ -41,19 +41,19 @@ void write(LogLevel level, const char* format, va_list args) {
 
 }  // namespace
 
-void log(const char* format, ...) {
-    va_list args;
-    va_start(args, format);
-    write(LogLevel::Info, format, args);
-    va_end(args);
-}
+#define ENGINE_DEFINE_LOG(name, level)   \
+    void name(const char* format, ...) { \
+        va_list args;                    \
+        va_start(args, format);          \
+        write(level, format, args);      \
+        va_end(args);                    \
+    }
 
-void logAt(LogLevel level, const char* format, ...) {
-    va_list args;
-    va_start(args, format);
-    write(level, format, args);
-    va_end(args);
-}
+ENGINE_DEFINE_LOG(logError, LogLevel::Error)
+ENGINE_DEFINE_LOG(logWarning, LogLevel::Warning)
+ENGINE_DEFINE_LOG(log, LogLevel::Info)
+ENGINE_DEFINE_LOG(logDebug, LogLevel::Debug)
+#undef ENGINE_DEFINE_LOG
 
 void setLogLevel(LogLevel level) {
     g_level.store(level, std::memory_order_relaxed);

@@ -19,7 +19,7 @@ bool logOncePerFile(const std::string& file, const char* format, ...) {
     }
     va_list args;
     va_start(args, format);
-    detail::vlogAt(LogLevel::Info, format, args);
+    detail::vlogAt(LogLevel::Warning, format, args);
     va_end(args);
     return true;
 }

@@ -9,7 +9,8 @@
 
 namespace engine {
 
-// Writes the entry unless an earlier call of this run named `file`; true when it wrote.
+// Writes the entry at Warning unless an earlier call of this run named `file`; true when it
+// wrote.
 // Any thread.
 bool logOncePerFile(const std::string& file, const char* format, ...)
     __attribute__((format(printf, 2, 3)));

@@ -118,7 +118,8 @@ ScriptEngine::ScriptEngine(lua_State* state) : m_state(state) {
 
 ScriptEngine::~ScriptEngine() {
     if (m_retainedCount != 0) {
-        log("ScriptEngine: closing with %d script handlers still retained", registryHandlerCount());
+        logWarning("ScriptEngine: closing with %d script handlers still retained",
+                   registryHandlerCount());
     }
     lua_close(m_state);
 }
@@ -164,7 +165,7 @@ bool ScriptEngine::protectedCall(int numArgs, int numResults) {
 }
 
 void ScriptEngine::reportError(const std::string& message) {
-    logAt(LogLevel::Error, "[LUA ERROR] %s", message.c_str());
+    logError("[LUA ERROR] %s", message.c_str());
     if (m_errorListener) m_errorListener(message);
 }
 
@@ -247,7 +248,7 @@ void ScriptEngine::releaseHandler(int handle) {
 
 bool ScriptEngine::pushHandler(lua_State* L, int handle) {
     if (!L || !hasHandler(handle)) {
-        log("[LUA ERROR] script handler %d is not retained", handle);
+        logError("[LUA ERROR] script handler %d is not retained", handle);
         return false;
     }
     lua_rawgeti(L, LUA_REGISTRYINDEX, handle);
@@ -259,7 +260,7 @@ int ScriptEngine::beginHandlerCall(int handle, int numArgs) {
     ENGINE_FAIL_COND_V(!lua_checkstack(L, numArgs + 3), 0,
                        "ScriptEngine: no stack space for %d handler arguments", numArgs);
     if (!hasHandler(handle)) {
-        log("[LUA ERROR] script handler %d is not retained", handle);
+        logError("[LUA ERROR] script handler %d is not retained", handle);
         return 0;
     }
     const int base = pushMessageHandler();
@@ -322,7 +323,7 @@ void ScriptEngine::addSearchPath(const std::string& directory) {
     lua_getglobal(L, "package");
     if (!lua_istable(L, -1)) {
         lua_pop(L, 1);
-        log("ScriptEngine: no package table; search path %s not added", directory.c_str());
+        logWarning("ScriptEngine: no package table; search path %s not added", directory.c_str());
         return;
     }
     lua_getfield(L, -1, "path");

@@ -150,7 +150,7 @@ void Node::removeChild(Node* child, bool cleanup) {
 void Node::removeChildByTag(int tag, bool cleanup) {
     Node* child = getChildByTag(tag);
     if (!child) {
-        log("Node: removeChildByTag: no child with tag %d", tag);
+        logWarning("Node: removeChildByTag: no child with tag %d", tag);
         return;
     }
     removeChild(child, cleanup);

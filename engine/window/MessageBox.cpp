@@ -23,7 +23,7 @@ void showMessageBox(const std::string& title, const std::string& text) {
     log("MessageBox: %s: %s", title.c_str(), text.c_str());
     if (!g_useWindow) return;
     if (!dialogs::showSimpleMessageBox(title, text)) {
-        log("MessageBox: no dialog shown; the message is only logged");
+        logWarning("MessageBox: no dialog shown; the message is only logged");
     }
 }
 

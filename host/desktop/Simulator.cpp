@@ -74,10 +74,10 @@ bool Simulator::start(std::string& error) {
     // The usual slip: --data naming the game's data/ subfolder instead of the game folder.
     if (!fs::exists(m_dataRoot + "/data/main/mainLuaInfo.lua") &&
         fs::exists(m_dataRoot + "/main/mainLuaInfo.lua")) {
-        engine::logAt(engine::LogLevel::Warning,
-                      "tzgame: %s holds main/mainLuaInfo.lua; the game folder is probably its "
-                      "parent (--data %s)",
-                      m_dataRoot.c_str(), fs::path(m_dataRoot).parent_path().c_str());
+        engine::logWarning(
+            "tzgame: %s holds main/mainLuaInfo.lua; the game folder is probably its "
+            "parent (--data %s)",
+            m_dataRoot.c_str(), fs::path(m_dataRoot).parent_path().c_str());
     }
     const std::string updateDir =
         m_options.updateDir ? *m_options.updateDir : defaultUpdateDir(m_dataRoot);
@@ -183,7 +183,7 @@ void Simulator::reload() {
     m_mouseDown[0] = m_mouseDown[1] = false;
     ++m_reloads;
     std::string error;
-    if (!launchGame(error)) engine::logAt(engine::LogLevel::Error, "tzgame: %s", error.c_str());
+    if (!launchGame(error)) engine::logError("tzgame: %s", error.c_str());
 }
 
 bool Simulator::checkScriptChanges() {
@@ -316,7 +316,7 @@ void Simulator::onKey(const std::string& key) {
     } else if (key == "F12") {
         std::string error;
         if (!writeScreenshot(numberedScreenshotPath(), error))
-            engine::log("tzgame: %s", error.c_str());
+            engine::logWarning("tzgame: %s", error.c_str());
     }
 }
 

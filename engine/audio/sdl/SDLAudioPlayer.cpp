@@ -31,11 +31,11 @@ SDLAudioPlayer::~SDLAudioPlayer() {
 
 bool SDLAudioPlayer::tryOpenDevice() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) {
-        log("Audio: SDL audio does not start: %s", SDL_GetError());
+        logWarning("Audio: SDL audio does not start: %s", SDL_GetError());
         return false;
     }
     if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) < 0) {
-        log("Audio: cannot open the audio device: %s", Mix_GetError());
+        logWarning("Audio: cannot open the audio device: %s", Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
@@ -57,8 +57,8 @@ bool SDLAudioPlayer::openDevice() {
     const int wanted = MIX_INIT_OGG | MIX_INIT_MP3;
     const int loaded = Mix_Init(wanted);
     if ((loaded & wanted) != wanted) {
-        log("Audio: some decoders unavailable (ogg=%d mp3=%d): %s", (loaded & MIX_INIT_OGG) != 0,
-            (loaded & MIX_INIT_MP3) != 0, Mix_GetError());
+        logWarning("Audio: some decoders unavailable (ogg=%d mp3=%d): %s",
+                   (loaded & MIX_INIT_OGG) != 0, (loaded & MIX_INIT_MP3) != 0, Mix_GetError());
     }
     const int channels = Mix_AllocateChannels(kFirstChannels);
     m_channelIds.assign(channels, 0);

@@ -81,7 +81,7 @@ GLuint compileShader(GLenum type, const char* source, bool tinted) {
     if (!ok) {
         char info[1024] = {};
         glGetShaderInfoLog(shader, sizeof info, nullptr, info);
-        log("GLES2Renderer: shader does not compile: %s", info);
+        logError("GLES2Renderer: shader does not compile: %s", info);
         glDeleteShader(shader);
         return 0;
     }
@@ -104,7 +104,7 @@ GLuint buildProgram(bool tinted) {
         if (!ok) {
             char info[1024] = {};
             glGetProgramInfoLog(program, sizeof info, nullptr, info);
-            log("GLES2Renderer: program does not link: %s", info);
+            logError("GLES2Renderer: program does not link: %s", info);
             glDeleteProgram(program);
             program = 0;
         }
@@ -212,7 +212,7 @@ void GLES2Renderer::restoreDefaultState() {
     for (Program& program : m_programs) program = Program();
     m_vertexBuffer = m_indexBuffer = m_whiteTexture = 0;
     m_vertices.clear();
-    if (!createObjects()) log("GLES2Renderer: cannot restore the GL objects");
+    if (!createObjects()) logError("GLES2Renderer: cannot restore the GL objects");
     if (m_scissorOn) applyScissor();
 }
 

@@ -40,8 +40,8 @@ uint32_t createTexture(const Image& image, bool antiAlias) {
     GLenum error = glGetError();
     if (error != GL_NO_ERROR) {
         glDeleteTextures(1, &name);
-        log("texture: upload of %d x %d failed (GL error 0x%x)", image.width(), image.height(),
-            error);
+        logError("texture: upload of %d x %d failed (GL error 0x%x)", image.width(), image.height(),
+                 error);
         return 0;
     }
     return name;
@@ -61,7 +61,7 @@ uint32_t createBlankTexture(int width, int height) {
     const GLenum error = glGetError();
     if (error != GL_NO_ERROR) {
         glDeleteTextures(1, &name);
-        log("texture: blank %d x %d failed (GL error 0x%x)", width, height, error);
+        logError("texture: blank %d x %d failed (GL error 0x%x)", width, height, error);
         return 0;
     }
     return name;

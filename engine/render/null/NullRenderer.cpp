@@ -78,7 +78,7 @@ void NullRenderer::clearScissor() {
 }
 
 bool NullRenderer::readPixels(Image&) {
-    log("NullRenderer: no pixels to read (the null renderer draws nothing)");
+    logWarning("NullRenderer: no pixels to read (the null renderer draws nothing)");
     return false;
 }
 
@@ -117,7 +117,8 @@ void NullRenderer::deleteTexture(uint32_t name) {
     // GL ignores unknown names too; here it is worth a line, as it means a double delete
     // or a name of another renderer.
     if (name != 0 && m_textures.erase(name) == 0)
-        log("NullRenderer: deleting texture %u, which it never made or already deleted", name);
+        logWarning("NullRenderer: deleting texture %u, which it never made or already deleted",
+                   name);
 }
 
 const NullRenderer::TextureInfo* NullRenderer::texture(uint32_t name) const {

@@ -16,7 +16,7 @@ void Action::stop() {
 }
 
 FiniteTimeAction* FiniteTimeAction::reverse() {
-    log("Action: this action has no reverse");
+    logWarning("Action: this action has no reverse");
     return nullptr;
 }
 

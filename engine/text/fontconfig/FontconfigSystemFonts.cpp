@@ -11,7 +11,7 @@ namespace engine {
 
 SystemFonts::SystemFonts() {
     m_ready = FcInit() == FcTrue;
-    if (!m_ready) log("text: fontconfig could not be initialised");
+    if (!m_ready) logWarning("text: fontconfig could not be initialised");
 }
 
 // Only the text renderer uses fontconfig; releasing it keeps leak checkers quiet.

@@ -111,7 +111,7 @@ struct FreeTypeTextRenderer::Impl {
     Impl() {
         if (FT_Init_FreeType(&library) != 0) {
             library = nullptr;
-            log("text: FreeType could not be initialised");
+            logError("text: FreeType could not be initialised");
         }
     }
 
@@ -125,7 +125,7 @@ struct FreeTypeTextRenderer::Impl {
         if (!fallbackResolved) {
             fallbackResolved = true;
             if (!systemFonts.find(ENGINE_FALLBACK_FONT, true, fallback))
-                log("text: no font found for the fallback '%s'", ENGINE_FALLBACK_FONT);
+                logError("text: no font found for the fallback '%s'", ENGINE_FALLBACK_FONT);
         }
         return fallback;
     }
@@ -142,9 +142,10 @@ struct FreeTypeTextRenderer::Impl {
         if (hasFontExtension(name) && FileUtils::fileExists(name)) {
             file.path = FileUtils::fullPath(name);
         } else if (!isValidUtf8(name)) {
-            log("text: font name is not UTF-8, using '%s'", ENGINE_FALLBACK_FONT);
+            logWarning("text: font name is not UTF-8, using '%s'", ENGINE_FALLBACK_FONT);
         } else if (!systemFonts.find(name, false, file) && !name.empty()) {
-            log("text: font '%s' is not installed, using '%s'", name.c_str(), ENGINE_FALLBACK_FONT);
+            logWarning("text: font '%s' is not installed, using '%s'", name.c_str(),
+                       ENGINE_FALLBACK_FONT);
         }
         return resolved.emplace(name, file).first->second;
     }
@@ -156,7 +157,7 @@ struct FreeTypeTextRenderer::Impl {
         if (brokenFaces.count(file)) return nullptr;
         FT_Face loaded = nullptr;
         if (FT_New_Face(library, file.path.c_str(), file.index, &loaded) != 0) {
-            log("text: cannot load font '%s' (face %d)", file.path.c_str(), file.index);
+            logWarning("text: cannot load font '%s' (face %d)", file.path.c_str(), file.index);
             brokenFaces.insert(file);
             return nullptr;
         }
@@ -350,7 +351,8 @@ bool FreeTypeTextRenderer::render(const TextRequest& request, RenderedText& out)
                           ? static_cast<int>(std::ceil(request.dimensions.height))
                           : static_cast<int>(lines.size()) * lineHeight;
     if (imageWidth > kMaxImageSide || imageHeight > kMaxImageSide) {
-        log("text: %d x %d pixels of text clipped to %d", imageWidth, imageHeight, kMaxImageSide);
+        logWarning("text: %d x %d pixels of text clipped to %d", imageWidth, imageHeight,
+                   kMaxImageSide);
     }
     imageWidth = std::clamp(imageWidth, 1, kMaxImageSide);
     imageHeight = std::clamp(imageHeight, 1, kMaxImageSide);

@@ -12,7 +12,7 @@ bool showSimpleMessageBox(const std::string& title, const std::string& text) {
     SDL_Window* parent = SDL_GL_GetCurrentWindow();
     if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(), parent) !=
         0) {
-        log("MessageBox: SDL cannot show a dialog: %s", SDL_GetError());
+        logWarning("MessageBox: SDL cannot show a dialog: %s", SDL_GetError());
         return false;
     }
     return true;

@@ -68,7 +68,7 @@ bool ensureDrawingContext(int width, int height) {
 void applyFolders() {
     std::lock_guard<std::mutex> lock(s_foldersMutex);
     if (!s_folders.set) {
-        engine::log("jni: nativeInit without nativeSetPaths: no data folder");
+        engine::logWarning("jni: nativeInit without nativeSetPaths: no data folder");
         return;
     }
     TzEngine::TzPath::setDataPath(s_folders.data.c_str());
@@ -83,14 +83,14 @@ namespace tzjni {
 
 bool started(const char* entry) {
     if (s_started) return true;
-    engine::log("jni: %s before nativeInit, ignored", entry);
+    engine::logWarning("jni: %s before nativeInit, ignored", entry);
     return false;
 }
 
 bool onGLThread(const char* entry) {
     if (!started(entry)) return false;
     if (s_glThread.load() == std::this_thread::get_id()) return true;
-    engine::log("jni: %s off the GL thread, ignored", entry);
+    engine::logWarning("jni: %s off the GL thread, ignored", entry);
     return false;
 }
 
@@ -132,7 +132,7 @@ JNIEXPORT void JNICALL Java_org_TzEngine_TzRenderer_nativeSetPaths(JNIEnv* env, 
         const bool same = folders.data == s_folders.data &&
                           folders.updateGiven == s_folders.updateGiven &&
                           folders.update == s_folders.update;
-        if (!same) engine::log("jni: nativeSetPaths after nativeInit, ignored");
+        if (!same) engine::logWarning("jni: nativeSetPaths after nativeInit, ignored");
         return;
     }
     s_folders = folders;

@@ -258,7 +258,7 @@ void TzDragNode::touchesEnded(engine::TouchSet*) {
 void TzDragNode::touchesCancelled(engine::TouchSet* touches) {
     touchesEnded(touches);
     unschedule(schedule_selector(TzDragNode::anchorTouchStatus));
-    engine::log("TzDragNode: touches cancelled on %p", static_cast<void*>(this));
+    engine::logDebug("TzDragNode: touches cancelled on %p", static_cast<void*>(this));
 }
 
 }  // namespace TzEngine

@@ -149,7 +149,7 @@ engine::Texture2D* TzEdit::renderText(const char* text) const {
     TzTexture2D* rendered = TzTexture2D::create();
     if (!rendered->initWithString(text, m_fontName.getData(), m_fontSize) ||
         !rendered->getTexture()) {
-        engine::log("TzEdit: cannot render '%s'", text ? text : "(null)");
+        engine::logWarning("TzEdit: cannot render '%s'", text ? text : "(null)");
         return nullptr;
     }
     engine::Texture2D* texture = rendered->getTexture();

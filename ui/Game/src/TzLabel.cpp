@@ -85,8 +85,8 @@ bool TzLabel::render() {
     TzTexture2D* rendered = TzTexture2D::create();
     if (!rendered->initWithString(m_strText.getData(), m_strFontName.getData(), m_fFontSize) ||
         !rendered->getTexture()) {
-        engine::log("TzLabel: cannot render '%s' with font '%s' at %g", m_strText.getData(),
-                    m_strFontName.getData(), double(m_fFontSize));
+        engine::logWarning("TzLabel: cannot render '%s' with font '%s' at %g", m_strText.getData(),
+                           m_strFontName.getData(), double(m_fFontSize));
         dropTexture();
         return false;
     }

@@ -69,7 +69,7 @@ TzTile* makeTextTile(const char* owner, const char* text, const char* font, floa
     if (!text) return nullptr;
     TzTexture2D* rendered = TzTexture2D::create();
     if (!rendered->initWithString(text, font, size) || !rendered->getTexture()) {
-        engine::log("%s: cannot render the title '%s'", owner, text);
+        engine::logWarning("%s: cannot render the title '%s'", owner, text);
         return nullptr;
     }
     engine::Texture2D* texture = rendered->getTexture();
