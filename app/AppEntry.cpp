@@ -33,6 +33,9 @@ void tzAppSurfaceCreated(int width, int height) {
     view.setFrameSize(width, height);
     engine::log("wwwwwwwwwwwwwwwwww %d  %d", width, height);
     view.setDesignResolutionSize(ENGINE_DESIGN_WIDTH, ENGINE_DESIGN_HEIGHT);
+    // Every host shows the design whole, centred and never stretched, whatever the surface's
+    // aspect; touches and resizes go through the same view.
+    view.setPolicy(engine::View::Policy::Letterbox);
     director.setOpenGLView(&view);
 
     s_delegate = std::make_unique<AppDelegate>();
@@ -74,6 +77,7 @@ void tzAppShutdown() {
     director.setLifecycleListener(nullptr);
     director.purgeDirector();
     engine::View::shared().setDesignResolutionSize(0, 0);
+    engine::View::shared().setPolicy(engine::View::Policy::Stretch);
     resetDisplayCacheForTesting();
     s_need_to_reflash_map_texture = 0;
 }

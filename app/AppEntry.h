@@ -6,8 +6,8 @@
 
 // The drawing surface exists, `width` x `height` pixels.
 // First call: sets the shared view's frame size, logs "wwwwwwwwwwwwwwwwww %d  %d", sets the
-// 800 x 480 design size, attaches the view to the director, creates the application
-// delegate and launches it (the host then steps frames).
+// 800 x 480 design size and the letterbox policy (a script may choose another), attaches the view
+// to the director, creates the application delegate and launches it (the host then steps frames).
 // Later calls (the surface was recreated after the application came back): reload every
 // texture, restore the director's default drawing state and raise
 // s_need_to_reflash_map_texture; nothing else changes.

@@ -183,6 +183,12 @@ void Director::dispatchInput(const InputEvent& event) {
     const Point world = convertToGL(location);
     Touch* touch = nullptr;
     auto it = m_touches.find(event.touchId);
+    // A finger put down on a bar outside the picture touches nothing (and its moves and end
+    // are dropped with it, having no began).
+    if (phase == TouchPhase::Began && m_view && m_view->hasDesignResolution() &&
+        !m_view->getVisibleRect().containsPoint(world)) {
+        return;
+    }
     if (phase == TouchPhase::Began) {
         // A began for an id still down: the old touch ends first, as cancelled, so the
         // delegate that claimed it lets it go.

@@ -7,7 +7,8 @@
 //   2. the host's events from InputQueue: touches to the touch dispatcher (one TouchSet
 //      per event; a Touch object lives from its began to its ended or cancelled event, and
 //      its locations are converted from view points, y down, to world points, y up; touches
-//      given in surface pixels are first scaled to view points), text and delete to the
+//      given in surface pixels are first scaled to view points; a touch that begins outside
+//      the view's visible rectangle is dropped whole), text and delete to the
 //      input-method dispatcher, back and menu keys to the keypad dispatcher, pause and
 //      resume to pause() / resume(), a resize to the view's frame size
 //   3. with the manual clock, Clock advances by dt; then, unless paused, scheduler.update(dt)

@@ -21,6 +21,10 @@ Rect View::getViewport() const {
                 width, height);
 }
 
+Rect View::getVisibleRect() const {
+    return Rect(0, 0, m_design.width, m_design.height);
+}
+
 Point View::convertFramePixelToPoints(const Point& pixel) const {
     const Rect viewport = getViewport();
     const float top = m_frame.height - viewport.getMaxY();

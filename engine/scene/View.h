@@ -33,6 +33,10 @@ public:
     // design area (origin top-left, y down); outside the viewport gives points outside it.
     Point convertFramePixelToPoints(const Point& pixel) const;
 
+    // The part of the world the frame shows: design points, origin at the design area's
+    // bottom-left, y up. The design area itself unless a policy shows more of the world.
+    Rect getVisibleRect() const;
+
     // Viewport pixels per design point on each axis; 1 without a design resolution.
     float getScaleX() const {
         return hasDesignResolution() ? getViewport().size.width / m_design.width : 1;

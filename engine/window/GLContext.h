@@ -15,7 +15,8 @@
 namespace engine {
 
 // A raw event of a desktop window; the host turns these into touches and text (and can
-// record them). Mouse coordinates are window pixels, origin top-left. The left button is
+// record them). Mouse coordinates are drawable pixels, origin top-left; Resize carries the
+// drawable's new size in x and y. The left button is
 // button 0, the right one button 1 (a second finger). MouseCancel: the window lost the
 // focus while the button was down.
 struct WindowEvent {
@@ -28,6 +29,7 @@ struct WindowEvent {
         Backspace,
         Return,
         Key,
+        Resize,
         Quit
     };
     Kind kind;
@@ -59,6 +61,10 @@ public:
     virtual int pixelWidth() const = 0;
     virtual int pixelHeight() const = 0;
     virtual bool isHeadless() const = 0;
+    // The drawing target becomes width x height pixels. A window's platform resizes it
+    // itself (nothing to do); an offscreen target is made again, its pixels lost. False
+    // (logged, the old size kept) for a size that is not positive or cannot be made.
+    virtual bool resize(int width, int height) { return width > 0 && height > 0; }
     // Appends the window events that arrived since the last call. Headless: none.
     virtual void pollEvents(std::vector<WindowEvent>& out) {}
     // Shown in the window title (keyboard requests, state); ignored headless.

@@ -48,7 +48,6 @@ Simulator::~Simulator() {
     stopGame();
     engine::ScriptEngineManager::shared().removeScriptEngine();
     // The process-wide settings go back to their defaults (tests run several simulators).
-    engine::View::shared().setPolicy(engine::View::Policy::Stretch);
     engine::FileUtils::setRoot("");
     engine::setLogLevel(engine::LogLevel::Info);
     engine::AudioPlayer::setShared(nullptr);  // ends the player if the game started one
@@ -137,8 +136,6 @@ bool Simulator::start(std::string& error) {
         return false;
     }
     engine::Renderer::setCurrent(m_renderer.get());
-    // Screens of another aspect than the design show it whole, with black bars.
-    engine::View::shared().setPolicy(engine::View::Policy::Letterbox);
 
     // Headless runs are deterministic: the clock starts at a fixed time and advances
     // exactly one frame per step.
@@ -359,6 +356,12 @@ void Simulator::feedWindowEvents() {
                 break;
             case WindowKind::Key:
                 onKey(e.text);
+                continue;
+            case WindowKind::Resize:
+                // The view takes the size now, so that the clicks polled with it map through
+                // the new fit; the director re-fits the drawing from the same event.
+                engine::View::shared().setFrameSize(float(e.x), float(e.y));
+                engine::InputQueue::shared().resize(e.x, e.y);
                 continue;
             case WindowKind::Quit:
                 quit(0);

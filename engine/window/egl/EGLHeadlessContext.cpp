@@ -155,6 +155,22 @@ bool EGLHeadlessContext::makeCurrent() {
     return true;
 }
 
+bool EGLHeadlessContext::resize(int width, int height) {
+    ENGINE_FAIL_COND_V(width <= 0 || height <= 0, false, "EGL headless: size %d x %d refused",
+                       width, height);
+    if (width == m_width && height == m_height) return true;
+    if (!makeCurrent()) return false;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    const GLuint framebuffer = m_framebuffer, texture = m_colorTexture;
+    glDeleteFramebuffers(1, &framebuffer);
+    glDeleteTextures(1, &texture);
+    m_width = width, m_height = height;
+    std::string error;
+    ENGINE_FAIL_COND_V(!createFramebuffer(&error), false, "EGL headless: resize to %d x %d: %s",
+                       width, height, error.c_str());
+    return true;
+}
+
 void EGLHeadlessContext::swapBuffers() {
     glFinish();
 }

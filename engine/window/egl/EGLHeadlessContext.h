@@ -4,7 +4,8 @@
 // drawing into an offscreen framebuffer object with one RGBA8 colour texture of the
 // requested size, bound as the draw target whenever the context is made current;
 // swapBuffers() waits for the drawing to finish (glFinish).
-// Does not: depth or stencil buffers, presenting anything, input events, resizing, or
+// resize() makes the framebuffer again at the new size.
+// Does not: depth or stencil buffers, presenting anything, input events, or
 // terminating the EGL display (it lives for the process, shared by all contexts).
 #pragma once
 
@@ -30,6 +31,7 @@ public:
     int pixelWidth() const override { return m_width; }
     int pixelHeight() const override { return m_height; }
     bool isHeadless() const override { return true; }
+    bool resize(int width, int height) override;
 
 private:
     EGLHeadlessContext() = default;

@@ -4,7 +4,7 @@
 // Implements: the pixel size it was made with; makeCurrent() succeeds (there is nothing
 // to make current); swapBuffers() counts the frames shown.
 // Does not: GL of any kind (a GLES2 renderer cannot run on it), pixels, input events, a
-// title, resizing.
+// title.
 #pragma once
 
 #include "engine/window/GLContext.h"
@@ -20,6 +20,11 @@ public:
     int pixelWidth() const override { return m_width; }
     int pixelHeight() const override { return m_height; }
     bool isHeadless() const override { return true; }
+    bool resize(int width, int height) override {
+        if (width <= 0 || height <= 0) return false;
+        m_width = width, m_height = height;
+        return true;
+    }
 
     unsigned framesSwapped() const { return m_framesSwapped; }
 

@@ -14,6 +14,18 @@ SDL_Window* asWindow(void* window) {
     return static_cast<SDL_Window*>(window);
 }
 
+// Window coordinates to drawable pixels (they differ on a high-density screen).
+void toDrawablePixels(Uint32 windowId, int& x, int& y) {
+    SDL_Window* window = SDL_GetWindowFromID(windowId);
+    if (!window) return;
+    int windowW = 0, windowH = 0, pixelW = 0, pixelH = 0;
+    SDL_GetWindowSize(window, &windowW, &windowH);
+    SDL_GL_GetDrawableSize(window, &pixelW, &pixelH);
+    if (windowW <= 0 || windowH <= 0 || (windowW == pixelW && windowH == pixelH)) return;
+    x = int(int64_t(x) * pixelW / windowW);
+    y = int(int64_t(y) * pixelH / windowH);
+}
+
 bool isRealDisplayDriver(const char* driver) {
     return driver && std::strcmp(driver, "dummy") != 0 && std::strcmp(driver, "offscreen") != 0;
 }
@@ -31,6 +43,7 @@ void translateEvent(const SDL_Event& event, MouseTracking& mouse, std::vector<Wi
             mouse.pressed[e.button] = true;
             e.kind = WindowEvent::Kind::MouseDown;
             e.x = event.button.x, e.y = event.button.y;
+            toDrawablePixels(event.button.windowID, e.x, e.y);
             break;
         case SDL_MOUSEMOTION:
             // One motion moves every pressed button's touch.
@@ -40,6 +53,7 @@ void translateEvent(const SDL_Event& event, MouseTracking& mouse, std::vector<Wi
                 moved.kind = WindowEvent::Kind::MouseMove;
                 moved.button = button;
                 moved.x = event.motion.x, moved.y = event.motion.y;
+                toDrawablePixels(event.motion.windowID, moved.x, moved.y);
                 out.push_back(moved);
             }
             return;
@@ -49,8 +63,16 @@ void translateEvent(const SDL_Event& event, MouseTracking& mouse, std::vector<Wi
             mouse.pressed[e.button] = false;
             e.kind = WindowEvent::Kind::MouseUp;
             e.x = event.button.x, e.y = event.button.y;
+            toDrawablePixels(event.button.windowID, e.x, e.y);
             break;
         case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                SDL_Window* window = SDL_GetWindowFromID(event.window.windowID);
+                if (!window) return;
+                e.kind = WindowEvent::Kind::Resize;
+                SDL_GL_GetDrawableSize(window, &e.x, &e.y);
+                break;
+            }
             if (event.window.event != SDL_WINDOWEVENT_FOCUS_LOST) return;
             for (int button = 0; button < 2; ++button) {
                 if (!mouse.pressed[button]) continue;
@@ -59,6 +81,7 @@ void translateEvent(const SDL_Event& event, MouseTracking& mouse, std::vector<Wi
                 cancelled.kind = WindowEvent::Kind::MouseCancel;
                 cancelled.button = button;
                 SDL_GetMouseState(&cancelled.x, &cancelled.y);
+                toDrawablePixels(event.window.windowID, cancelled.x, cancelled.y);
                 out.push_back(cancelled);
             }
             return;
@@ -135,7 +158,7 @@ std::unique_ptr<SDLWindowContext> SDLWindowContext::create(const std::string& ti
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
     SDL_Window* window =
         SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, pixelWidth,
-                         pixelHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+                         pixelHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
     if (!window) {
         *error = std::string("SDL window: ") + SDL_GetError();
         return nullptr;

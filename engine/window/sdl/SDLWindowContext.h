@@ -1,12 +1,13 @@
 // Desktop window: SDL2 with a GLES2 context.
 //
-// Implements: one fixed-size window of the requested pixel size with a GLES2 (2.0)
+// Implements: one resizable window of the requested pixel size with a GLES2 (2.0)
 // context on SDL's default framebuffer; vsync when the driver allows it; SDL events turned
 // into WindowEvents (left, middle or right mouse button down / motion while a button is held
-// / up in window pixels, text input, Backspace, quit); text input started when the window
-// opens; a status text shown after the title.
-// Does not: multiple windows, resizing or high-DPI scaling (the drawable size is reported
-// as it is), keyboard keys other than Backspace, touch or game-controller events.
+// / up in drawable pixels, a size change with the drawable's new size, text input,
+// Backspace, quit); text input started when the window opens; a status text shown after the
+// title.
+// Does not: multiple windows, keyboard keys other than Backspace, touch or game-controller
+// events.
 #pragma once
 
 #include <memory>

@@ -156,6 +156,8 @@ JNIEXPORT void JNICALL Java_org_TzEngine_TzRenderer_nativeInit(JNIEnv* env, jobj
 JNIEXPORT void JNICALL Java_org_TzEngine_TzRenderer_nativeResize(JNIEnv*, jclass, jint width,
                                                                  jint height) {
     if (!tzjni::onGLThread("nativeResize")) return;
+    // A surface of our own (a JVM without a display) follows the size the shell reports.
+    if (s_headlessContext && !s_headlessContext->resize(width, height)) return;
     engine::InputQueue::shared().resize(width, height);
 }
 

@@ -122,6 +122,14 @@ TEST_F(AppEntryTest, FirstSurfaceCallStartsTheRootScene) {
     EXPECT_EQ(scene->getUINode()->getChildren()->count(), 3u);
 }
 
+TEST_F(AppEntryTest, StartUpLetterboxesTheDesignOnASurfaceOfAnyAspect) {
+    tzAppSurfaceCreated(2400, 1080);
+    const engine::View& view = engine::View::shared();
+    EXPECT_EQ(view.getPolicy(), engine::View::Policy::Letterbox);
+    EXPECT_EQ(view.getViewport(), engine::Rect(300, 0, 1800, 1080));
+    EXPECT_EQ(engine::Director::shared().getWinSize(), engine::Size(800, 480));
+}
+
 // Launching installs what the lower layers reach the scripts and the shell through.
 TEST_F(AppEntryTest, LaunchWiresFailedRepliesAndUrlsToTheirServices) {
     tzAppSurfaceCreated(800, 480);

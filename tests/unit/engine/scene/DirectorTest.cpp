@@ -352,6 +352,22 @@ TEST_F(DirectorTest, TouchesInSurfacePixelsFollowTheViewThroughResizes) {
                            "began 4 world 150,450 prev 150,450 local 150,450",
                            "ended 4 world 150,450 prev 150,450 local 150,450",
                        }));
+
+    // Letterboxed in a window resized to 1100 x 600: the picture is 1000 x 600 between
+    // 50-pixel bars, and clicks map through the same fit; one on a bar reaches nothing.
+    journal.clear();
+    View::shared().setPolicy(View::Policy::Letterbox);
+    input.resize(1100, 600);
+    input.touchInPixels(InputEvent::Kind::TouchBegan, 5, Point(20, 300));
+    input.touchInPixels(InputEvent::Kind::TouchEnded, 5, Point(20, 300));
+    input.touchInPixels(InputEvent::Kind::TouchBegan, 6, Point(50 + 125, 75));
+    input.touchInPixels(InputEvent::Kind::TouchEnded, 6, Point(50 + 125, 75));
+    frames(1);
+    View::shared().setPolicy(View::Policy::Stretch);
+    EXPECT_EQ(journal, (Journal{
+                           "began 6 world 100,420 prev 100,420 local 100,420",
+                           "ended 6 world 100,420 prev 100,420 local 100,420",
+                       }));
 }
 
 class KeyCounter : public KeypadDelegate {

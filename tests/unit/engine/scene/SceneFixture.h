@@ -19,6 +19,7 @@ protected:
         director.reset();
         engine::View::shared().setFrameSize(800, 480);
         engine::View::shared().setDesignResolutionSize(800, 480);
+        engine::View::shared().setPolicy(engine::View::Policy::Stretch);
         director.setOpenGLView(&engine::View::shared());
         director.useManualClock(true);
         m_baseline = engine::Ref::liveObjectCount();
