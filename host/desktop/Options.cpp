@@ -1,5 +1,6 @@
 #include "host/desktop/Options.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -32,7 +33,7 @@ const char* usage() {
            "              [--strict] [--log-level error|warning|info|debug]\n"
            "              [--update-dir DIR] [--dump-tree FILE] [--clock-start "
            "SECONDS|YYYY-MM-DDTHH:MM:SS]\n"
-           "              [--no-watch]\n";
+           "              [--seed N] [--no-watch]\n";
 }
 
 std::string defaultUpdateDir(const std::string& dataDir) {
@@ -123,6 +124,15 @@ bool parseOptions(int argc, char** argv, Options& out, std::string& error) {
                         std::string(v);
                 return false;
             }
+        } else if (arg == "--seed") {
+            if (!value(v)) return false;
+            char* end = nullptr;
+            const unsigned long long seed = std::strtoull(v, &end, 10);
+            if (end == v || *end != '\0' || v[0] == '-' || seed > UINT32_MAX) {
+                error = "bad --seed (0 to 4294967295): " + std::string(v);
+                return false;
+            }
+            out.seed = uint32_t(seed);
         } else if (arg == "--device") {
             if (!value(v)) return false;
             const Device* device = nullptr;

@@ -32,6 +32,9 @@ struct Options {
     std::string dumpTreeFile;  // the node tree of the last frame goes here
     // Manual-clock start, microseconds since the Unix epoch: runs repeat to the second.
     int64_t clockStartMicros = kDefaultClockStart;
+    // math.random's start; headless runs default to 1 so they repeat, window runs keep
+    // Lua's own generator unless one is named.
+    std::optional<uint32_t> seed;
     // Window runs restart the game when a script under the data folder changes.
     bool watchScripts = true;
 

@@ -10,6 +10,7 @@
 #include "engine/base/Log.h"
 #include "engine/input/IMEDispatcher.h"
 #include "engine/input/InputQueue.h"
+#include "engine/lua/ScriptClock.h"
 #include "engine/lua/ScriptEngine.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Director.h"
@@ -199,6 +200,14 @@ void Simulator::prepareScriptEngine() {
     engine::ScriptEngine* scripts = manager.getScriptEngine();
     if (!scripts) return;
     scripts->setErrorListener([this](const std::string& message) { onScriptError(message); });
+    // A headless run repeats: the scripts' clocks follow the fixed one and chance starts
+    // from a named seed. A window run keeps the real clocks.
+    if (engine::Clock::isManual()) engine::followEngineClock(scripts->getLuaState());
+    if (m_options.seed || engine::Clock::isManual()) {
+        const uint32_t seed = m_options.seed.value_or(1);
+        engine::seedScriptRandom(scripts->getLuaState(), seed);
+        engine::log("tzgame: math.random seed %u", unsigned(seed));
+    }
     using Values = std::vector<engine::ScriptValue>;
     scripts->registerFunction("host", "quit", [this](const Values& args) {
         int code = !args.empty() && args[0].kind() == engine::ScriptValue::Kind::Number
