@@ -86,6 +86,11 @@ void FlipMatch::setCell(int pos, int data, bool faceUp) {
     m_cells[pos - 1] = Cell{data, data != 0 && faceUp, 0};
 }
 
+void FlipMatch::take(int taker, int data, int times) {
+    m_gold[taker - 1] += valueOf(kindOf(data)) * times;
+    ++m_captures[taker - 1];
+}
+
 void FlipMatch::setBox(int pos, int level) {
     m_boxPos = pos;
     m_boxLevel = level;
@@ -155,6 +160,9 @@ std::string FlipMatch::resultText() const {
         text += "," + key + "Exp:" + std::to_string(experience(seat)) + "," + key +
                 "Gold:" + std::to_string(gold(seat));
     }
+    // A reader of this grammar ends every value at the next ",", and only oppGold may run
+    // to the end of the text: fourGold needs a "," after it or it is not read.
+    if (m_seats == 4) text += ",";
     return text;
 }
 
@@ -236,10 +244,9 @@ MoveReport FlipMatch::play(const Move& move) {
         head = "c|" + std::to_string(level) + "|" + std::to_string(move.from) + ":" +
                std::to_string(move.to) + "," + std::to_string(move.to) + ":" +
                std::to_string(target.data) + "-" + std::to_string(money);
+        take(seat, target.data, level);
         target = Cell{};
         ++from.shotsFired;
-        m_gold[seat - 1] += money;
-        ++m_captures[seat - 1];
         m_quiet = 0;
         report.action = "fire";
         report.stepsPos = move.from;
@@ -258,11 +265,10 @@ MoveReport FlipMatch::play(const Move& move) {
             report.action = "capture";
             m_quiet = 0;
             const int outcome = attack(kindOf(from.data), kindOf(to.data));
-            const int defender = seatOf(to.data);
-            const int taker = outcome >= 0 ? seat : defender;
-            m_gold[taker - 1] += valueOf(kindOf(outcome >= 0 ? to.data : from.data));
-            ++m_captures[taker - 1];
-            if (outcome == 0) ++m_captures[defender - 1];
+            // One rule for every piece that falls: its taker counts it and gets its gold.
+            // Equal ranks both die, each taken by the other side.
+            if (outcome >= 0) take(seat, to.data, 1);
+            if (outcome <= 0) take(seatOf(to.data), from.data, 1);
             if (outcome > 0) to = from;
             if (outcome == 0) to = Cell{};
         }

@@ -101,8 +101,8 @@ public:
     MoveReport giveUp(int seat);
     // The greedy player's choice for the seat to move; legalMoves() must not be empty.
     Move botMove();
-    // "result:1@2,hostExp:..,hostGold:..,oppExp:..,oppGold:.." (four seats: four codes and
-    // threeExp.., fourExp..)
+    // "result:1@2,hostExp:..,hostGold:..,oppExp:..,oppGold:.." (four seats: four codes,
+    // threeExp.. and fourExp.. too, and a closing ",")
     std::string resultText() const;
 
 private:
@@ -112,6 +112,8 @@ private:
     int preyDistance(int pos, int data) const;
     int score(const Move& move) const;
     void finish(int winner);
+    // `taker` took the piece `data`: a capture, and its gold `times` over.
+    void take(int taker, int data, int times);
     int nextSeat(int seat) const;
     int bestByCount() const;
     void checkEnd();

@@ -1,8 +1,11 @@
 // tzserver: the reference game server, for the sample game, local runs and end-to-end tests.
 //
 //   tzserver --map <remote.txt> [--host 127.0.0.1] [--port 0] [--port-file <path>]
-//            [--max-seconds 120] [--password-file <path>] [--seed 1] [--rooms 4]
+//            [--max-seconds 120] [--password-file <path>] [--seed N] [--rooms 4]
 //            [--move-seconds 20] [--bot-ms 800] [--move-limit 100]
+//
+// Rooms without a seed of their own play --seed + the number of matches started before;
+// without --seed the base is drawn afresh each run (and logged).
 //
 // It speaks the client's wire protocol over TCP (see core/PacketCodec.h):
 //   client -> server: L (4) | message id (4) | JSON argument array + "\n\n"
@@ -46,6 +49,8 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
+#include <random>
 #include <string>
 
 #include "tools/tzserver/Server.h"
@@ -63,6 +68,7 @@ struct Options {
     std::string mapFile;
     std::string passwordFile;
     int maxSeconds = 120;
+    std::optional<uint64_t> seed;  // none: a fresh base seed every run
     LobbySettings lobby;
 };
 
@@ -91,7 +97,7 @@ bool parseOptions(int argc, char** argv, Options& options) {
         else if (flag == "--max-seconds" && parseNumber(value, 0, 1 << 30, n))
             options.maxSeconds = static_cast<int>(n);
         else if (flag == "--seed" && parseNumber(value, 0, 1LL << 62, n))
-            options.lobby.seed = static_cast<uint64_t>(n);
+            options.seed = static_cast<uint64_t>(n);
         else if (flag == "--rooms" && parseNumber(value, 0, 100, n))
             options.lobby.rooms = static_cast<int>(n);
         else if (flag == "--move-seconds" && parseNumber(value, 1, 3600, n))
@@ -127,7 +133,7 @@ int main(int argc, char** argv) {
             stderr,
             "usage: tzserver --map <remote.txt> [--host 127.0.0.1] [--port 0] "
             "[--port-file <path>] [--max-seconds 120] [--password-file <path>] "
-            "[--seed 1] [--rooms 4] [--move-seconds 20] [--bot-ms 800] [--move-limit 100]\n");
+            "[--seed N] [--rooms 4] [--move-seconds 20] [--bot-ms 800] [--move-limit 100]\n");
         return 2;
     }
     MessageMap map;
@@ -141,6 +147,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::signal(SIGPIPE, SIG_IGN);
+    // Without --seed every run deals other boards; the base is logged so a run can be repeated.
+    options.lobby.seed = options.seed ? *options.seed : std::random_device{}() % 1000000000u;
 
     asio::io_context io;
     Server server(io, options.lobby, std::move(map));
@@ -156,7 +164,8 @@ int main(int argc, char** argv) {
         std::ofstream(temp) << port << "\n";
         std::rename(temp.c_str(), options.portFile.c_str());
     }
-    std::printf("tzserver: listening on %s:%u%s\n", options.host.c_str(), port,
+    std::printf("tzserver: listening on %s:%u, base seed %llu%s\n", options.host.c_str(), port,
+                static_cast<unsigned long long>(options.lobby.seed),
                 options.lobby.password ? "" : " (no password set: every login is taken)");
     std::fflush(stdout);
 
