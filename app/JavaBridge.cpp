@@ -11,6 +11,8 @@
 // The app layer sees the JDK's headers only when the build found them.
 #if __has_include(<jni.h>)
 #include <jni.h>
+
+#include "app/JavaText.h"
 #define TZ_BRIDGE_HAS_JNI 1
 #endif
 
@@ -96,11 +98,7 @@ TzString takeString(JNIEnv* env, jobject object) {
         if (object) env->DeleteLocalRef(object);
         return text;
     }
-    auto* string = static_cast<jstring>(object);
-    if (const char* chars = env->GetStringUTFChars(string, nullptr)) {
-        text = chars;
-        env->ReleaseStringUTFChars(string, chars);
-    }
+    text = javaToUtf8(env, static_cast<jstring>(object));
     env->DeleteLocalRef(object);
     return text;
 }
@@ -138,13 +136,10 @@ bool callOpenUrl(const char* url) {
     StaticMethod method;
     if (!findStaticMethod(method, kWebToolsClass, "openUrl", "(Ljava/lang/String;)V")) return false;
     JNIEnv* env = method.env;
-    jstring text = env->NewStringUTF(url);
-    if (text) {
+    if (jstring text = utf8ToJava(env, url)) {
         env->CallStaticVoidMethod(method.classID, method.methodID, text);
         clearException(env);
         env->DeleteLocalRef(text);
-    } else {
-        clearException(env);  // not valid modified UTF-8, or out of memory
     }
     method.release();
     return true;

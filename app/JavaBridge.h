@@ -12,7 +12,7 @@
 //   AndroidOpenUrl         org.TzEngine/TzWebTools      openUrl      (Ljava/lang/String;)V
 //   AndroidSetKeyboard     org.TzEngine/TzInput         keyboardRequested  (ZII)V
 //
-// Java strings reach native code as their modified UTF-8 bytes. In a build without the
+// Text crosses as UTF-8 here and UTF-16 there (app/JavaText.h). In a build without the
 // JDK's jni.h every query takes the method-missing path.
 //
 // The calling thread is attached to the VM when it is not already. Main thread in this

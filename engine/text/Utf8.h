@@ -22,4 +22,8 @@ bool isValidUtf8(const std::string& text);
 // each lone surrogate becomes U+FFFD.
 std::string utf16ToUtf8(const char16_t* units, size_t count);
 
+// UTF-8 as UTF-16 (for a Java string): code points above U+FFFF become surrogate pairs;
+// bytes that are not well-formed UTF-8 become U+FFFD, as decodeUtf8 reads them.
+std::u16string utf8ToUtf16(const std::string& text);
+
 }  // namespace engine

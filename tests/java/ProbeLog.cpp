@@ -26,4 +26,13 @@ std::string takeLog() {
     return log;
 }
 
+jbyteArray toBytes(JNIEnv* env, const std::string& bytes) {
+    jbyteArray array = env->NewByteArray(static_cast<jsize>(bytes.size()));
+    if (array) {
+        env->SetByteArrayRegion(array, 0, static_cast<jsize>(bytes.size()),
+                                reinterpret_cast<const jbyte*>(bytes.data()));
+    }
+    return array;
+}
+
 }  // namespace probe

@@ -5,12 +5,13 @@
 #include <string>
 
 #include "app/JavaBridge.h"
+#include "app/JavaText.h"
 #include "tests/java/ProbeLog.h"
 
 namespace {
 
 jstring toJava(JNIEnv* env, const TzEngine::TzString& text) {
-    return env->NewStringUTF(text.getData());
+    return utf8ToJava(env, text.getData());
 }
 
 }  // namespace
@@ -21,8 +22,9 @@ JNIEXPORT void JNICALL Java_org_TzEngine_TzBridgeTest_nativeCaptureLog(JNIEnv*, 
     probe::captureLog();
 }
 
-JNIEXPORT jstring JNICALL Java_org_TzEngine_TzBridgeTest_nativeTakeLog(JNIEnv* env, jclass) {
-    return env->NewStringUTF(probe::takeLog().c_str());
+// The log's bytes as they are, so the test sees exactly what native code got.
+JNIEXPORT jbyteArray JNICALL Java_org_TzEngine_TzBridgeTest_nativeTakeLog(JNIEnv* env, jclass) {
+    return probe::toBytes(env, probe::takeLog());
 }
 
 JNIEXPORT void JNICALL Java_org_TzEngine_TzBridgeTest_nativeResetCaches(JNIEnv*, jclass) {
@@ -45,16 +47,16 @@ JNIEXPORT jboolean JNICALL Java_org_TzEngine_TzBridgeTest_nativeIsEmulator(JNIEn
     return isEmulator() ? JNI_TRUE : JNI_FALSE;
 }
 
-// A null url reaches AndroidOpenUrl as a null text.
+// The url's bytes reach AndroidOpenUrl as they are (any bytes, even malformed UTF-8); null
+// as a null text.
 JNIEXPORT void JNICALL Java_org_TzEngine_TzBridgeTest_nativeOpenUrl(JNIEnv* env, jclass,
-                                                                    jstring url) {
+                                                                    jbyteArray url) {
     if (!url) {
         AndroidOpenUrl(nullptr);
         return;
     }
-    const char* chars = env->GetStringUTFChars(url, nullptr);
-    const std::string text = chars ? chars : "";
-    if (chars) env->ReleaseStringUTFChars(url, chars);
+    std::string text(static_cast<size_t>(env->GetArrayLength(url)), '\0');
+    env->GetByteArrayRegion(url, 0, env->GetArrayLength(url), reinterpret_cast<jbyte*>(&text[0]));
     AndroidOpenUrl(text.c_str());
 }
 

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "app/JavaText.h"
 #include "engine/audio/AudioPlayer.h"
 #include "engine/audio/null/NullAudioPlayer.h"
 #include "engine/input/KeypadDispatcher.h"
@@ -13,16 +14,6 @@
 #include "tests/java/ProbeLog.h"
 
 namespace {
-
-// Log lines may hold any bytes; Java decodes them.
-jbyteArray toBytes(JNIEnv* env, const std::string& text) {
-    jbyteArray bytes = env->NewByteArray(static_cast<jsize>(text.size()));
-    if (bytes) {
-        env->SetByteArrayRegion(bytes, 0, static_cast<jsize>(text.size()),
-                                reinterpret_cast<const jbyte*>(text.data()));
-    }
-    return bytes;
-}
 
 class KeyCounter : public engine::KeypadDelegate {
 public:
@@ -41,7 +32,7 @@ JNIEXPORT void JNICALL Java_org_TzEngine_TzPlayTest_nativeCaptureLog(JNIEnv*, jc
 }
 
 JNIEXPORT jbyteArray JNICALL Java_org_TzEngine_TzPlayTest_nativeTakeLog(JNIEnv* env, jclass) {
-    return toBytes(env, probe::takeLog());
+    return probe::toBytes(env, probe::takeLog());
 }
 
 JNIEXPORT jboolean JNICALL Java_org_TzEngine_TzPlayTest_nativeUseNullAudio(JNIEnv*, jclass) {
@@ -55,7 +46,7 @@ JNIEXPORT jbyteArray JNICALL Java_org_TzEngine_TzPlayTest_nativeTakeAudioCalls(J
     if (engine::NullAudioPlayer* player = engine::NullAudioPlayer::current()) {
         for (const std::string& call : player->takeCalls()) calls += call + "\n";
     }
-    return toBytes(env, calls);
+    return probe::toBytes(env, calls);
 }
 
 // The last drawn frame as a PNG file; GL thread only, like the frames themselves.
@@ -64,7 +55,7 @@ JNIEXPORT jboolean JNICALL Java_org_TzEngine_TzPlayTest_nativeScreenshot(JNIEnv*
     if (!tzjni::onGLThread("nativeScreenshot")) return JNI_FALSE;
     engine::Renderer* renderer = engine::Renderer::current();
     engine::Image image;
-    return renderer && renderer->readPixels(image) && image.savePng(tzjni::utf8(env, path))
+    return renderer && renderer->readPixels(image) && image.savePng(javaToUtf8(env, path))
                ? JNI_TRUE
                : JNI_FALSE;
 }
@@ -77,7 +68,7 @@ JNIEXPORT void JNICALL Java_org_TzEngine_TzPlayTest_nativeWatchKeys(JNIEnv*, jcl
 JNIEXPORT jstring JNICALL Java_org_TzEngine_TzPlayTest_nativeKeyCounts(JNIEnv* env, jclass) {
     const std::string counts =
         "back=" + std::to_string(s_keys.back) + " menu=" + std::to_string(s_keys.menu);
-    return env->NewStringUTF(counts.c_str());
+    return utf8ToJava(env, counts);
 }
 
 }  // extern "C"

@@ -8,6 +8,7 @@
 #include "core/TzCoreFlags.h"
 #include "ui/Game/src/TzNode.h"
 #include "app/AppEntry.h"
+#include "app/JavaText.h"
 #include "engine/base/Array.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
@@ -44,7 +45,7 @@ JNIEXPORT jstring JNICALL Java_org_TzEngine_TzRendererTest_nativeLayerTags(JNIEn
         if (!tags.empty()) tags += ",";
         tags += std::to_string(child->getTag());
     }
-    return env->NewStringUTF(tags.c_str());
+    return utf8ToJava(env, tags);
 }
 
 JNIEXPORT jint JNICALL Java_org_TzEngine_TzRendererTest_nativeMapRefreshFlag(JNIEnv*, jclass) {
@@ -57,9 +58,7 @@ JNIEXPORT jint JNICALL Java_org_TzEngine_TzRendererTest_nativeTextureCount(JNIEn
 
 JNIEXPORT jboolean JNICALL Java_org_TzEngine_TzRendererTest_nativeLoadTexture(JNIEnv* env, jclass,
                                                                               jstring path) {
-    const char* chars = env->GetStringUTFChars(path, nullptr);
-    const bool loaded = chars && engine::TextureCache::shared().addImage(chars) != nullptr;
-    if (chars) env->ReleaseStringUTFChars(path, chars);
+    const bool loaded = engine::TextureCache::shared().addImage(javaToUtf8(env, path)) != nullptr;
     return loaded ? JNI_TRUE : JNI_FALSE;
 }
 

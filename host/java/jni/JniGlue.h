@@ -1,5 +1,5 @@
-// What the JNI entries share: whether the game runs, which thread is the GL thread, and
-// Java text as UTF-8.
+// What the JNI entries share: whether the game runs and which thread is the GL thread.
+// Strings cross through app/JavaText.h.
 //
 // The GL thread is the one that last called nativeInit (on a phone the renderer's thread;
 // a recreated surface view brings a new one). Entries that draw or touch the engine's
@@ -9,8 +9,6 @@
 
 #include <jni.h>
 
-#include <string>
-
 namespace tzjni {
 
 // True once nativeInit started the game; otherwise logs "jni: <entry> before nativeInit,
@@ -19,9 +17,5 @@ bool started(const char* entry);
 // started(), and called on the GL thread; otherwise logs "jni: <entry> off the GL thread,
 // ignored" and returns false.
 bool onGLThread(const char* entry);
-
-// The string's characters as UTF-8 ("" for null). Unlike GetStringUTFChars this keeps
-// characters outside the BMP (emoji typed on a phone) whole.
-std::string utf8(JNIEnv* env, jstring text);
 
 }  // namespace tzjni

@@ -8,6 +8,7 @@
 
 #include <vector>
 
+#include "app/JavaText.h"
 #include "engine/base/Log.h"
 #include "engine/input/InputQueue.h"
 #include "host/java/jni/JniGlue.h"
@@ -69,7 +70,7 @@ JNIEXPORT void JNICALL Java_org_TzEngine_TzInput_nativeTouchesCancelled(JNIEnv* 
 JNIEXPORT void JNICALL Java_org_TzEngine_TzInput_nativeInsertText(JNIEnv* env, jclass,
                                                                   jstring text) {
     if (!tzjni::started("nativeInsertText")) return;
-    engine::InputQueue::shared().insertText(tzjni::utf8(env, text));
+    engine::InputQueue::shared().insertText(javaToUtf8(env, text));
 }
 
 JNIEXPORT void JNICALL Java_org_TzEngine_TzInput_nativeDeleteBackward(JNIEnv*, jclass) {

@@ -20,13 +20,13 @@
 #include "core/TzPath.h"
 #include "app/AppEntry.h"
 #include "app/JavaBridge.h"
+#include "app/JavaText.h"
 #include "engine/base/Config.h"
 #include "engine/base/Log.h"
 #include "engine/input/IMEDispatcher.h"
 #include "engine/input/InputQueue.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
-#include "engine/text/Utf8.h"
 #include "engine/window/GLContext.h"
 #include "host/java/jni/JniGlue.h"
 #if ENGINE_ANDROID
@@ -94,16 +94,6 @@ bool onGLThread(const char* entry) {
     return false;
 }
 
-std::string utf8(JNIEnv* env, jstring text) {
-    if (!text) return std::string();
-    const jsize length = env->GetStringLength(text);
-    const jchar* chars = env->GetStringChars(text, nullptr);
-    if (!chars) return std::string();
-    std::string out = engine::utf16ToUtf8(reinterpret_cast<const char16_t*>(chars), length);
-    env->ReleaseStringChars(text, chars);
-    return out;
-}
-
 }  // namespace tzjni
 
 extern "C" {
@@ -124,9 +114,9 @@ JNIEXPORT void JNICALL Java_org_TzEngine_TzRenderer_nativeSetPaths(JNIEnv* env, 
                                                                    jstring data, jstring update) {
     Folders folders;
     folders.set = true;
-    folders.data = tzjni::utf8(env, data);
+    folders.data = javaToUtf8(env, data);
     folders.updateGiven = update != nullptr;
-    folders.update = tzjni::utf8(env, update);
+    folders.update = javaToUtf8(env, update);
     std::lock_guard<std::mutex> lock(s_foldersMutex);
     if (s_started) {
         const bool same = folders.data == s_folders.data &&

@@ -1,6 +1,7 @@
 package org.TzEngine;
 
 import java.lang.reflect.Method;
+import java.nio.charset.StandardCharsets;
 
 /**
  * The native Java bridge against the shell's classes in a real JVM. Exit code 0 on success.
@@ -21,19 +22,49 @@ public class TzBridgeTest {
     }
 
     static native void nativeCaptureLog();
-    static native String nativeTakeLog();
+    static native byte[] nativeTakeLog();
     static native void nativeResetCaches();
     static native String nativeAppName();
     static native String nativeFenBao(int n);
     static native int nativeFenBaoId();
     static native boolean nativeIsEmulator();
-    static native void nativeOpenUrl(String url);
+    static native void nativeOpenUrl(byte[] url);
 
     private static int failures = 0;
 
     private static void check(boolean ok, String what) {
         System.out.println((ok ? "ok   " : "FAIL ") + what);
         if (!ok) failures++;
+    }
+
+    /** The log as Java text: malformed bytes show as U+FFFD, whole characters as themselves. */
+    private static String takeLog() { return new String(nativeTakeLog(), StandardCharsets.UTF_8); }
+
+    private static void openUrl(String url) {
+        nativeOpenUrl(url == null ? null : url.getBytes(StandardCharsets.UTF_8));
+    }
+
+    private static byte[] bytes(int... values) {
+        byte[] b = new byte[values.length];
+        for (int i = 0; i < values.length; ++i) b[i] = (byte) values[i];
+        return b;
+    }
+
+    private static byte[] concat(byte[] a, byte[] b) {
+        byte[] c = java.util.Arrays.copyOf(a, a.length + b.length);
+        System.arraycopy(b, 0, c, a.length, b.length);
+        return c;
+    }
+
+    private static boolean contains(byte[] haystack, byte[] needle) {
+    outer:
+        for (int i = 0; i + needle.length <= haystack.length; ++i) {
+            for (int j = 0; j < needle.length; ++j) {
+                if (haystack[i + j] != needle[j]) continue outer;
+            }
+            return true;
+        }
+        return false;
     }
 
     private static int count(String log, String line) {
@@ -53,59 +84,78 @@ public class TzBridgeTest {
         String log;
         check(nativeAppName().equals("tzgame-test"), "app name from getAppName");
         check(nativeAppName().equals("tzgame-test"), "app name again, from the cache");
-        log = nativeTakeLog();
+        log = takeLog();
         check(count(log, "jni:getAppName functionexists! ") == 1, "getAppName asked once: " + log);
 
         check(nativeFenBao(1).equals("store7"), "channel field 1");
         check(nativeFenBao(0).equals("official"), "channel field 0, asked again");
         check(nativeFenBao(9).isEmpty(), "no channel field 9");
-        log = nativeTakeLog();
+        log = takeLog();
         check(count(log, "jni:getFeoBao functionexists! ") == 3, "getFeoBao never cached: " + log);
         check(count(log, "feobao return:store7") == 1 && count(log, "feobao return:official") == 1
                 && count(log, "feobao return:") == 1, "feobao return lines: " + log);
 
         check(nativeFenBaoId() == 1207, "channel id");
         check(nativeFenBaoId() == 1207, "channel id from the cache");
-        log = nativeTakeLog();
+        log = takeLog();
         check(count(log, "jni:getFeoBaoID functionexists! ") == 1, "getFeoBaoID asked once: " + log);
 
         check(nativeIsEmulator(), "emulator");
-        nativeOpenUrl("http://example.com/page?a=1&b=%E4%B8%AD");
+        openUrl("http://example.com/page?a=1&b=%E4%B8%AD");
         check("http://example.com/page?a=1&b=%E4%B8%AD".equals(
                 webTools("lastOpenedUrl", new Class<?>[0])), "openUrl got the address");
-        nativeOpenUrl(null);
+        openUrl(null);
         check("http://example.com/page?a=1&b=%E4%B8%AD".equals(
                 webTools("lastOpenedUrl", new Class<?>[0])), "null url opens nothing");
-        log = nativeTakeLog();
+        log = takeLog();
         check(!log.contains("jni:"), "isEmulator and openUrl log nothing: " + log);
 
         webTools("nativeTestr", new Class<?>[] {String.class}, "probe title");
-        log = nativeTakeLog();
+        log = takeLog();
         check(count(log, "MessageBox: probe title: Sfs") == 1, "nativeTestr message box: " + log);
+
+        // Text both ways, byte for byte: an emoji, a 4-byte CJK character (U+20000) and, on
+        // the way in, an unpaired surrogate; on the way out, bytes that are not UTF-8.
+        byte[] emoji = bytes(0xF0, 0x9F, 0x98, 0x80), cjk = bytes(0xF0, 0xA0, 0x80, 0x80);
+        byte[] replacement = bytes(0xEF, 0xBF, 0xBD);
+        webTools("nativeTestr", new Class<?>[] {String.class}, "t\uD83D\uDE00\uD840\uDC00\uD800x");
+        byte[] title =
+            concat(concat(concat(concat(bytes('t'), emoji), cjk), replacement), bytes('x', ':'));
+        check(contains(nativeTakeLog(), title),
+            "the title reaches native code as UTF-8, the lone surrogate replaced");
+        byte[] url = concat(
+            concat(concat("http://example.com/?e=".getBytes(StandardCharsets.US_ASCII), emoji),
+                "&c=".getBytes(StandardCharsets.US_ASCII)),
+            cjk);
+        nativeOpenUrl(concat(url, bytes(0xED, 0xA0, 0xBD, 0xFF)));
+        check("http://example.com/?e=\uD83D\uDE00&c=\uD840\uDC00\uFFFD\uFFFD\uFFFD\uFFFD".equals(
+                  webTools("lastOpenedUrl", new Class<?>[ 0 ])),
+            "openUrl gets whole characters, malformed bytes replaced: "
+                + webTools("lastOpenedUrl", new Class<?>[ 0 ]));
     }
 
     private static void missing() {
         String log;
         check(nativeAppName().isEmpty(), "no app name");
         check(nativeAppName().isEmpty(), "no app name again");
-        log = nativeTakeLog();
+        log = takeLog();
         check(count(log, "jni:getAppName function do not exists! ") == 2,
                 "getAppName tried on every call: " + log);
 
         check(nativeFenBao(0).isEmpty(), "no channel text");
-        log = nativeTakeLog();
+        log = takeLog();
         check(count(log, "jni:getFeoBao function do not exists! ") == 1 && !log.contains("feobao return"),
                 "getFeoBao missing: " + log);
 
         check(nativeFenBaoId() == 0, "channel id 0");
         check(nativeFenBaoId() == 0, "channel id 0 again");
-        log = nativeTakeLog();
+        log = takeLog();
         check(count(log, "jni:getFeoBaoID function do not exists! ") == 1, "getFeoBaoID asked once: " + log);
 
         check(!nativeIsEmulator(), "not an emulator");
-        nativeOpenUrl("http://example.com/");
-        nativeOpenUrl(null);
-        log = nativeTakeLog();
+        openUrl("http://example.com/");
+        openUrl(null);
+        log = takeLog();
         check(!log.contains("jni:"), "isEmulator and openUrl log nothing: " + log);
 
         // Whatever happened above left the environment usable.

@@ -55,5 +55,24 @@ TEST(Utf8Test, Utf16BecomesUtf8WithLoneSurrogatesReplaced) {
     }
 }
 
+TEST(Utf8Test, Utf8BecomesUtf16WithBadBytesReplaced) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::u16string units;
+    } cases[] = {
+        {"one to three bytes", "a\xC3\xA9\xE4\xB8\xAD", u"a\u00E9\u4E2D"},
+        {"four bytes become a pair",
+         "\xF0\x9F\x98\x80\xF0\xA0\x80\x80",
+         {0xD83D, 0xDE00, 0xD840, 0xDC00}},
+        {"a cut sequence, then ascii", "\xE4\xB8x", {0xFFFD, 0xFFFD, 'x'}},
+        {"an encoded surrogate", "\xED\xA0\xBD", {0xFFFD, 0xFFFD, 0xFFFD}},
+        {"NUL kept", std::string("a\0b", 3), {'a', 0, 'b'}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(utf8ToUtf16(c.bytes), c.units) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace engine
