@@ -11,14 +11,16 @@ function(tz_glob_sources out)
     set(${out} ${files} PARENT_SCOPE)
 endfunction()
 
-# tz_add_layer(<name> [<folder>...] [EXCLUDE <regex>] [SOURCES <file>...]): the static
-# library of one layer of the client, from the sources below the given folders of the
-# current source folder (all of it when none are given) but those matching EXCLUDE, plus
-# SOURCES. Layers are declared bottom to top: each links the one declared before it
-# (PUBLIC), so it sees every layer below and none above. The current source folder is the
-# layer's folder for the include check (tz_add_layer_check).
+# tz_add_layer(<name> [<folder>...] USES <layer>... [EXCLUDE <regex>] [SOURCES <file>...]):
+# the static library of one layer of the client, from the sources below the given folders
+# of the current source folder (all of it when none are given) but those matching EXCLUDE,
+# plus SOURCES. USES names the layers whose headers its files include: it links them
+# (PUBLIC), and the include check (tz_add_layer_check) lets its files include those layers
+# and no others, and fails on a used layer that no file includes. A used layer must be
+# declared before, so the graph has no cycle. The current source folder is the layer's
+# folder for the include check.
 function(tz_add_layer name)
-    cmake_parse_arguments(PARSE_ARGV 1 LAYER "" "EXCLUDE" "SOURCES")
+    cmake_parse_arguments(PARSE_ARGV 1 LAYER "" "EXCLUDE" "SOURCES;USES")
     set(folders ${LAYER_UNPARSED_ARGUMENTS})
     if(NOT folders)
         set(folders .)
@@ -31,28 +33,33 @@ function(tz_add_layer name)
     tz_warnings_as_errors(${name})
     set_target_properties(${name} PROPERTIES OUTPUT_NAME tz_${name})
     target_include_directories(${name} PUBLIC $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>)
-    get_property(below GLOBAL PROPERTY TZ_LAYERS)
-    if(below)
-        list(GET below -1 previous)
-        target_link_libraries(${name} PUBLIC ${previous})
-    endif()
+    get_property(declared GLOBAL PROPERTY TZ_LAYERS)
+    foreach(used IN LISTS LAYER_USES)
+        if(NOT used IN_LIST declared)
+            message(FATAL_ERROR "layer ${name} uses ${used}, which is not declared before it")
+        endif()
+    endforeach()
+    target_link_libraries(${name} PUBLIC ${LAYER_USES})
     add_dependencies(${name} layer_check)
     file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+    string(REPLACE ";" "," uses "${LAYER_USES}")
     set_property(GLOBAL APPEND PROPERTY TZ_LAYERS ${name})
-    set_property(GLOBAL APPEND PROPERTY TZ_LAYER_TABLE "${name}=${folder}")
+    set_property(GLOBAL APPEND PROPERTY TZ_LAYER_TABLE "${name}=${folder}:${uses}")
 endfunction()
 
-# tz_add_layer_check(<name>=<folder>[,<folder>...]...): the target layer_check, which every
-# layer depends on, so that the build fails on an include pointing up the layer order or on
-# a system library's header outside the folders that may use it (scripts/check-layers.py
-# holds those rules and prints each wrong include). The arguments add the groups above the
-# library, in order (hosts, then tests and tools).
+# tz_add_layer_check(<name>=<folder>[,<folder>...][:<uses>]...): the target layer_check,
+# which every layer depends on, so that the build fails on an include of a layer the
+# including layer does not use, on a used layer it never includes, or on a system library's
+# header outside the folders that may use it (scripts/check-layers.py holds those rules and
+# prints each wrong include); the graph docs/architecture.md draws must be the declared one.
+# The arguments add the groups above the library, in order
+# (hosts, then tests and tools); their <uses> is usually *, every group before them.
 function(tz_add_layer_check)
     get_property(table GLOBAL PROPERTY TZ_LAYER_TABLE)
     list(APPEND table ${ARGN})
     set(globs)
     foreach(entry IN LISTS table)
-        string(REGEX REPLACE "^[^=]*=" "" folders "${entry}")
+        string(REGEX REPLACE "^[^=]*=([^:]*).*" "\\1" folders "${entry}")
         string(REPLACE "," ";" folders "${folders}")
         foreach(folder IN LISTS folders)
             foreach(suffix h hpp c cc cpp)
@@ -63,9 +70,11 @@ function(tz_add_layer_check)
     file(GLOB_RECURSE checked CONFIGURE_DEPENDS ${globs})
     set(script ${PROJECT_SOURCE_DIR}/scripts/check-layers.py)
     set(stamp ${CMAKE_BINARY_DIR}/layer_check.stamp)
+    set(graph_doc ${PROJECT_SOURCE_DIR}/docs/architecture.md)
     add_custom_command(OUTPUT ${stamp}
-        COMMAND ${TZ_SYSTEM_PYTHON} ${script} ${PROJECT_SOURCE_DIR} --stamp ${stamp} ${table}
-        DEPENDS ${script} ${checked}
+        COMMAND ${TZ_SYSTEM_PYTHON} ${script} ${PROJECT_SOURCE_DIR} --stamp ${stamp}
+                --graph-doc ${graph_doc} ${table}
+        DEPENDS ${script} ${checked} ${graph_doc}
         COMMENT "Checking that includes follow the layer order and the library rules")
     add_custom_target(layer_check DEPENDS ${stamp})
 endfunction()
