@@ -30,7 +30,6 @@ IMPLEMENT_TZ_CLASS(TzEdit, TzNode)
 namespace {
 
 constexpr float kLiftSeconds = 0.1f;
-constexpr float kPressSlop = 10;
 const engine::Color4B kCaretColour(0, 0, 255, 255);
 
 TzEditLiftHelper* s_liftHelper = nullptr;
@@ -140,22 +139,13 @@ bool TzEdit::initWithFont(const char* fontName, float fontSize) {
     if (!TzNode::init()) return false;
     m_fontName = fontName;
     m_fontSize = static_cast<uint8_t>(static_cast<int>(fontSize));
-    m_pStarTexture = renderText("*");
+    m_pStarTexture = renderInFont("*");
     setIsTouchEnabled(true);
     return true;
 }
 
-engine::Texture2D* TzEdit::renderText(const char* text) const {
-    TzTexture2D* rendered = TzTexture2D::create();
-    if (!rendered->initWithString(text, m_fontName.getData(), m_fontSize) ||
-        !rendered->getTexture()) {
-        engine::logWarning("TzEdit: cannot render '%s'", text ? text : "(null)");
-        return nullptr;
-    }
-    engine::Texture2D* texture = rendered->getTexture();
-    texture->setAntiAlias(true);
-    texture->retain();
-    return texture;
+engine::Texture2D* TzEdit::renderInFont(const char* text) const {
+    return renderText(text, m_fontName.getData(), m_fontSize);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -164,7 +154,7 @@ engine::Texture2D* TzEdit::renderText(const char* text) const {
 void TzEdit::setContentText(const char* text) {
     if (!text || m_content == text) return;
     dropTexture(m_pContentTexture);
-    m_pContentTexture = renderText(text);
+    m_pContentTexture = renderInFont(text);
     m_content = text;
     m_charCount = static_cast<uint32_t>(m_content.length());
 }
@@ -172,7 +162,7 @@ void TzEdit::setContentText(const char* text) {
 void TzEdit::setPlaceHolder(const char* text) {
     if (!text) return;
     dropTexture(m_pPlaceHolderTexture);
-    m_pPlaceHolderTexture = renderText(text);
+    m_pPlaceHolderTexture = renderInFont(text);
 }
 
 void TzEdit::setAutoLift(bool autoLift) {
@@ -229,10 +219,9 @@ void TzEdit::insertText(const char* text, size_t length) {
 void TzEdit::deleteBackward() {
     if (m_content.isEmpty()) return;
     const char* bytes = m_content.getData();
-    int start = m_content.length() - 1;
-    while (start > 0 && (static_cast<unsigned char>(bytes[start]) & 0xC0) == 0x80) --start;
+    const size_t start = lastCharacterStart(bytes, m_content.length());
     if (start > 0) {
-        setContentText(TzString(bytes, start).getData());
+        setContentText(TzString(bytes, int(start)).getData());
     } else {
         // An empty field has nothing to show: its old texture would misplace the caret.
         m_content = "";
@@ -245,53 +234,18 @@ void TzEdit::deleteBackward() {
 // ---------------------------------------------------------------------------------------
 // Input method
 
-bool TzEdit::canAttachWithIME() {
-    if (!s_can_detach_input) return false;
+bool TzEdit::onBeginInput() {
     const bool wasRunning = getIsRunning();
     if (m_pDelegate && !engine::callOut(this, [&] { m_pDelegate->onEditBeginInput(this); }))
         return false;
     if (!m_beginInputHandler.call(this, {getTag()})) return false;
     // A field the handler took off the stage does not take the input method.
-    if (wasRunning && !getIsRunning()) return false;
-    m_bInputing = true;
-    return true;
+    return !wasRunning || getIsRunning();
 }
 
-bool TzEdit::canDetachWithIME() {
-    if (!s_can_detach_input) return false;
-    m_bInputing = false;
-    if (m_pDelegate && !engine::callOut(this, [&] { m_pDelegate->onEditEndInput(this); }))
-        return true;
+void TzEdit::onEndInput() {
+    if (m_pDelegate && !engine::callOut(this, [&] { m_pDelegate->onEditEndInput(this); })) return;
     m_endInputHandler.call(this, {getTag()});
-    return true;
-}
-
-bool TzEdit::attachWithIME() {
-    const bool attached = engine::IMEDelegate::attachWithIME();
-    if (attached && engine::Director::shared().getOpenGLView()) {
-        engine::IMEDispatcher& ime = engine::IMEDispatcher::shared();
-        ime.setKeyboardType(m_keyboardType);
-        ime.setReturnKeyType(m_returnKeyType);
-        ime.showKeyboard();
-    }
-    return attached;
-}
-
-void TzEdit::onExit() {
-    giveUpInputMethod(this);
-    TzNode::onExit();
-}
-
-void TzEdit::cleanup() {
-    giveUpInputMethod(this);
-    TzNode::cleanup();
-}
-
-bool TzEdit::detachWithIME() {
-    const bool detached = engine::IMEDelegate::detachWithIME();
-    if (detached && engine::Director::shared().getOpenGLView())
-        engine::IMEDispatcher::shared().hideKeyboard();
-    return detached;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -369,7 +323,7 @@ void TzEdit::onEnter() {
 }
 
 void TzEdit::visibleFocus(float) {
-    m_bFocusVisible = !m_bFocusVisible;
+    flipCaret();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -398,16 +352,6 @@ void TzEdit::touchesBegan(engine::TouchSet* touches) {
         }
     }
     TzNode::touchesBegan(touches);
-}
-
-void TzEdit::touchesMoved(engine::TouchSet* touches) {
-    if (m_bPressed && m_bClip) {
-        const engine::Point& now = m_clipRect.origin;
-        if (std::abs(now.x - m_pressOrigin.x) > kPressSlop ||
-            std::abs(now.y - m_pressOrigin.y) > kPressSlop)
-            m_bPressed = false;
-    }
-    TzNode::touchesMoved(touches);
 }
 
 void TzEdit::touchesEnded(engine::TouchSet* touches) {

@@ -31,17 +31,10 @@
 
 #include <cstdint>
 
-#include "ui/Game/src/TzNode.h"
 #include "core/TzString.h"
 #include "engine/base/Color.h"
-#include "engine/input/IMEDelegate.h"
 #include "engine/lua/ScriptHandler.h"
-#include "ui/Game/src/TzUiConstants.h"
-
-namespace engine {
-class Texture2D;
-class TouchSet;
-}  // namespace engine
+#include "ui/Game/src/TzInputControl.h"
 
 namespace TzEngine {
 
@@ -85,7 +78,7 @@ private:
     engine::Point m_sourcePoint;
 };
 
-class TzEdit : public TzNode, public engine::IMEDelegate {
+class TzEdit : public TzInputControl {
     DECLARE_TZ_CLASS(TzEdit)
 
     // Defaults of a new field.
@@ -125,20 +118,8 @@ class TzEdit : public TzNode, public engine::IMEDelegate {
     // Node init (false when already initialised), the font, the star texture, touches on.
     virtual bool initWithFont(const char* fontName, float fontSize);
     const char* getContentText() override { return m_content.getData(); }
-    // Begin of input: refused while s_can_detach_input is false; otherwise the delegate's
-    // onEditBeginInput, the begin handler (tag), and the field is inputting.
-    bool canAttachWithIME() override;
-    // End of input: refused while s_can_detach_input is false; otherwise the field stops
-    // inputting, then the delegate's onEditEndInput and the end handler (tag).
-    bool canDetachWithIME() override;
-    // Through the bridge; on success (and with a view) the keyboard gets the field's kinds
-    // and is shown / hidden. The bridge's result.
-    bool attachWithIME() override;
-    bool detachWithIME() override;
-    // Leaving the stage, or being cleaned up, gives up the input method
-    // (giveUpInputMethod, TzInputFlags.h).
-    void onExit() override;
-    void cleanup() override;
+    // Input begins (TzInputControl): the delegate's onEditBeginInput, then the begin handler
+    // (tag); ends: the delegate's onEditEndInput, then the end handler (tag).
     // A typed piece: `length` bytes of `text` (fewer when a zero byte comes first).
     void insertText(const char* text, size_t length) override;
     // Removes the last UTF-8 character.
@@ -151,7 +132,6 @@ class TzEdit : public TzNode, public engine::IMEDelegate {
     void setContentText(const char* text);
     // Renders the placeholder; null changes nothing.
     void setPlaceHolder(const char* text);
-    bool getIsInputing() const { return m_bInputing; }
     // Points the running scene is lifted by while this field is edited (auto lift).
     void setLiftHeight(int16_t height) { m_liftHeight = height; }
     int16_t getLiftHeight() const { return m_liftHeight; }
@@ -167,8 +147,6 @@ class TzEdit : public TzNode, public engine::IMEDelegate {
 
     // The caret's timer: flips the blink phase.
     void visibleFocus(float dt);
-    bool getIsFocusVisible() const { return m_bFocusVisible; }
-    bool getIsPressed() const { return m_bPressed; }
     engine::Texture2D* getContentTexture() const { return m_pContentTexture; }
     engine::Texture2D* getPlaceHolderTexture() const { return m_pPlaceHolderTexture; }
     engine::Texture2D* getStarTexture() const { return m_pStarTexture; }
@@ -181,11 +159,12 @@ class TzEdit : public TzNode, public engine::IMEDelegate {
     void onEnter() override;
     void registerWithTouchDispatcher() override;
     void touchesBegan(engine::TouchSet* touches) override;
-    void touchesMoved(engine::TouchSet* touches) override;
     void touchesEnded(engine::TouchSet* touches) override;
 
 private:
-    engine::Texture2D* renderText(const char* text) const;
+    bool onBeginInput() override;
+    void onEndInput() override;
+    engine::Texture2D* renderInFont(const char* text) const;
     bool inside(engine::TouchSet* touches) const;
 
     TzEditDelegate* m_pDelegate = nullptr;
@@ -196,21 +175,15 @@ private:
     bool m_bNumber = false;
     engine::Color4B m_bottomColor{255, 255, 255, 255};
     engine::Color4B m_fontColor{0, 0, 0, 255};
-    VNKeyboardType m_keyboardType = VNKeyboardTypeDefault;
-    VNReturnKeyType m_returnKeyType = VNReturnKeyDefault;
     engine::Texture2D* m_pContentTexture = nullptr;      // retained
     engine::Texture2D* m_pPlaceHolderTexture = nullptr;  // retained
     engine::Texture2D* m_pStarTexture = nullptr;         // retained
     TzString m_content;
     TzString m_fontName = "STHeiti-Light";
     uint8_t m_fontSize = 20;
-    bool m_bInputing = false;
-    bool m_bFocusVisible = false;
-    bool m_bPressed = false;
     engine::ScriptHandler m_beginInputHandler;
     engine::ScriptHandler m_endInputHandler;
     engine::ScriptHandler m_insertTextHandler;
-    engine::Point m_pressOrigin;
     int16_t m_liftHeight = 0;
 };
 

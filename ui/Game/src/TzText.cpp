@@ -42,8 +42,6 @@ const engine::Color4B kWhite(255, 255, 255, 255);
 const engine::Color4B kCaretColour(0, 0, 255, 255);
 constexpr float kCaretWidth = 2;
 constexpr float kDefaultCaretHeight = 13;
-// A box that scrolls further than this while the finger is down cancels the tap.
-constexpr float kTapSlop = 10;
 
 float scaleFactor() {
     return TzDraw::contentScale();
@@ -319,7 +317,7 @@ void TzText::draw() {
 }
 
 void TzText::visibleFocus(float) {
-    m_bFocusVisible = !m_bFocusVisible;
+    flipCaret();
 }
 
 void TzText::setIsTouchEnabled(bool enabled) {
@@ -337,59 +335,23 @@ bool TzText::callOutForBox(const std::function<void()>& call) {
     return held && boxHeld && m_pTextBox == box;
 }
 
-bool TzText::canAttachWithIME() {
-    if (!s_can_detach_input) return false;
-    if (TzTextBox* box = m_pTextBox) {
-        if (!callOutForBox([&] {
-                if (TzTextBoxDelegate* delegate = box->getInputDelegate())
-                    delegate->onTextBoxBeginInput(box);
-            }) ||
-            !callOutForBox([&] { box->getBeginInputHandler().call(box, {box->getTag()}); }))
-            return false;
-    }
-    m_bInputing = true;
-    return true;
+bool TzText::onBeginInput() {
+    TzTextBox* box = m_pTextBox;
+    if (!box) return true;
+    return callOutForBox([&] {
+               if (TzTextBoxDelegate* delegate = box->getInputDelegate())
+                   delegate->onTextBoxBeginInput(box);
+           }) &&
+           callOutForBox([&] { box->getBeginInputHandler().call(box, {box->getTag()}); });
 }
 
-bool TzText::canDetachWithIME() {
-    if (!s_can_detach_input) return false;
-    m_bInputing = false;
-    if (TzTextBox* box = m_pTextBox) {
-        if (callOutForBox([&] {
-                if (TzTextBoxDelegate* delegate = box->getInputDelegate())
-                    delegate->onTextBoxEndInput(box);
-            }))
-            callOutForBox([&] { box->getEndInputHandler().call(box, {box->getTag()}); });
-    }
-    return true;
-}
-
-bool TzText::attachWithIME() {
-    const bool attached = engine::IMEDelegate::attachWithIME();
-    if (attached && engine::Director::shared().getOpenGLView()) {
-        engine::IMEDispatcher& ime = engine::IMEDispatcher::shared();
-        ime.setKeyboardType(m_keyboardType);
-        ime.setReturnKeyType(m_returnKeyType);
-        ime.showKeyboard();
-    }
-    return attached;
-}
-
-void TzText::onExit() {
-    giveUpInputMethod(this);
-    TzNode::onExit();
-}
-
-void TzText::cleanup() {
-    giveUpInputMethod(this);
-    TzNode::cleanup();
-}
-
-bool TzText::detachWithIME() {
-    const bool detached = engine::IMEDelegate::detachWithIME();
-    if (detached && engine::Director::shared().getOpenGLView())
-        engine::IMEDispatcher::shared().hideKeyboard();
-    return detached;
+void TzText::onEndInput() {
+    TzTextBox* box = m_pTextBox;
+    if (box && callOutForBox([&] {
+            if (TzTextBoxDelegate* delegate = box->getInputDelegate())
+                delegate->onTextBoxEndInput(box);
+        }))
+        callOutForBox([&] { box->getEndInputHandler().call(box, {box->getTag()}); });
 }
 
 void TzText::insertText(const char* text, size_t length) {
@@ -427,8 +389,7 @@ void TzText::deleteBackward() {
     if (!m_pTextBox) return;
     const std::string content = m_pTextBox->getText();
     if (content.empty()) return;
-    size_t start = content.size() - 1;
-    while (start > 0 && (static_cast<unsigned char>(content[start]) & 0xC0) == 0x80) --start;
+    const size_t start = lastCharacterStart(content.data(), content.size());
     clear();
     if (start > 0) {
         const std::string prefix = content.substr(0, start);
@@ -456,15 +417,6 @@ void TzText::touchesBegan(engine::TouchSet* touches) {
         }
     }
     TzNode::touchesBegan(touches);
-}
-
-void TzText::touchesMoved(engine::TouchSet* touches) {
-    if (m_bPressed && m_bClip) {
-        if (std::fabs(m_clipRect.origin.x - m_pressOrigin.x) > kTapSlop ||
-            std::fabs(m_clipRect.origin.y - m_pressOrigin.y) > kTapSlop)
-            m_bPressed = false;
-    }
-    TzNode::touchesMoved(touches);
 }
 
 void TzText::touchesEnded(engine::TouchSet* touches) {

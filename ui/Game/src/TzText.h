@@ -37,7 +37,7 @@
 #include "ui/Game/src/TzNode.h"
 #include "core/TzString.h"
 #include "engine/base/Config.h"
-#include "engine/input/IMEDelegate.h"
+#include "ui/Game/src/TzInputControl.h"
 #include "ui/Game/src/TzUiConstants.h"
 
 namespace engine {
@@ -58,7 +58,7 @@ struct TzTextLine {
     int height = 0;
 };
 
-class TzText : public TzNode, public engine::IMEDelegate {
+class TzText : public TzInputControl {
     DECLARE_TZ_CLASS(TzText)
 
     // Font of textWithWidth and of the text box's default.
@@ -96,19 +96,8 @@ class TzText : public TzNode, public engine::IMEDelegate {
     virtual bool initWithWidthFont(unsigned width, const char* fontName, float fontSize);
 
     // --- input-method delegate ---
-    // Accepted unless input switching is locked; tells the box's input delegate and begin
-    // handler; the control then has the input method.
-    bool canAttachWithIME() override;
-    // The same for the end of input.
-    bool canDetachWithIME() override;
-    // Through the input-method bridge; on success the keyboard and return key kinds are
-    // requested and the soft keyboard shown (hidden on detach). The bridge's result.
-    bool attachWithIME() override;
-    bool detachWithIME() override;
-    // Leaving the stage, or being cleaned up, gives up the input method
-    // (giveUpInputMethod, TzInputFlags.h).
-    void onExit() override;
-    void cleanup() override;
+    // Input begins and ends as TzInputControl says, telling the box's input delegate and
+    // then its begin (end) handler.
     // The first `length` bytes of text, as typed: dropped whole when they would pass the
     // byte limit; else appended in white (through the box when there is one).
     void insertText(const char* text, size_t length) override;
@@ -125,7 +114,6 @@ class TzText : public TzNode, public engine::IMEDelegate {
     // Sets the touch flag; the caret blink timer runs while touches are enabled.
     void setIsTouchEnabled(bool enabled) override;
     void touchesBegan(engine::TouchSet* touches) override;
-    void touchesMoved(engine::TouchSet* touches) override;
     void touchesEnded(engine::TouchSet* touches) override;
 
     // --- content (each appends at the cursor; failures leave the control unchanged) ---
@@ -178,10 +166,10 @@ class TzText : public TzNode, public engine::IMEDelegate {
     float getFontSize() const { return m_fontSize; }
     // The glyph batches (owned by the control), in the order they were added.
     engine::Array* getAtlases() const { return m_atlases; }
-    bool getIsInputing() const { return m_bInputing; }
-    bool getIsFocusVisible() const { return m_bFocusVisible; }
 
 private:
+    bool onBeginInput() override;
+    void onEndInput() override;
     // Anchor top-left, add as a child, wrap, place at the cursor, advance, line height,
     // register on the last line record.
     void placeNode(TzNode* node, float pixelWidth, float pixelHeight, int heightExtra);
@@ -195,21 +183,15 @@ private:
 
     unsigned m_maxCharCount = kDefaultMaxCharCount;
     unsigned m_charCount = 0;
-    VNKeyboardType m_keyboardType = VNKeyboardTypeDefault;
-    VNReturnKeyType m_returnKeyType = VNReturnKeyDefault;
     TzString m_fontName;
     float m_fontSize = kDefaultFontSize;
     unsigned m_lineHeight = 0;
     unsigned m_width = 0;
     engine::Point m_cursor;
-    engine::Point m_pressOrigin;
     engine::Array* m_atlases = nullptr;  // retained
     int m_removedHeight = 0;
     std::list<TzTextLine> m_lines;
     TzTextBox* m_pTextBox = nullptr;
-    bool m_bPressed = false;
-    bool m_bInputing = false;
-    bool m_bFocusVisible = false;
 };
 
 }  // namespace TzEngine
