@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "tools/tzserver/ScenarioCommands.h"
+#include "tools/tzserver/ServerLog.h"
 
 namespace tzserver {
 
@@ -24,8 +25,13 @@ bool loadMessageMap(const std::string& path, MessageMap& map) {
     return true;
 }
 
-Server::Server(asio::io_context& io, const LobbySettings& settings, MessageMap map)
-    : m_acceptor(io), m_lobby(io, settings), m_map(std::move(map)) {}
+Server::Server(asio::io_context& io, const LobbySettings& settings, MessageMap map,
+               const ServerLimits& limits)
+    : m_acceptor(io),
+      m_acceptRetry(io),
+      m_lobby(io, settings),
+      m_map(std::move(map)),
+      m_limits(limits) {}
 
 bool Server::listen(const std::string& host, int port, uint16_t& bound) {
     asio::error_code error;
@@ -45,21 +51,45 @@ bool Server::listen(const std::string& host, int port, uint16_t& bound) {
 void Server::stop() {
     asio::error_code ignored;
     m_acceptor.close(ignored);
+    m_acceptRetry.cancel();
 }
 
 void Server::acceptNext() {
     m_acceptor.async_accept([this](asio::error_code error, asio::ip::tcp::socket socket) {
-        if (error) {
-            if (error != asio::error::operation_aborted) acceptNext();
-            return;
+        if (error == asio::error::operation_aborted || !m_acceptor.is_open()) return;
+        if (!error) {
+            accepted(std::move(socket));
+            return acceptNext();
         }
-        auto session = std::make_shared<Session>(
-            std::move(socket),
-            [this](Session& s, int32_t msgId, const Json::Value& args) { handle(s, msgId, args); },
-            [this](Session& s) { m_lobby.drop(s); });
-        session->start();
-        acceptNext();
+        // Accepting again at once would fail the same way in a busy loop.
+        logWarning("accept failed: %s; retrying in %d ms", error.message().c_str(),
+                   m_limits.acceptRetryMilliseconds);
+        m_acceptRetry.expires_after(std::chrono::milliseconds(m_limits.acceptRetryMilliseconds));
+        m_acceptRetry.async_wait([this](asio::error_code timer) {
+            if (!timer) acceptNext();
+        });
     });
+}
+
+void Server::accepted(asio::ip::tcp::socket socket) {
+    if (m_connections >= m_limits.maxConnections) {
+        if (!m_refusing) logWarning("%d connections: refusing more", m_connections);
+        m_refusing = true;
+        asio::error_code ignored;
+        socket.close(ignored);
+        return;
+    }
+    if (m_refusing) std::printf("tzserver: accepting connections again\n");
+    m_refusing = false;
+    ++m_connections;
+    auto session = std::make_shared<Session>(
+        std::move(socket), m_limits.session,
+        [this](Session& s, int32_t msgId, const Json::Value& args) { handle(s, msgId, args); },
+        [this](Session& s) {
+            --m_connections;
+            m_lobby.drop(s);
+        });
+    session->start();
 }
 
 void Server::handle(Session& session, int32_t msgId, const Json::Value& args) {

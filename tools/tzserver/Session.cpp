@@ -1,8 +1,9 @@
 #include "tools/tzserver/Session.h"
 
 #include <chrono>
-#include <cstdio>
 #include <exception>
+
+#include "tools/tzserver/ServerLog.h"
 
 namespace tzserver {
 
@@ -21,14 +22,28 @@ Json::Value envelopeOf(const std::string& srId) {
     return envelope;
 }
 
-Session::Session(asio::ip::tcp::socket socket, RequestHandler onRequest, CloseHandler onClose)
+Session::Session(asio::ip::tcp::socket socket, const SessionLimits& limits,
+                 RequestHandler onRequest, CloseHandler onClose)
     : m_socket(std::move(socket)),
+      m_limits(limits),
+      m_idleTimer(m_socket.get_executor()),
       m_onRequest(std::move(onRequest)),
       m_onClose(std::move(onClose)),
       m_reader(Json::CharReaderBuilder().newCharReader()) {}
 
 void Session::start() {
+    armIdleTimer();
     readMore();
+}
+
+void Session::armIdleTimer() {
+    if (m_limits.idleMilliseconds <= 0) return;
+    m_idleTimer.expires_after(std::chrono::milliseconds(m_limits.idleMilliseconds));
+    std::weak_ptr<Session> weak = shared_from_this();
+    m_idleTimer.async_wait([weak](asio::error_code error) {
+        auto self = weak.lock();
+        if (!error && self) self->shut("idle");
+    });
 }
 
 void Session::readMore() {
@@ -36,6 +51,7 @@ void Session::readMore() {
     m_socket.async_read_some(asio::buffer(m_buffer), [this, self](asio::error_code error,
                                                                   size_t got) {
         if (error || !m_open) return shut();
+        armIdleTimer();
         const bool fine = m_decoder.feed(m_buffer, got, [this](const uint8_t* frame, size_t size) {
             if (size < 4 || !m_open) return;
             const auto msgId = static_cast<int32_t>(PacketCodec::readBigEndian32(frame));
@@ -47,10 +63,11 @@ void Session::readMore() {
             try {
                 m_onRequest(*this, msgId, args);
             } catch (const std::exception& error) {
-                std::fprintf(stderr, "tzserver: request %d dropped: %s\n", msgId, error.what());
+                logWarning("request %d dropped: %s", msgId, error.what());
             }
         });
-        if (!fine) return shut();  // a length above the limit: the peer is not one of ours
+        // A length above the limit: the peer is not one of ours.
+        if (!fine) return shut("over-long frame");
         if (!m_closeAfterWrites) readMore();
     });
 }
@@ -61,7 +78,10 @@ void Session::send(int32_t msgId, int32_t errorCode, const std::string& body) {
     PacketCodec::writeBigEndian32(static_cast<uint32_t>(8 + body.size()), head);
     PacketCodec::writeBigEndian32(static_cast<uint32_t>(msgId), head + 4);
     PacketCodec::writeBigEndian32(static_cast<uint32_t>(errorCode), head + 8);
+    if (m_queuedBytes + sizeof head + body.size() > m_limits.maxQueuedBytes)
+        return shut("too slow a reader");
     m_out.push_back(std::string(reinterpret_cast<const char*>(head), sizeof head) + body);
+    m_queuedBytes += m_out.back().size();
     writeNext();
 }
 
@@ -89,16 +109,24 @@ void Session::writeNext() {
     asio::async_write(m_socket, asio::buffer(m_out.front()),
                       [this, self](asio::error_code error, size_t) {
                           m_writing = false;
-                          if (error) return shut();
+                          if (error || !m_open) {
+                              m_out.clear();  // no longer in flight
+                              return shut();
+                          }
+                          m_queuedBytes -= m_out.front().size();
                           m_out.pop_front();
                           writeNext();
                       });
 }
 
-void Session::shut() {
+void Session::shut(const char* reason) {
     if (!m_open) return;
     m_open = false;
-    m_out.clear();
+    if (reason) logWarning("connection closed: %s", reason);
+    // The front reply stays while its write is in flight: the write still reads it, and its
+    // handler drops the queue.
+    if (!m_writing) m_out.clear();
+    m_idleTimer.cancel();
     asio::error_code ignored;
     m_socket.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
     m_socket.close(ignored);

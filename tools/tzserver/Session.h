@@ -1,5 +1,5 @@
 // One client connection of the reference server: reads request frames, queues replies and
-// writes them in order. Lives as long as a read or write is pending on it.
+// writes them in order. Lives as long as a read, a write or its idle timer is pending on it.
 #pragma once
 
 #ifndef ASIO_STANDALONE
@@ -20,6 +20,14 @@
 
 namespace tzserver {
 
+struct SessionLimits {
+    // No byte received for this long closes the connection (0: never). A client sends a
+    // heartbeat after 30 s without a packet, so three of them missed is a dead peer.
+    int idleMilliseconds = 90000;
+    // Replies queued but not yet taken by the peer; a slower reader is dropped.
+    size_t maxQueuedBytes = 1 << 20;
+};
+
 class Session : public std::enable_shared_from_this<Session> {
 public:
     // Called for each request frame: message id and the parsed argument array (null when
@@ -27,7 +35,8 @@ public:
     using RequestHandler = std::function<void(Session&, int32_t msgId, const Json::Value& args)>;
     using CloseHandler = std::function<void(Session&)>;
 
-    Session(asio::ip::tcp::socket socket, RequestHandler onRequest, CloseHandler onClose);
+    Session(asio::ip::tcp::socket socket, const SessionLimits& limits, RequestHandler onRequest,
+            CloseHandler onClose);
     void start();
 
     // A reply under msgId with the error code and the body as it is.
@@ -50,15 +59,19 @@ public:
 private:
     void readMore();
     void writeNext();
-    void shut();
+    void armIdleTimer();
+    void shut(const char* reason = nullptr);
 
     asio::ip::tcp::socket m_socket;
+    SessionLimits m_limits;
+    asio::steady_timer m_idleTimer;
     RequestHandler m_onRequest;
     CloseHandler m_onClose;
     TzEngine::PacketDecoder m_decoder;
     std::unique_ptr<Json::CharReader> m_reader;
     uint8_t m_buffer[4096];
-    std::deque<std::string> m_out;
+    std::deque<std::string> m_out;  // the front is being written while m_writing
+    size_t m_queuedBytes = 0;
     bool m_writing = false;
     bool m_closeAfterWrites = false;
     bool m_open = true;

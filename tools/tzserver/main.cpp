@@ -3,6 +3,7 @@
 //   tzserver --map <remote.txt> [--host 127.0.0.1] [--port 0] [--port-file <path>]
 //            [--max-seconds 120] [--password-file <path>] [--seed N] [--rooms 4]
 //            [--move-seconds 20] [--bot-ms 800] [--move-limit 100]
+//            [--idle-seconds 90] [--max-connections 512]
 //
 // Rooms without a seed of their own play --seed + the number of matches started before;
 // without --seed the base is drawn afresh each run (and logged).
@@ -43,6 +44,9 @@
 // --max-seconds (0: never) so that a test that loses track of it leaves nothing behind.
 // The login password comes from --password-file or the TZSERVER_PASSWORD environment
 // variable, never from the command line; without either every password is taken.
+// A connection that sends nothing for --idle-seconds (0: never) is closed, and so is one
+// whose unread replies pass 1 MiB; connections beyond --max-connections are closed when
+// accepted. Failures go to standard error as "tzserver: warning: ..." or "... error: ...".
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -54,12 +58,14 @@
 #include <string>
 
 #include "tools/tzserver/Server.h"
+#include "tools/tzserver/ServerLog.h"
 
 namespace {
 
 using tzserver::LobbySettings;
 using tzserver::MessageMap;
 using tzserver::Server;
+using tzserver::ServerLimits;
 
 struct Options {
     std::string host = "127.0.0.1";
@@ -70,6 +76,7 @@ struct Options {
     int maxSeconds = 120;
     std::optional<uint64_t> seed;  // none: a fresh base seed every run
     LobbySettings lobby;
+    ServerLimits limits;
 };
 
 bool parseNumber(const char* text, long long low, long long high, long long& out) {
@@ -106,6 +113,10 @@ bool parseOptions(int argc, char** argv, Options& options) {
             options.lobby.botMilliseconds = static_cast<int>(n);
         else if (flag == "--move-limit" && parseNumber(value, 1, 10000, n))
             options.lobby.moveLimit = static_cast<int>(n);
+        else if (flag == "--idle-seconds" && parseNumber(value, 0, 86400, n))
+            options.limits.session.idleMilliseconds = static_cast<int>(n) * 1000;
+        else if (flag == "--max-connections" && parseNumber(value, 1, 1 << 20, n))
+            options.limits.maxConnections = static_cast<int>(n);
         else
             return false;
     }
@@ -129,21 +140,20 @@ bool loadPassword(Options& options) {
 int main(int argc, char** argv) {
     Options options;
     if (!parseOptions(argc, argv, options)) {
-        std::fprintf(
-            stderr,
-            "usage: tzserver --map <remote.txt> [--host 127.0.0.1] [--port 0] "
-            "[--port-file <path>] [--max-seconds 120] [--password-file <path>] "
-            "[--seed N] [--rooms 4] [--move-seconds 20] [--bot-ms 800] [--move-limit 100]\n");
+        std::fprintf(stderr,
+                     "usage: tzserver --map <remote.txt> [--host 127.0.0.1] [--port 0] "
+                     "[--port-file <path>] [--max-seconds 120] [--password-file <path>] "
+                     "[--seed N] [--rooms 4] [--move-seconds 20] [--bot-ms 800] [--move-limit 100] "
+                     "[--idle-seconds 90] [--max-connections 512]\n");
         return 2;
     }
     MessageMap map;
     if (!tzserver::loadMessageMap(options.mapFile, map)) {
-        std::fprintf(stderr, "tzserver: cannot read the message map %s\n", options.mapFile.c_str());
+        tzserver::logError("cannot read the message map %s", options.mapFile.c_str());
         return 2;
     }
     if (!loadPassword(options)) {
-        std::fprintf(stderr, "tzserver: cannot read the password file %s\n",
-                     options.passwordFile.c_str());
+        tzserver::logError("cannot read the password file %s", options.passwordFile.c_str());
         return 2;
     }
     std::signal(SIGPIPE, SIG_IGN);
@@ -151,11 +161,10 @@ int main(int argc, char** argv) {
     options.lobby.seed = options.seed ? *options.seed : std::random_device{}() % 1000000000u;
 
     asio::io_context io;
-    Server server(io, options.lobby, std::move(map));
+    Server server(io, options.lobby, std::move(map), options.limits);
     uint16_t port = 0;
     if (!server.listen(options.host, options.port, port)) {
-        std::fprintf(stderr, "tzserver: cannot listen on %s:%d\n", options.host.c_str(),
-                     options.port);
+        tzserver::logError("cannot listen on %s:%d", options.host.c_str(), options.port);
         return 1;
     }
     if (!options.portFile.empty()) {

@@ -3,102 +3,27 @@
 #include "tools/tzserver/Server.h"
 
 #include <gtest/gtest.h>
-#include <sys/socket.h>
-#include <sys/time.h>
 
-#include <functional>
-#include <memory>
-#include <thread>
-
-#include "core/PacketCodec.h"
+#include "tests/unit/tools/tzserver/WireClient.h"
 
 namespace tzserver {
 namespace {
 
-using TzEngine::PacketCodec;
+using testing_support::Reply;
 
 enum : int32_t { kMove = 1001, kLogin = 1002, kReady = 1003, kEnter = 1101, kCreate = 1104 };
 
-struct Reply {
-    int32_t id = 0;
-    int32_t error = 0;
-    Json::Value body;
-};
-
-class Client {
+class Client : public testing_support::WireClient {
 public:
-    explicit Client(uint16_t port) : m_socket(m_io) {
-        m_socket.connect({asio::ip::make_address("127.0.0.1"), port});
-        timeval timeout{5, 0};  // a read that waits longer fails the test
-        ::setsockopt(m_socket.native_handle(), SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
-    }
-
-    void send(int32_t id, const Json::Value& args) {
-        const std::string text = compactJson(args) + "\n\n";
-        std::string packet(8, '\0');
-        PacketCodec::writeBigEndian32(static_cast<uint32_t>(4 + text.size()),
-                                      reinterpret_cast<uint8_t*>(&packet[0]));
-        PacketCodec::writeBigEndian32(static_cast<uint32_t>(id),
-                                      reinterpret_cast<uint8_t*>(&packet[4]));
-        asio::write(m_socket, asio::buffer(packet + text));
-    }
-
-    // Reads replies until one satisfies `wanted`; false after a read times out.
-    bool waitFor(const std::function<bool(const Reply&)>& wanted, Reply& out) {
-        for (;;) {
-            uint8_t head[12];
-            asio::error_code error;
-            asio::read(m_socket, asio::buffer(head), error);
-            if (error) return false;
-            std::string body(PacketCodec::readBigEndian32(head) - 8, '\0');
-            asio::read(m_socket, asio::buffer(&body[0], body.size()), error);
-            if (error) return false;
-            Reply reply;
-            reply.id = static_cast<int32_t>(PacketCodec::readBigEndian32(head + 4));
-            reply.error = static_cast<int32_t>(PacketCodec::readBigEndian32(head + 8));
-            Json::CharReaderBuilder builder;
-            std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-            reader->parse(body.data(), body.data() + body.size(), &reply.body, nullptr);
-            if (wanted(reply)) {
-                out = reply;
-                return true;
-            }
-        }
-    }
-
-    Json::Value envelope(const std::string& srId) {
-        Reply reply;
-        EXPECT_TRUE(
-            waitFor([&](const Reply& r) { return r.body["srId"] == srId && !r.error; }, reply))
-            << "no " << srId;
-        return reply.body;
-    }
-
-    int32_t errorCode() {
-        Reply reply;
-        EXPECT_TRUE(waitFor([](const Reply& r) { return r.error != 0; }, reply)) << "no error";
-        return reply.error;
-    }
+    using WireClient::WireClient;
 
     void login(const std::string& name) {
         send(kLogin, args({name, "x"}));
         envelope("loginServiceImpl.login");
     }
-
-    static Json::Value args(std::initializer_list<Json::Value> values) {
-        Json::Value array = Json::arrayValue;
-        for (const Json::Value& value : values) array.append(value);
-        return array;
-    }
-
-    void close() { m_socket.close(); }
-
-private:
-    asio::io_context m_io;
-    asio::ip::tcp::socket m_socket;
 };
 
-class LobbyTest : public ::testing::Test {
+class LobbyTest : public testing_support::LoopbackServerTest {
 protected:
     void start(LobbySettings settings) {
         MessageMap map;
@@ -106,22 +31,8 @@ protected:
                      {kReady, "PKService.ready"},   {1004, "PKService.giveUp"},
                      {kEnter, "roomService.enter"}, {1102, "roomService.leave"},
                      {1103, "roomService.list"},    {kCreate, "roomService.create"}};
-        m_server = std::make_unique<Server>(m_io, settings, map);
-        ASSERT_TRUE(m_server->listen("127.0.0.1", 0, port));
-        m_thread = std::thread([this] { m_io.run(); });
+        startServer(settings, map);
     }
-    void TearDown() override {
-        m_io.stop();
-        if (m_thread.joinable()) m_thread.join();
-        m_server.reset();
-    }
-
-    uint16_t port = 0;
-
-private:
-    asio::io_context m_io;
-    std::unique_ptr<Server> m_server;
-    std::thread m_thread;
 };
 
 TEST_F(LobbyTest, TwoPeopleInAWaitingRoomPlayEachOtherAndLeavingGivesUp) {
