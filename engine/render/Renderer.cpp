@@ -39,6 +39,39 @@ void Renderer::popMatrix() {
     m_stack.pop_back();
 }
 
+namespace {
+uint8_t multiplied(uint8_t a, uint8_t b) {
+    return uint8_t((unsigned(a) * b + 127) / 255);
+}
+}  // namespace
+
+void Renderer::pushTint(const Color4B& tint) {
+    m_tintStack.push_back(m_tint);
+    m_tint = tinted(tint);
+}
+
+void Renderer::popTint() {
+    ENGINE_FAIL_COND(m_tintStack.empty(), "Renderer: popTint without pushTint");
+    m_tint = m_tintStack.back();
+    m_tintStack.pop_back();
+}
+
+Color4B Renderer::tinted(const Color4B& color) const {
+    if (m_tint == Color4B::white()) return color;
+    return Color4B(multiplied(color.r, m_tint.r), multiplied(color.g, m_tint.g),
+                   multiplied(color.b, m_tint.b), multiplied(color.a, m_tint.a));
+}
+
+void Renderer::resetFrameState() {
+    m_stats = FrameStats();
+    m_matrix = AffineTransform();
+    m_stack.clear();
+    m_tint = Color4B::white();
+    m_tintStack.clear();
+    m_scissorOn = false;
+    m_scissor = Rect();
+}
+
 void Renderer::drawTexture(Texture2D* texture, const Rect& destination, const Rect& sourcePixels,
                            const Color4B& tint, bool flipX, bool flipY) {
     if (!texture || texture->pixelsWide() == 0 || texture->pixelsHigh() == 0) return;

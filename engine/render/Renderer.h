@@ -68,6 +68,14 @@ public:
     void loadIdentity() { m_matrix = AffineTransform(); }
     const AffineTransform& matrix() const { return m_matrix; }
 
+    // Tint stack: every quad's colour is multiplied, channel by channel, by the current
+    // tint (white: unchanged). A node pushes its colour and opacity while it is visited,
+    // so a parent's opacity fades everything it draws, children included.
+    void pushTint(const Color4B& tint);
+    void popTint();
+    const Color4B& tint() const { return m_tint; }
+    Color4B tinted(const Color4B& color) const;
+
     // Draws a quad with corners bl, br, tl, tr (node space) and texture coordinates (0..1,
     // v = 0 at the top row of the image) per corner, tinted by `color` (the texel times the
     // colour, then blended with straight alpha). Null texture: solid colour. A texture that
@@ -124,6 +132,12 @@ protected:
     Rect m_scissor;
     AffineTransform m_matrix;
     std::vector<AffineTransform> m_stack;
+    Color4B m_tint = Color4B::white();
+    std::vector<Color4B> m_tintStack;
+
+    // What every beginFrame starts from: no statistics, the identity matrix, no tint, no
+    // scissor.
+    void resetFrameState();
 };
 
 }  // namespace engine

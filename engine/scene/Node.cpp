@@ -66,6 +66,22 @@ void Node::setRotation(float degrees) {
     markTransformDirty();
 }
 
+void Node::setOpacity(uint8_t opacity) {
+    m_opacity = opacity;
+}
+
+void Node::setTint(const Color4B& tint) {
+    m_tint = Color4B(tint.r, tint.g, tint.b, 255);
+}
+
+void Node::setZOrder(int zOrder) {
+    if (m_parent) {
+        m_parent->reorderChild(this, zOrder);
+    } else {
+        m_zOrder = zOrder;
+    }
+}
+
 // --- children ---
 
 std::vector<Node*> Node::retainedChildren() const {
@@ -179,9 +195,11 @@ void Node::removeAllChildrenWithCleanup(bool cleanup) {
 void Node::visit() {
     if (!m_visible) return;
     Renderer* renderer = Renderer::current();
+    const bool tinted = renderer && (m_opacity != 255 || m_tint != Color4B::white());
     if (renderer) {
         renderer->pushMatrix();
         renderer->multMatrix(nodeToParentTransform());
+        if (tinted) renderer->pushTint(Color4B(m_tint.r, m_tint.g, m_tint.b, m_opacity));
     }
     unsigned i = 0;
     if (m_children) {
@@ -196,6 +214,7 @@ void Node::visit() {
         for (; i < m_children->count(); ++i)
             static_cast<Node*>(m_children->objectAtIndex(i))->visit();
     }
+    if (tinted) renderer->popTint();
     if (renderer) renderer->popMatrix();
 }
 

@@ -19,7 +19,10 @@
 // children with z < 0 first, then the node, then the others.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/base/Array.h"
+#include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Selectors.h"
@@ -94,6 +97,16 @@ public:
     float getScaleY() const { return m_scaleY; }
     void setRotation(float degrees);
     float getRotation() const { return m_rotation; }
+    // Multiplies the alpha of everything the node and its children draw (255: opaque).
+    void setOpacity(uint8_t opacity);
+    uint8_t getOpacity() const { return m_opacity; }
+    // Multiplies the red, green and blue of everything the node and its children draw
+    // (white: unchanged); the alpha is ignored, opacity is its own.
+    void setTint(const Color4B& tint);
+    const Color4B& getTint() const { return m_tint; }
+    // Moves the node among its siblings (reorderChild); without a parent, the z it will
+    // be added with by addChild(child).
+    void setZOrder(int zOrder);
 
     // Between onEnter and onExit.
     bool getIsRunning() const { return m_running; }
@@ -163,6 +176,8 @@ protected:
     Size m_contentSize;
     float m_scaleX = 1, m_scaleY = 1;
     float m_rotation = 0;
+    uint8_t m_opacity = 255;
+    Color4B m_tint = Color4B::white();
     bool m_relativeAnchorPoint = true;
     bool m_visible = true;
     bool m_running = false;

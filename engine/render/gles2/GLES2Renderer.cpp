@@ -220,11 +220,7 @@ void GLES2Renderer::beginFrame(int pixelWidth, int pixelHeight, const Rect& view
                                const Size& pointSize, const Color4B& clear) {
     m_vertices.clear();
     m_batchTinted = false;
-    m_stats = FrameStats();
-    m_matrix = AffineTransform();
-    m_stack.clear();
-    m_scissorOn = false;
-    m_scissor = Rect();
+    resetFrameState();
     m_pixelWidth = pixelWidth > 0 ? pixelWidth : 1;
     m_pixelHeight = pixelHeight > 0 ? pixelHeight : 1;
     m_viewportX = int(viewport.getMinX());
@@ -246,7 +242,8 @@ void GLES2Renderer::endFrame() {
 }
 
 void GLES2Renderer::drawQuad(Texture2D* texture, const Point corners[4], const Point uvs[4],
-                             const Color4B& color) {
+                             const Color4B& quadColor) {
+    const Color4B color = tinted(quadColor);
     uint32_t name = m_whiteTexture;
     const Point* texCoords = uvs;
     Point mapped[4];

@@ -17,11 +17,7 @@ void NullRenderer::beginFrame(int pixelWidth, int pixelHeight, const Rect& viewp
     m_quads.clear();
     m_batches.clear();
     m_batchStart = 0;
-    m_stats = FrameStats();
-    m_matrix = AffineTransform();
-    m_stack.clear();
-    m_scissorOn = false;
-    m_scissor = Rect();
+    resetFrameState();
     m_clear = clear;
     m_viewport = viewport.size.width >= 1 && viewport.size.height >= 1
                      ? viewport
@@ -46,7 +42,7 @@ void NullRenderer::flush() {
 void NullRenderer::drawQuad(Texture2D* texture, const Point corners[4], const Point uvs[4],
                             const Color4B& color) {
     const bool batchOpen = m_batchStart < m_quads.size();
-    Quad quad{kWhiteTexture, {}, {}, color};
+    Quad quad{kWhiteTexture, {}, {}, tinted(color)};
     std::copy_n(uvs, 4, quad.uvs);
     Point white;
     if (texture) {

@@ -190,3 +190,43 @@ TEST_F(TzImageTest, TouchEnabledVisibleImageIsModalForWhatLiesBelow) {
 }
 
 }  // namespace
+
+namespace {
+
+// Rotation and scale turn the picture about its anchor; a stretched picture covers its
+// content size.
+TEST_F(TzImagePixelTest, RotatedScaledAndStretchedPictures) {
+    TzImage* image = TzImage::createImage(quadsPath.c_str());
+    ASSERT_NE(image, nullptr);
+    image->setAnchorPoint(Point(0.5f, 0.5f));
+    image->setPosition(200, 200);
+    ui()->addChild(image);
+    const Color4B black(0, 0, 0, 255);
+
+    image->setRotation(90);  // clockwise: 20 wide and 40 high about (200, 200)
+    step();
+    EXPECT_EQ(at(195, 215), kBlue);
+    EXPECT_EQ(at(205, 215), kRed);
+    EXPECT_EQ(at(205, 185), kGreen);
+    EXPECT_EQ(at(195, 185), kWhite);
+    EXPECT_EQ(at(215, 200), black);
+
+    image->setRotation(0);
+    image->setScaleX(2);  // 80 x 20
+    step();
+    EXPECT_EQ(at(165, 205), kRed);
+    EXPECT_EQ(at(235, 195), kWhite);
+    EXPECT_EQ(at(200, 215), black);
+
+    image->setScaleX(1);
+    image->setContentSize(Size(80, 40));
+    step();
+    EXPECT_EQ(at(165, 215), black);  // its own size, from the corner
+    image->setScaleToSize(true);
+    step();
+    EXPECT_EQ(at(165, 215), kRed);
+    EXPECT_EQ(at(235, 185), kWhite);
+    EXPECT_EQ(at(235, 215), kGreen);
+}
+
+}  // namespace

@@ -1,6 +1,8 @@
 #include "ui/Game/src/TzNode.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -407,6 +409,82 @@ TEST_F(TzNodePixelTest, BackgroundColourFillsTheContentRectangleUnlessTransparen
         EXPECT_EQ(px[0], p.red ? 255 : 0) << p.x << "," << p.y;
         EXPECT_EQ(px[1], 0) << p.x << "," << p.y;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Opacity and tint multiply what a node and its children draw: a half-opaque window over a
+// colour shows the colour through the window and through its content.
+TEST_F(TzNodePixelTest, OpacityAndTintReachTheChildren) {
+    using engine::Color4B;
+    auto box = [](const Rect& r, Color4B colour) {
+        TzNode* node = TzNode::node();
+        node->setContentSize(r.size);
+        node->setPosition(r.origin);
+        node->setBackgroundColor(colour);
+        return node;
+    };
+    ui()->addChild(box(Rect(0, 0, 800, 480), Color4B(0, 0, 255, 255)));
+    TzNode* window = box(Rect(100, 100, 200, 100), Color4B(255, 255, 255, 255));
+    window->addChild(box(Rect(10, 10, 20, 20), Color4B(255, 0, 0, 255)));
+    ui()->addChild(window);
+    auto near = [](Color4B a, Color4B b) {
+        return std::abs(a.r - b.r) <= 2 && std::abs(a.g - b.g) <= 2 && std::abs(a.b - b.b) <= 2;
+    };
+    const struct {
+        uint8_t opacity;
+        Color4B tint, window, content;
+    } cases[] = {
+        {255, Color4B(255, 255, 255, 255), Color4B(255, 255, 255, 255), Color4B(255, 0, 0, 255)},
+        // Half white over blue, then half red over that.
+        {128, Color4B(255, 255, 255, 255), Color4B(128, 128, 255, 255), Color4B(191, 64, 128, 255)},
+        {0, Color4B(255, 255, 255, 255), Color4B(0, 0, 255, 255), Color4B(0, 0, 255, 255)},
+        {255, Color4B(0, 255, 0, 7), Color4B(0, 255, 0, 255), Color4B(0, 0, 0, 255)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("opacity " + std::to_string(c.opacity));
+        window->setOpacity(c.opacity);
+        window->setTint(c.tint);
+        EXPECT_EQ(window->getTint().a, 255);  // the tint's alpha is no opacity
+        step();
+        EXPECT_PRED2(near, at(250, 150), c.window);
+        EXPECT_PRED2(near, at(120, 120), c.content);
+        EXPECT_EQ(at(50, 50), Color4B(0, 0, 255, 255));  // beside the window: untouched
+    }
+    const struct {
+        float given;
+        int kept;
+    } clamps[] = {{-5, 0}, {0.4f, 0}, {127.6f, 128}, {300, 255}, {NAN, 0}, {INFINITY, 255}};
+    for (const auto& c : clamps) {
+        window->setOpacityFromScript(c.given);
+        EXPECT_EQ(window->getOpacity(), c.kept) << c.given;
+    }
+}
+
+TEST_F(TzNodeTest, ZOrderMovesANodeAmongItsSiblings) {
+    TzNode* parent = TzNode::node();
+    ui()->addChild(parent);
+    TzNode *a = TzNode::node(), *b = TzNode::node(), *c = TzNode::node();
+    parent->addChild(a);
+    parent->addChild(b);
+    c->setZOrder(-1);  // not yet added: the z it is added with
+    parent->addChild(c);
+    auto order = [&] {
+        std::string out;
+        for (unsigned i = 0; i < parent->getChildren()->count(); ++i) {
+            auto* child = parent->getChildren()->objectAtIndex(i);
+            out += child == a ? "a" : child == b ? "b" : "c";
+        }
+        return out;
+    };
+    EXPECT_EQ(order(), "cab");
+    a->setZOrder(5);
+    EXPECT_EQ(order(), "cba");
+    EXPECT_EQ(a->getZOrder(), 5);
+    c->setZOrder(5);
+    EXPECT_EQ(order(), "bac");
 }
 
 }  // namespace

@@ -78,7 +78,7 @@ bool TzImage::setImage(const char* path, const engine::Rect& rect) {
     m_pTile->setTexture(texture);
     m_pTile->setTextureRect(pixels);
     m_pTile->setPosition(engine::Point(0, 0));
-    m_pTile->setSize(pixels.size);
+    m_tPictureSize = rect.size;
     setContentSize(rect.size);
     return true;
 }
@@ -102,7 +102,10 @@ unsigned TzImage::getTransform() const {
 void TzImage::draw() {
     TzNode::draw();
     if (!m_pTile) return;
+    const engine::Size& shown = m_bScaleToSize ? getContentSize() : m_tPictureSize;
+    const float scale = engine::Director::shared().getContentScaleFactor();
     m_pTile->setPosition(engine::Point(0, 0));
+    m_pTile->setSize(engine::Size(shown.width * scale, shown.height * scale));
     m_pTile->draw();
 }
 

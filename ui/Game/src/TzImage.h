@@ -54,6 +54,10 @@ class TzImage : public TzNode {
     void setTransform(unsigned transform);
     // 0 without a picture.
     unsigned getTransform() const;
+    // On: the picture is stretched over the content size (setContentSize); off (the
+    // default): it is drawn at its own size from the bottom-left corner.
+    void setScaleToSize(bool stretch) { m_bScaleToSize = stretch; }
+    bool getScaleToSize() const { return m_bScaleToSize; }
 
     void draw() override;
 
@@ -67,7 +71,9 @@ private:
     void dropTile();
     void swallow(engine::TouchSet* touches);
 
-    TzTile* m_pTile = nullptr;  // owned
+    TzTile* m_pTile = nullptr;    // owned
+    engine::Size m_tPictureSize;  // points, of the shown rectangle
+    bool m_bScaleToSize = false;
 };
 
 }  // namespace TzEngine

@@ -1,5 +1,6 @@
 #include "ui/Game/src/TzNode.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -162,6 +163,16 @@ void TzNode::removeChildByTag(int tag, bool cleanup) {
 
 TzNode* TzNode::getChildByTag(int tag) {
     return dynamic_cast<TzNode*>(engine::Layer::getChildByTag(tag));
+}
+
+void TzNode::setOpacityFromScript(float opacity) {
+    // NaN fails both tests and stays 0.
+    float clamped = 0;
+    if (opacity >= 255)
+        clamped = 255;
+    else if (opacity > 0)
+        clamped = opacity;
+    setOpacity(uint8_t(std::lround(clamped)));
 }
 
 bool TzNode::isKindOfClass(const TzRuntimeClass* record) const {

@@ -99,6 +99,9 @@ public:
     // Null when no child has the tag or the child is not a toolkit node.
     virtual TzNode* getChildByTag(int tag);
 
+    // Opacity as scripts give it: any number, rounded and clamped to 0..255 (NaN: 0).
+    void setOpacityFromScript(float opacity);
+
     // Walks the base-record links from getRuntimeClass(); true when `record` is met.
     bool isKindOfClass(const TzRuntimeClass* record) const;
 
