@@ -6,6 +6,7 @@
 #include "core/TzDraw.h"
 #include "engine/base/CallOut.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Texture2D.h"
 
 namespace TzEngine {
 
@@ -96,7 +97,8 @@ engine::Rect TzAnimation::regionRect(const TzAnimationFrame* frame) const {
 }
 
 engine::Rect TzAnimation::toOwnerPoints(const engine::Rect& r) const {
-    const float scale = TzDraw::contentScale();
+    // The frames of an animation come from one sheet, of one density.
+    const float scale = m_frames.empty() ? 1 : m_frames.front()->getTexture()->scale();
     return engine::Rect(m_position.x + r.origin.x / scale, m_position.y + r.origin.y / scale,
                         r.size.width / scale, r.size.height / scale);
 }

@@ -10,8 +10,8 @@
 // Geometry: the position (setPosition, points of the owner's space) is where the frame's
 // anchor sits. The anchor is a point of the untrimmed frame picture, in pixels from its
 // top-left corner, y down, chosen by the animation factory (the default or the alternative
-// anchor of the animation's data). Frame pixels become points through the director's
-// content scale factor.
+// anchor of the animation's data). Frame pixels become points through the sheet texture's
+// own scale.
 //
 // Timing: speed is in frames per second (callers pass 7, 12, 20); each frame is shown for
 // 1 / speed seconds; a speed <= 0 holds the current frame. The repeat count is how many

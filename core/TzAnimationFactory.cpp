@@ -7,10 +7,12 @@
 
 #include "core/TzAnimation.h"
 #include "core/TzAnimationFrame.h"
+#include "core/TzDraw.h"
 #include "core/TzJson.h"
 #include "core/TzPath.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/LogOnce.h"
+#include "engine/render/PictureVariants.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 
@@ -90,23 +92,31 @@ const TzAnimationFactory::GroupData* TzAnimationFactory::group(int groupId) {
 const TzAnimationFactory::Sheet* TzAnimationFactory::sheet(const std::string& relativePath) {
     auto found = m_sheets.find(relativePath);
     if (found != m_sheets.end()) return &found->second;
+    // A sheet exported for denser screens sits beside the plain one ("fx@2x.json", naming its
+    // own image); its rectangles are in that image's pixels.
+    engine::PictureFile chosen;
+    const bool variant = engine::choosePictureFile(
+        relativePath, TzDraw::contentScale(), chosen, [](const std::string& candidate) {
+            return TzPath::getResourceFile(nullptr, candidate.c_str()) != nullptr;
+        });
+    const std::string& sheetFile = variant ? chosen.path : relativePath;
     Json::Value parsed;
-    if (!readJson(relativePath, parsed)) return nullptr;
+    if (!readJson(sheetFile, parsed)) return nullptr;
     const TzJson root(parsed);
-    const char* file = relativePath.c_str();
+    const char* file = sheetFile.c_str();
 
     Sheet result;
     const std::string image = root["meta"]["image"].string();
-    ENGINE_FAIL_COND_V_ONCE(image.empty(), nullptr, relativePath,
-                            "sprite sheet %s has no meta.image", file);
+    ENGINE_FAIL_COND_V_ONCE(image.empty(), nullptr, sheetFile, "sprite sheet %s has no meta.image",
+                            file);
     // Sheet tools write the image name relative to the sheet's own folder.
-    const char* imagePath = TzPath::getResourceFile(folderOf(relativePath).c_str(), image.c_str());
-    ENGINE_FAIL_COND_V_ONCE(!imagePath, nullptr, relativePath,
-                            "sprite sheet %s: image %s not found", file, image.c_str());
+    const char* imagePath = TzPath::getResourceFile(folderOf(sheetFile).c_str(), image.c_str());
+    ENGINE_FAIL_COND_V_ONCE(!imagePath, nullptr, sheetFile, "sprite sheet %s: image %s not found",
+                            file, image.c_str());
     result.imagePath = imagePath;
 
     const TzJson frames = root["frames"];
-    ENGINE_FAIL_COND_V_ONCE(!frames.isObject() && !frames.isArray(), nullptr, relativePath,
+    ENGINE_FAIL_COND_V_ONCE(!frames.isObject() && !frames.isArray(), nullptr, sheetFile,
                             "sprite sheet %s has no frames", file);
     const bool hash = frames.isObject();
     const std::vector<std::string> names = frames.memberNames();
@@ -114,11 +124,11 @@ const TzAnimationFactory::Sheet* TzAnimationFactory::sheet(const std::string& re
         const TzJson entry = hash ? frames[names[i]] : frames.at(i);
         const std::string name = hash ? names[i] : entry["filename"].string();
         const TzJson f = entry["frame"];
-        ENGINE_FAIL_COND_V_ONCE(name.empty() || !f.isObject(), nullptr, relativePath,
+        ENGINE_FAIL_COND_V_ONCE(name.empty() || !f.isObject(), nullptr, sheetFile,
                                 "sprite sheet %s: frame %u has no name or rectangle", file, i);
         // Rotated regions would need their own texture coordinates; sheets are exported
         // without rotation (docs/formats.md).
-        ENGINE_FAIL_COND_V_ONCE(entry["rotated"].boolean(), nullptr, relativePath,
+        ENGINE_FAIL_COND_V_ONCE(entry["rotated"].boolean(), nullptr, sheetFile,
                                 "sprite sheet %s: frame %s is rotated; export without rotation",
                                 file, name.c_str());
         SheetFrame sf;
@@ -145,7 +155,8 @@ TzAnimationFrame* TzAnimationFactory::frame(const std::string& sheetPath, const 
     auto found = s->frames.find(name);
     ENGINE_FAIL_COND_V_ONCE(found == s->frames.end(), nullptr, key,
                             "sprite sheet %s has no frame %s", sheetPath.c_str(), name.c_str());
-    engine::Texture2D* texture = engine::TextureCache::shared().addImage(s->imagePath);
+    // The very image the sheet names: its rectangles fit no other variant.
+    engine::Texture2D* texture = engine::TextureCache::shared().addImageFile(s->imagePath);
     ENGINE_FAIL_COND_V_ONCE(!texture, nullptr, s->imagePath, "cannot load sprite sheet image %s",
                             s->imagePath.c_str());
     const SheetFrame& sf = found->second;
@@ -185,9 +196,13 @@ TzAnimation* TzAnimationFactory::generateAnimationFormPlist(int groupId, int ind
 
     const engine::Size& source = frames.front()->getSourceSize();
     engine::Point defaultAnchor(source.width / 2, source.height / 2);
-    readPair(setting("anchor"), defaultAnchor.x, defaultAnchor.y);
+    // The group's anchors are points (pixels of a 1x sheet); the sheet's pixels may be denser.
+    const float t = frames.front()->getTexture()->scale();
+    if (readPair(setting("anchor"), defaultAnchor.x, defaultAnchor.y))
+        defaultAnchor = engine::Point(defaultAnchor.x * t, defaultAnchor.y * t);
     engine::Point alternativeAnchor = defaultAnchor;
-    readPair(setting("altAnchor"), alternativeAnchor.x, alternativeAnchor.y);
+    if (readPair(setting("altAnchor"), alternativeAnchor.x, alternativeAnchor.y))
+        alternativeAnchor = engine::Point(alternativeAnchor.x * t, alternativeAnchor.y * t);
 
     TzAnimation* animation =
         TzAnimation::create(frames, anchor == 1 ? alternativeAnchor : defaultAnchor,
@@ -213,9 +228,7 @@ void TzAnimationFactory::removeUnused() {
         f->release();
         it = m_frames.erase(it);
         // Only the texture cache and our guard hold it: no frame or widget draws it.
-        if (texture->retainCount() == 2 &&
-            engine::TextureCache::shared().textureForKey(texture->sourcePath()) == texture)
-            engine::TextureCache::shared().removeTexture(texture);
+        if (texture->retainCount() == 2) engine::TextureCache::shared().removeTexture(texture);
         texture->release();
     }
     m_sheets.clear();

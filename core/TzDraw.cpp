@@ -31,10 +31,9 @@ void TzDraw::drawTextureAtPoint(engine::Texture2D* texture, const engine::Point&
                                 const engine::Color4B& colour, int flag) {
     Renderer* renderer = Renderer::current();
     if (!renderer || !texture) return;
-    const float scale = contentScale();
-    const float w = float(texture->pixelsWide()), h = float(texture->pixelsHigh());
-    renderer->drawTexture(texture, engine::Rect(point.x, point.y, w / scale, h / scale),
-                          engine::Rect(0, 0, w, h), colour,
+    const engine::Size size = texture->contentSize();
+    renderer->drawTexture(texture, engine::Rect(point, size),
+                          engine::Rect(engine::Point(), texture->contentSizeInPixels()), colour,
                           (flag & kTzDrawTextureFlipHorizontal) != 0,
                           (flag & kTzDrawTextureFlipVertical) != 0);
 }

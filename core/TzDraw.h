@@ -34,7 +34,7 @@ public:
     static void drawLine(const engine::Point& from, const engine::Point& to,
                          const engine::Color4B& colour, float width);
     // Draws the whole texture with its bottom-left corner at `point` (points), at its size in
-    // points (pixels / the director's content scale factor), each texel multiplied by
+    // points (pixels / the texture's own scale), each texel multiplied by
     // `colour`. `flag` is a combination of TzDrawTextureFlag. A null texture draws nothing.
     static void drawTextureAtPoint(engine::Texture2D* texture, const engine::Point& point,
                                    const engine::Color4B& colour, int flag = kTzDrawTextureNormal);

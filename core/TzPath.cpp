@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <vector>
 
+#include "engine/render/PictureVariants.h"
+
 namespace TzEngine {
 namespace {
 
@@ -132,7 +134,11 @@ const char* TzPath::lookUp(const char* dir, const std::string& relativePath) {
     for (const std::string* root : {&m_uncompressPath, &m_dataPath}) {
         if (root->empty()) continue;
         std::string path = joinRoot(*root, cleaned);
-        if (isRegularFile(path)) return m_returned.insert(std::move(path)).first->c_str();
+        // A picture may be there only as its denser variants ("logo@2x.png"); the texture
+        // cache, given the plain name, loads one of them.
+        engine::PictureFile variant;
+        if (isRegularFile(path) || engine::choosePictureFile(path, 1, variant, isRegularFile))
+            return m_returned.insert(std::move(path)).first->c_str();
     }
     return nullptr;
 }

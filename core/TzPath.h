@@ -53,10 +53,11 @@ public:
     static void setFullName(bool fullName);
     static bool getFullName();
 
-    // Full path of an existing resource file, or null when none of the roots holds one.
-    // `dir`, when not null, is an extra relative folder put before relativePath (same
-    // confinement rules apply to the joined path). The returned text is owned by TzPath and
-    // stays valid until purgeSingleton(); copy it into a TzString to keep it longer.
+    // Full path of an existing resource file, or null when none of the roots holds one. A
+    // picture held only as its denser variants ("name@2x.png", engine/render/PictureVariants.h)
+    // is found under its plain name. `dir`, when not null, is an extra relative folder put before
+    // relativePath (same confinement rules apply to the joined path). The returned text is owned by
+    // TzPath and stays valid until purgeSingleton(); copy it into a TzString to keep it longer.
     static const char* getResourceFile(const char* dir, const char* relativePath);
     // Same, for a relative path held in a TzString (an embedded NUL byte does not resolve).
     static const char* getResourceFile(const char* dir, const TzString& relativePath);

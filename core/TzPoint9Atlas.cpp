@@ -99,23 +99,27 @@ bool TzPoint9Atlas::initWithFile(const char* imagePath, const char* descriptionP
     engine::Texture2D* texture = engine::TextureCache::shared().addImage(imagePath);
     ENGINE_FAIL_COND_V_ONCE(!texture, false, imagePath, "nine-patch: cannot load image %s",
                             imagePath);
+    // The insets in the pixels of the variant the cache chose.
+    const float t = texture->scale();
+    const int left = int(description.left * t), top = int(description.top * t);
+    const int right = int(description.right * t), bottom = int(description.bottom * t);
     ENGINE_FAIL_COND_V_ONCE(
-        description.left + description.right > texture->pixelsWide() ||
-            description.top + description.bottom > texture->pixelsHigh(),
-        false, descriptionPath, "nine-patch: insets of %s do not fit the %d x %d image %s",
-        descriptionPath, texture->pixelsWide(), texture->pixelsHigh(), imagePath);
+        left + right > texture->pixelsWide() || top + bottom > texture->pixelsHigh(), false,
+        descriptionPath, "nine-patch: insets of %s do not fit the %g x %g points of image %s",
+        descriptionPath, double(texture->contentSize().width),
+        double(texture->contentSize().height), imagePath);
     engine::Image centre;
     if (description.center == kCenterTile) {
         engine::Image image;
-        ENGINE_FAIL_COND_V_ONCE(!image.initWithFile(imagePath), false, imagePath,
-                                "nine-patch: cannot read %s", imagePath);
-        const int w = image.width() - description.left - description.right;
-        const int h = image.height() - description.top - description.bottom;
+        const std::string& file = texture->sourcePath();
+        ENGINE_FAIL_COND_V_ONCE(!image.initWithFile(file), false, file,
+                                "nine-patch: cannot read %s", file.c_str());
+        const int w = image.width() - left - right;
+        const int h = image.height() - top - bottom;
         if (w > 0 && h > 0) {
             centre = engine::Image(w, h);
             for (int y = 0; y < h; ++y)
-                std::copy_n(image.pixelAt(description.left, description.top + y), size_t(w) * 4,
-                            centre.pixelAt(0, y));
+                std::copy_n(image.pixelAt(left, top + y), size_t(w) * 4, centre.pixelAt(0, y));
         }
     }
     engine::assignRetained(m_texture, texture);
@@ -151,22 +155,27 @@ void TzPoint9Atlas::layout() {
     if (!m_texture || m_rect.size.width <= 0 || m_rect.size.height <= 0) return;
     const Description& d = m_description;
     const float iw = float(m_texture->pixelsWide()), ih = float(m_texture->pixelsHigh());
+    // Insets are points: t texture pixels each in the source, s pixels in the frame; a
+    // texture pixel covers r frame pixels.
+    const float t = m_texture->scale(), s = TzDraw::contentScale(), r = s / t;
+    const float left = std::floor(d.left * t), top = std::floor(d.top * t);
+    const float right = std::floor(d.right * t), bottom = std::floor(d.bottom * t);
 
     // Source columns left to right, rows top to bottom (texture y down).
-    const float srcX[3] = {0, float(d.left), iw - d.right};
-    const float srcW[3] = {float(d.left), iw - d.left - d.right, float(d.right)};
-    const float srcY[3] = {0, float(d.top), ih - d.bottom};
-    const float srcH[3] = {float(d.top), ih - d.top - d.bottom, float(d.bottom)};
+    const float srcX[3] = {0, left, iw - right};
+    const float srcW[3] = {left, iw - left - right, right};
+    const float srcY[3] = {0, top, ih - bottom};
+    const float srcH[3] = {top, ih - top - bottom, bottom};
 
     // Destination columns left to right, rows top to bottom (so they pair with the source
     // rows), placed downward from the rectangle's top edge in y-up space.
     float dstW[3], dstH[3];
-    splitSpan(m_rect.size.width, float(d.left), float(d.right), dstW);
-    splitSpan(m_rect.size.height, float(d.top), float(d.bottom), dstH);
+    splitSpan(m_rect.size.width, left * r, right * r, dstW);
+    splitSpan(m_rect.size.height, top * r, bottom * r, dstH);
     const float dstX[3] = {m_rect.origin.x, m_rect.origin.x + dstW[0],
                            m_rect.origin.x + dstW[0] + dstW[1]};
-    const float top = m_rect.origin.y;
-    const float dstTop[3] = {top, top - dstH[0], top - dstH[0] - dstH[1]};
+    const float edge = m_rect.origin.y;
+    const float dstTop[3] = {edge, edge - dstH[0], edge - dstH[0] - dstH[1]};
 
     std::vector<Piece> tiles;
     for (int row = 0; row < 3; ++row) {
@@ -185,8 +194,8 @@ void TzPoint9Atlas::layout() {
             // source is cropped the same amount so the texels keep their size). Too many
             // copies: tiles of several copies each, from a texture of the centre repeated.
             engine::Texture2D* texture = m_texture;
-            const int copiesX = int(std::ceil(dstW[col] / srcW[col]));
-            const int copiesY = int(std::ceil(dstH[row] / srcH[row]));
+            const int copiesX = int(std::ceil(dstW[col] / (srcW[col] * r)));
+            const int copiesY = int(std::ceil(dstH[row] / (srcH[row] * r)));
             const int perTileX = (copiesX + kMaxTilesPerAxis - 1) / kMaxTilesPerAxis;
             const int perTileY = (copiesY + kMaxTilesPerAxis - 1) / kMaxTilesPerAxis;
             if (perTileX * perTileY > 1 && !m_centre.empty()) {
@@ -195,12 +204,13 @@ void TzPoint9Atlas::layout() {
                     source = engine::Rect(0, 0, srcW[col] * perTileX, srcH[row] * perTileY);
                 }
             }
-            for (float y = 0; y < dstH[row]; y += source.size.height) {
-                const float h = std::min(source.size.height, dstH[row] - y);
-                for (float x = 0; x < dstW[col]; x += source.size.width) {
-                    const float w = std::min(source.size.width, dstW[col] - x);
+            const float stepW = source.size.width * r, stepH = source.size.height * r;
+            for (float y = 0; y < dstH[row]; y += stepH) {
+                const float h = std::min(stepH, dstH[row] - y);
+                for (float x = 0; x < dstW[col]; x += stepW) {
+                    const float w = std::min(stepW, dstW[col] - x);
                     tiles.push_back({engine::Rect(dstX[col] + x, dstTop[row] - y - h, w, h),
-                                     engine::Rect(source.origin.x, source.origin.y, w, h),
+                                     engine::Rect(source.origin.x, source.origin.y, w / r, h / r),
                                      texture});
                 }
             }

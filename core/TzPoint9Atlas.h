@@ -5,8 +5,12 @@
 // corners at any size. The insets and the centre mode come from a small description file;
 // its format is in docs/formats.md ("Nine-patch descriptions"):
 //
-//     insets 12 10 12 10     # left top right bottom, image pixels
+//     insets 12 10 12 10     # left top right bottom, points (pixels of the 1x image)
 //     center stretch         # optional: stretch (default), tile or none
+//
+// One description serves every variant of the image ("skin.png", "skin@2x.png"): the
+// insets are in points, so they cut a 2x image at twice their numbers, and the corners
+// are drawn at their size in points on any screen.
 //
 // Units: pixels. setRect takes the frame's rectangle in the owner's pixel space as
 // (left, top, width, height) with y up, that is the frame covers x .. x + width and

@@ -35,6 +35,8 @@ bool TzTexture2D::initWithString(const char* text, const char* fontName, float f
                        "TzTexture2D: cannot render text with font '%s'", fontName);
     engine::Texture2D* texture = engine::Texture2D::createWithImage(rendered.image);
     ENGINE_FAIL_COND_V(!texture, false, "TzTexture2D: cannot upload the text texture");
+    // Font sizes are given in pixels of the screen's density.
+    texture->setScale(TzDraw::contentScale());
     engine::assignRetained(m_texture, texture);
 
     m_nodes.clear();
@@ -58,8 +60,7 @@ int TzTexture2D::getPixelsHigh() const {
 }
 
 engine::Size TzTexture2D::getContentSize() const {
-    const float scale = TzDraw::contentScale();
-    return engine::Size(getPixelsWide() / scale, getPixelsHigh() / scale);
+    return m_texture ? m_texture->contentSize() : engine::Size();
 }
 
 engine::Texture2D* TzTexture2D::emptyTexture() {

@@ -26,8 +26,10 @@ engine::Rect TzTile::sourceRect() const {
 }
 
 engine::Rect TzTile::getFrameRect() const {
-    const engine::Size size = (m_size.width > 0 && m_size.height > 0) ? m_size : sourceRect().size;
-    return engine::Rect(m_position, size);
+    if (m_size.width > 0 && m_size.height > 0) return engine::Rect(m_position, m_size);
+    const engine::Size source = sourceRect().size;
+    const float k = m_texture ? TzDraw::contentScale() / m_texture->scale() : 1;
+    return engine::Rect(m_position, engine::Size(source.width * k, source.height * k));
 }
 
 void TzTile::draw() {

@@ -46,7 +46,8 @@ public:
     const engine::Rect& getTextureRect() const { return m_textureRect; }
 
     // Size of the drawn quad in pixels; the texture rectangle is stretched to it. An empty
-    // size (the default) means the texture rectangle's size.
+    // size (the default) means the texture rectangle's size in points, in pixels (texture
+    // pixels times the content scale factor over the texture's own scale).
     void setSize(const engine::Size& pixels) { m_size = pixels; }
     // Bottom-left corner of the quad, pixels of the owner's space.
     void setPosition(const engine::Point& pixels) { m_position = pixels; }

@@ -54,15 +54,14 @@ void NunNode::setImgPath(const char* path) {
     engine::Texture2D* texture = loadStrip(path);
     if (!texture) return;
     const float f = engine::Director::shared().getContentScaleFactor();
-    const int stripWidth = int(texture->pixelsWide() / f);
-    const float stripHeight = texture->pixelsHigh() / f;
-    const int w = stripWidth / 12;
+    const engine::Size strip = texture->contentSize();
+    const int w = int(strip.width) / 12;
     m_nPer = int(w * f);
     // Characters "1".."9", "0", ",", "/": the strip's order.
     static const char kChars[12] = {'1', '2', '3', '4', '5', '6', '7', '8', '9', '0', ',', '/'};
     for (int i = 0; i < 12; ++i) {
-        const engine::Rect source(w * i * f, 0, w * f, stripHeight * f);
-        m_glyphs[kChars[i]] = makePictureTile(texture, source);
+        m_glyphs[kChars[i]] =
+            makePictureTile(texture, engine::Rect(float(w * i), 0, float(w), strip.height));
     }
 }
 
@@ -80,14 +79,15 @@ void NunNode::bulid() {
     if (!texture) return;
     const float f = engine::Director::shared().getContentScaleFactor();
     const int count = m_strDictionary.length();
-    const int w = int(texture->pixelsWide() / f) / count;
-    const float stripHeight = texture->pixelsHigh() / f;
-    m_nPer = w;
+    const engine::Size strip = texture->contentSize();
+    const int w = int(strip.width) / count;
+    // Glyphs are placed in pixels: on a dense screen a glyph is w points, w x f pixels, wide.
+    m_nPer = int(w * f);
     for (int i = 0; i < count; ++i) {
         const char c = m_strDictionary[i];
         if (m_glyphs.count(c)) continue;  // a repeated character keeps its first glyph
         m_glyphs[c] =
-            makePictureTile(texture, engine::Rect(float(i * w), 0, float(w), stripHeight));
+            makePictureTile(texture, engine::Rect(float(i * w), 0, float(w), strip.height));
     }
 }
 

@@ -63,20 +63,16 @@ void TimeNode::setImgInfo(const char* path, int count) {
     if (!resolved) return;
     engine::Texture2D* texture = engine::TextureCache::shared().addImage(resolved->getData());
     if (!texture) return;
-    texture->setAntiAlias(true);
     const float f = engine::Director::shared().getContentScaleFactor();
-    const int w = int(texture->pixelsWide() / f) / count;
-    const float stripHeight = texture->pixelsHigh() / f;
-    m_nPer = w;
+    const engine::Size strip = texture->contentSize();
+    const int w = int(strip.width) / count;
+    const float stripHeight = strip.height;
+    // Glyphs are placed in pixels: on a dense screen a glyph is w points, w x f pixels, wide.
+    m_nPer = int(w * f);
     static const char kChars[12] = {'1', '2', '3', '4', '5', '6', '7', '8', '9', '0', ':', '/'};
     for (int i = 0; i < count && i < 12; ++i) {
-        const engine::Rect source(float(i * w), 0, float(w), stripHeight);
-        TzTile* tile = new TzTile();
-        tile->setTexture(texture);
-        tile->setTextureRect(source);
-        tile->setPosition(engine::Point(0, 0));
-        tile->setSize(source.size);
-        m_glyphs[kChars[i]] = tile;
+        m_glyphs[kChars[i]] =
+            makePictureTile(texture, engine::Rect(float(i * w), 0, float(w), stripHeight));
     }
     setContentSize(engine::Size(float(m_strText.length() * w), stripHeight));
 }

@@ -1,4 +1,7 @@
-// A GPU texture. Sizes are in pixels; callers divide by the content scale factor for points.
+// A GPU texture. Sizes are in pixels. The texture knows its own density, scale(): the
+// pixels its art has per point (1 for a plain picture file, 2 for "name@2x.png", whatever its
+// maker set for drawn text), so its size in points is its pixels divided by that, whatever
+// the screen's content scale factor.
 // Its backend object is made, filtered and deleted through Renderer::current(); with no
 // renderer, nothing uploads.
 //
@@ -32,6 +35,13 @@ public:
     int pixelsWide() const { return m_width; }
     int pixelsHigh() const { return m_height; }
     Size contentSizeInPixels() const { return Size(float(m_width), float(m_height)); }
+    // Pixels per point of the art; positive (1 unless set).
+    float scale() const { return m_scale; }
+    void setScale(float scale) {
+        if (scale > 0) m_scale = scale;
+    }
+    // Points: pixels / scale().
+    Size contentSize() const { return Size(m_width / m_scale, m_height / m_scale); }
     const std::string& sourcePath() const { return m_sourcePath; }
 
     // Linear (anti-aliased, the default) or nearest sampling.
@@ -70,6 +80,7 @@ private:
     TextureAtlas::Region m_region;  // page 0: a texture of its own
     Point m_uvScale{1, 1}, m_uvOffset{0, 0};
     int m_width = 0, m_height = 0;
+    float m_scale = 1;
     bool m_antiAlias = true;
     std::string m_sourcePath;  // empty for textures made from pixels
     Image m_keptImage;         // CPU copy for textures made from pixels or in the atlas

@@ -9,17 +9,34 @@ TextureCache& TextureCache::shared() {
     return cache;
 }
 
+PictureFile TextureCache::chooseFile(const std::string& path) const {
+    PictureFile file;
+    if (!choosePictureFile(path, m_contentScale, file)) file = PictureFile{path, 1};
+    return file;
+}
+
 Texture2D* TextureCache::addImage(const std::string& path) {
-    if (Texture2D* cached = textureForKey(path)) return cached;
-    Texture2D* texture = Texture2D::createWithFile(path);
+    return load(chooseFile(path));
+}
+
+Texture2D* TextureCache::addImageFile(const std::string& path) {
+    const std::vector<PictureFile> variants = pictureVariants(path);
+    return load(variants.size() == 1 ? variants.front() : PictureFile{path, 1});
+}
+
+Texture2D* TextureCache::load(const PictureFile& file) {
+    auto it = m_textures.find(file.path);
+    if (it != m_textures.end()) return it->second;
+    Texture2D* texture = Texture2D::createWithFile(file.path);
     if (!texture) return nullptr;
+    texture->setScale(file.scale);
     texture->retain();
-    m_textures[path] = texture;
+    m_textures[file.path] = texture;
     return texture;
 }
 
 Texture2D* TextureCache::textureForKey(const std::string& path) const {
-    auto it = m_textures.find(path);
+    auto it = m_textures.find(chooseFile(path).path);
     return it == m_textures.end() ? nullptr : it->second;
 }
 
@@ -36,7 +53,7 @@ void TextureCache::removeTexture(Texture2D* texture) {
 }
 
 void TextureCache::removeTextureForKey(const std::string& path) {
-    auto it = m_textures.find(path);
+    auto it = m_textures.find(chooseFile(path).path);
     if (it == m_textures.end()) return;
     it->second->release();
     m_textures.erase(it);

@@ -13,6 +13,7 @@
 #include "engine/input/KeypadDispatcher.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/View.h"
 
@@ -48,6 +49,7 @@ void Director::setContentScaleFactor(float scale) {
     ENGINE_FAIL_COND(!(scale > 0), "Director: content scale factor must be positive, got %g",
                      scale);
     m_contentScale = scale;
+    TextureCache::shared().setContentScale(scale);
 }
 
 Point Director::convertToGL(const Point& viewPoint) const {
@@ -269,6 +271,7 @@ void Director::reset() {
     m_lastMainLoopMicros = -1;
     m_paused = false;
     m_contentScale = 1;
+    TextureCache::shared().setContentScale(1);
     m_animationInterval = 1.0 / ENGINE_DEFAULT_FPS;
     m_lifecycleListener = nullptr;
 }

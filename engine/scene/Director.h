@@ -58,7 +58,8 @@ public:
 
     Size getWinSize() const;
     Size getWinSizeInPixels() const;
-    // Pixels per point for textures and sprites; 1 by default.
+    // Pixels per point of the screen; 1 by default. The texture cache chooses the pictures'
+    // variants for it (TextureCache.h).
     void setContentScaleFactor(float scale);
     float getContentScaleFactor() const { return m_contentScale; }
 

@@ -4,7 +4,6 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
-#include "engine/scene/Director.h"
 
 namespace engine {
 
@@ -54,7 +53,7 @@ void Sprite::setTexture(Texture2D* texture) {
 
 void Sprite::setTextureRect(const Rect& rectInPixels) {
     m_rect = rectInPixels;
-    const float scale = Director::shared().getContentScaleFactor();
+    const float scale = m_texture ? m_texture->scale() : 1;
     Node::setContentSize(Size(rectInPixels.size.width / scale, rectInPixels.size.height / scale));
 }
 

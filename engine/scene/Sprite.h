@@ -1,6 +1,6 @@
 // A node that draws one textured quad: a rectangle of a texture (pixels, origin top-left,
 // y down), tinted, optionally flipped. Its content size is the rectangle in points
-// (pixels / the director's content scale factor). Anchor (0.5, 0.5), relatively anchored:
+// (pixels / the texture's own scale). Anchor (0.5, 0.5), relatively anchored:
 // the centre sits at the position. The sprite retains its texture.
 #pragma once
 

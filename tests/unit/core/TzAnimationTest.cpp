@@ -301,9 +301,12 @@ TEST_F(TzAnimationTest, AlternativeRectCoversFramesOfDifferentSizes) {
     EXPECT_EQ(mixed->getAlternativeRect(), Rect(6, 0, 16, 16));
     mixed->setCurrentFrameIndex(1);
     EXPECT_EQ(mixed->getFrameRect(), Rect(6, 0, 16, 16));
-    // Points: the same picture at a content scale of 2 is half as large.
+    // Points follow the sheet's own density, not the screen's: a 2x sheet is half as large.
     engine::Director::shared().setContentScaleFactor(2);
+    EXPECT_EQ(mixed->getFrameRect(), Rect(6, 0, 16, 16));
+    mixed->getFrames().front()->getTexture()->setScale(2);
     EXPECT_EQ(mixed->getFrameRect(), Rect(8, 0, 8, 8));
+    mixed->getFrames().front()->getTexture()->setScale(1);
 }
 
 TEST_F(TzAnimationPixelTest, DrawsTheCurrentFrameAtItsAnchorTrimmedTintedAndMirrored) {

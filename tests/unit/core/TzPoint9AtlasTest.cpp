@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 #include "tests/support/ImageCompare.h"
@@ -50,7 +52,7 @@ protected:
         ASSERT_TRUE(skinImage().savePng(imagePath));
     }
     void TearDown() override {
-        engine::TextureCache::shared().removeTextureForKey(imagePath);
+        engine::TextureCache::shared().removeAllTextures();
         DrawingFixture::TearDown();
     }
     // A frame on the skin with the given description; nearest sampling for exact pixels.
@@ -165,17 +167,34 @@ TEST_F(TzPoint9AtlasPixelTest, ATinyTiledCentreCostsBoundedQuadsAndKeepsItsPerio
     EXPECT_EQ(rgba(pixelUp(image, 200, 0)), rgba(kRed));
 }
 
-TEST_F(TzPoint9AtlasPixelTest, ContentScaleKeepsThePixelGeometry) {
-    TzPoint9Atlas atlas;
-    ASSERT_TRUE(make(atlas, "insets 4 4 4 4"));
-    atlas.setRect(engine::Rect(0, 20, 20, 20));
-    begin(24, 24, 2);
-    atlas.draw();
-    const engine::Image image = endAndRead();
-    EXPECT_EQ(rgba(pixelUp(image, 3, 16)), rgba(kRed));
-    EXPECT_EQ(rgba(pixelUp(image, 4, 19)), rgba(kCyan));
-    EXPECT_EQ(rgba(pixelUp(image, 19, 0)), rgba(kYellow));
-    EXPECT_EQ(rgba(pixelUp(image, 20, 0)), rgba(kBlack));
+// Insets are points: on a screen of 2 pixels a point the corners are twice as many pixels,
+// and a 2x image beside the 1x one is cut at twice the insets' numbers.
+TEST_F(TzPoint9AtlasPixelTest, CornersKeepTheirSizeInPointsAtAnyDensity) {
+    for (bool denserArt : {false, true}) {
+        SCOPED_TRACE(denserArt ? "1x and 2x image" : "1x image");
+        engine::TextureCache::shared().removeAllTextures();
+        if (denserArt) {
+            const engine::Image plain = skinImage();
+            engine::Image doubled(24, 24);
+            for (int y = 0; y < 24; ++y)
+                for (int x = 0; x < 24; ++x)
+                    std::copy_n(plain.pixelAt(x / 2, y / 2), 4, doubled.pixelAt(x, y));
+            ASSERT_TRUE(doubled.savePng(folder / "skin@2x.png"));
+        }
+        engine::Director::shared().setContentScaleFactor(2);
+        TzPoint9Atlas atlas;
+        ASSERT_TRUE(make(atlas, "insets 4 4 4 4"));
+        EXPECT_EQ(atlas.getTexture()->scale(), denserArt ? 2 : 1);
+        atlas.setRect(engine::Rect(0, 40, 40, 40));  // 20 x 20 points
+        begin(48, 48, 2);
+        atlas.draw();
+        const engine::Image image = endAndRead();
+        EXPECT_EQ(rgba(pixelUp(image, 7, 32)), rgba(kRed));
+        EXPECT_EQ(rgba(pixelUp(image, 8, 39)), rgba(kCyan));
+        EXPECT_EQ(rgba(pixelUp(image, 39, 0)), rgba(kYellow));
+        EXPECT_EQ(rgba(pixelUp(image, 31, 0)), rgba(kMagenta));
+        EXPECT_EQ(rgba(pixelUp(image, 40, 0)), rgba(kBlack));
+    }
 }
 
 TEST_F(TzPoint9AtlasTest, InitFailsWhenAFileCannotBeUsed) {

@@ -53,8 +53,11 @@ TEST_F(TzTexture2DTest, GlyphRecordsFollowTheTextInTexturePixels) {
         EXPECT_LE(r.x + r.width, w + 0.5f);
         EXPECT_LE(r.y + r.height, h + 0.5f);
     }
-    // The content size is in points.
+    // The content size is in points: font sizes are pixels of the screen the text is
+    // rendered for.
     engine::Director::shared().setContentScaleFactor(2);
+    EXPECT_EQ(texture->getContentSize(), engine::Size(w, h));
+    ASSERT_TRUE(texture->initWithString("ab\ncd", "DejaVu Sans", 20));
     EXPECT_EQ(texture->getContentSize(), engine::Size(w / 2, h / 2));
 }
 

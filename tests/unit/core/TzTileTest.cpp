@@ -135,7 +135,9 @@ TEST_F(TzDrawTest, PrimitivesDrawInTheCurrentNodeSpace) {
 TEST_F(TzDrawTest, TextureAtPointUsesPointsTintAndFlags) {
     engine::Texture2D* texture = quadrantTexture();
     ASSERT_NE(texture, nullptr);
-    // Scale 2: the 2-pixel texture is 1 point wide and lands on 2 x 2 pixels at (10, 10).
+    // Scale 2, art of 2 pixels a point: the 2-pixel texture is 1 point wide and lands on
+    // 2 x 2 pixels at (10, 10).
+    texture->setScale(2);
     begin(40, 40, 2);
     TzEngine::TzDraw::drawTextureAtPoint(texture, engine::Point(5, 5), Color4B::white());
     TzEngine::TzDraw::drawTextureAtPoint(texture, engine::Point(10, 5), Color4B::white(),

@@ -143,6 +143,44 @@ TEST_F(NunNodePixelTest, CustomStripFromADictionary) {
     EXPECT_EQ(at(25, 4), glyphColour(0));
 }
 
+// On a screen of 2 pixels a point the glyphs keep their size and spacing in points, from
+// 1x strips and from 2x strips alike, for both kinds of strip.
+TEST_F(NunNodePixelTest, GlyphsKeepTheirPointsOnADenserScreen) {
+    const std::string root = TzEngine::TzPath::getDataPath();
+    for (bool denserArt : {false, true}) {
+        SCOPED_TRACE(denserArt ? "2x strips" : "1x strips");
+        if (denserArt) {
+            writeStrip(root + "/img/num/num00@2x.png", 12, 20, 16);
+            writeStrip(root + "/abc@2x.png", 3, 20, 16);
+        }
+        engine::Director::shared().setContentScaleFactor(2);
+        NunNode* digits = NunNode::create();
+        digits->setImgType(0);
+        digits->setTextNum("10");
+        digits->setPosition(100, 100);
+        NunNode* custom = NunNode::create();
+        custom->setImgPathEx("abc.png");
+        custom->setDictionary("AB+");
+        custom->bulid();
+        custom->setTextNum("B+A");
+        EXPECT_EQ(custom->getContentSize(), engine::Size(30, 8));
+        ui()->addChild(digits);
+        ui()->addChild(custom);
+        step();
+        // Glyph centres (edges blend when 1x art is drawn larger).
+        EXPECT_EQ(at(210, 208), glyphColour(0));  // "1": 10 x 8 points from (100, 100)
+        EXPECT_EQ(at(230, 208), glyphColour(9));  // "0"
+        EXPECT_EQ(at(242, 208), Color4B(0, 0, 0, 255));
+        EXPECT_EQ(at(10, 8), glyphColour(1));  // "B"
+        EXPECT_EQ(at(30, 8), glyphColour(2));  // "+"
+        EXPECT_EQ(at(50, 8), glyphColour(0));  // "A"
+        digits->removeFromParentAndCleanup(true);
+        custom->removeFromParentAndCleanup(true);
+        engine::TextureCache::shared().removeAllTextures();
+    }
+    engine::Director::shared().setContentScaleFactor(1);
+}
+
 TEST_F(NunNodeTest, CountsDownOncePerSecondAndStopsAtZero) {
     NunNode* node = NunNode::create();
     ui()->addChild(node);

@@ -156,6 +156,41 @@ TEST_F(TzImagePixelTest, DrawsThePartAtItsPlaceWithTheTransform) {
     EXPECT_EQ(at(125, 105), Color4B(0, 0, 0, 255));
 }
 
+// A picture is its size in points on every screen: 1x art is drawn larger on a denser
+// screen, and a 2x variant beside it is drawn instead when the screen is dense enough.
+TEST_F(TzImagePixelTest, PicturesKeepTheirSizeInPointsAndDenserArtIsChosen) {
+    const std::string dir = testing_support::scratchDir("tzimage-density");
+    writePicture(dir + "/plain.png", 40, 20, kRed);
+    writePicture(dir + "/pair.png", 40, 20, kRed);
+    writePicture(dir + "/pair@2x.png", 80, 40, kGreen);
+    struct Case {
+        const char* picture;
+        float contentScale;
+        Color4B drawn;
+    } cases[] = {{"plain.png", 1, kRed},
+                 {"plain.png", 2, kRed},
+                 {"pair.png", 1, kRed},
+                 {"pair.png", 2, kGreen},
+                 {"pair.png", 3, kGreen}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.picture) + " at " + std::to_string(c.contentScale));
+        engine::Director::shared().setContentScaleFactor(c.contentScale);
+        TzImage* image = TzImage::createImage((dir + "/" + c.picture).c_str());
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(image->getContentSize(), Size(40, 20));
+        image->setPosition(10, 10);
+        ui()->addChild(image);
+        step();
+        // 40 x 20 points from (10, 10): pixels are points times the content scale.
+        const float s = c.contentScale;
+        EXPECT_EQ(at(int(11 * s), int(11 * s)), c.drawn);
+        EXPECT_EQ(at(int(49 * s), int(29 * s)), c.drawn);
+        EXPECT_EQ(at(int(51 * s), int(31 * s)), Color4B(0, 0, 0, 255));
+        image->removeFromParentAndCleanup(true);
+    }
+    engine::Director::shared().setContentScaleFactor(1);
+}
+
 TEST_F(TzImageTest, TouchEnabledVisibleImageIsModalForWhatLiesBelow) {
     TapProbe* below = TapProbe::create(Rect(0, 0, 100, 100));
     ui()->addChild(below);

@@ -175,7 +175,7 @@ void TzButton::setTitle(const char* image, const engine::Rect& rect) {
     dropTitle();
     engine::Texture2D* texture = loadPictureImage("TzButton", image);
     if (!texture) return;
-    m_pTitleTile = makePictureTile(texture, pointsToPixels(rect));
+    m_pTitleTile = makePictureTile(texture, rect);
     placeNewTitle(rect.size, engine::Color4B::white());
 }
 
@@ -199,7 +199,7 @@ void TzButton::setBackgroundImage(const char* image, const engine::Rect& rect) {
     dropBackground();
     engine::Texture2D* texture = loadPictureImage("TzButton", image);
     if (!texture) return;
-    m_pBackgroundTile = makePictureTile(texture, pointsToPixels(rect));
+    m_pBackgroundTile = makePictureTile(texture, rect);
     setContentSize(rect.size);
 }
 
@@ -215,7 +215,7 @@ void TzButton::setSelectedImage(const char* image, const engine::Rect& rect) {
     dropSelected();
     engine::Texture2D* texture = loadPictureImage("TzButton", image);
     if (!texture) return;
-    m_pSelectedTile = makePictureTile(texture, pointsToPixels(rect));
+    m_pSelectedTile = makePictureTile(texture, rect);
     setContentSize(rect.size);
 }
 

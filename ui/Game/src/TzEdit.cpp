@@ -40,8 +40,7 @@ void dropTexture(engine::Texture2D*& texture) {
 }
 
 engine::Size pointsOf(const engine::Texture2D* texture) {
-    const float scale = TzDraw::contentScale();
-    return engine::Size(texture->pixelsWide() / scale, texture->pixelsHigh() / scale);
+    return texture->contentSize();
 }
 
 // Byte length of the longest run of whole characters of `text` no longer than `limit`.

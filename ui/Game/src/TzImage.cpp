@@ -66,18 +66,7 @@ bool TzImage::setImage(const char* path, const engine::Rect& rect) {
     dropTile();
     engine::Texture2D* texture = loadPictureImage("TzImage", path);
     if (!texture) return false;
-    texture->setAntiAlias(true);
-
-    const float scale = engine::Director::shared().getContentScaleFactor();
-    engine::Rect pixels = rect;
-    if (scale != 1) {
-        pixels = engine::Rect(rect.origin.x * scale, rect.origin.y * scale, rect.size.width * scale,
-                              rect.size.height * scale);
-    }
-    m_pTile = new TzTile();
-    m_pTile->setTexture(texture);
-    m_pTile->setTextureRect(pixels);
-    m_pTile->setPosition(engine::Point(0, 0));
+    m_pTile = makePictureTile(texture, rect);
     m_tPictureSize = rect.size;
     setContentSize(rect.size);
     return true;

@@ -16,8 +16,7 @@ IMPLEMENT_TZ_CLASS(TzLabel, TzNode)
 namespace {
 
 engine::Size pointsOf(const engine::Texture2D* texture) {
-    const float scale = engine::Director::shared().getContentScaleFactor();
-    return engine::Size(texture->pixelsWide() / scale, texture->pixelsHigh() / scale);
+    return texture->contentSize();
 }
 
 }  // namespace

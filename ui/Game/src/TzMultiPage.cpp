@@ -187,7 +187,7 @@ void TzMultiPage::resetButtonsPosition() {
     if (!file) return;
     engine::Texture2D* texture = engine::TextureCache::shared().addImage(file->getData());
     if (!texture) return;
-    const int tabWidth = int(texture->contentSizeInPixels().width / TzDraw::contentScale());
+    const int tabWidth = int(texture->contentSize().width);
     const engine::Size& size = TzNode::getContentSize();
     const engine::Point scale = uiScale();
     float x, y;

@@ -16,10 +16,7 @@ namespace {
 
 // Points, as the drawing places textures.
 engine::Size sizeInPoints(engine::Texture2D* texture) {
-    if (!texture) return engine::Size();
-    const float scale = TzDraw::contentScale();
-    const engine::Size pixels = texture->contentSizeInPixels();
-    return engine::Size(pixels.width / scale, pixels.height / scale);
+    return texture ? texture->contentSize() : engine::Size();
 }
 
 }  // namespace

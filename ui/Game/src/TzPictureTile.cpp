@@ -7,6 +7,7 @@
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/base/LogOnce.h"
+#include "engine/render/PictureVariants.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 
@@ -27,8 +28,10 @@ engine::Texture2D* loadPictureImage(const char* owner, const char* path) {
     if (!path || !*path) return nullptr;
     engine::TextureCache& cache = engine::TextureCache::shared();
     if (engine::Texture2D* cached = cache.textureForKey(path)) return cached;
-    // Only a file that is there reaches the loader, which logs the ones it cannot decode.
-    if (!engine::FileUtils::fileExists(path)) {
+    // Only a file that is there (or a denser variant of it) reaches the loader, which logs
+    // the ones it cannot decode.
+    engine::PictureFile file;
+    if (!engine::choosePictureFile(path, 1, file)) {
         engine::logOncePerFile(path, "%s: cannot load picture %s", owner, path);
         return nullptr;
     }
@@ -50,18 +53,23 @@ engine::Rect pointsToPixels(const engine::Rect& points) {
                         points.size.height * scale);
 }
 
-engine::Rect wholeTextureInPoints(engine::Texture2D* texture) {
-    const float scale = TzDraw::contentScale();
-    return engine::Rect(0, 0, texture->pixelsWide() / scale, texture->pixelsHigh() / scale);
+engine::Rect pointsToTexturePixels(const engine::Texture2D* texture, const engine::Rect& points) {
+    const float scale = texture->scale();
+    return engine::Rect(points.origin.x * scale, points.origin.y * scale, points.size.width * scale,
+                        points.size.height * scale);
 }
 
-TzTile* makePictureTile(engine::Texture2D* texture, const engine::Rect& pixels) {
+engine::Rect wholeTextureInPoints(engine::Texture2D* texture) {
+    return engine::Rect(engine::Point(), texture->contentSize());
+}
+
+TzTile* makePictureTile(engine::Texture2D* texture, const engine::Rect& points) {
     texture->setAntiAlias(true);
     TzTile* tile = new TzTile();
     tile->setTexture(texture);
-    tile->setTextureRect(pixels);
+    tile->setTextureRect(pointsToTexturePixels(texture, points));
     tile->setPosition(engine::Point(0, 0));
-    tile->setSize(pixels.size);
+    tile->setSize(pointsToPixels(points).size);
     return tile;
 }
 
@@ -73,8 +81,7 @@ TzTile* makeTextTile(const char* owner, const char* text, const char* font, floa
         return nullptr;
     }
     engine::Texture2D* texture = rendered->getTexture();
-    return makePictureTile(texture,
-                           engine::Rect(engine::Point(0, 0), texture->contentSizeInPixels()));
+    return makePictureTile(texture, wholeTextureInPoints(texture));
 }
 
 }  // namespace TzEngine

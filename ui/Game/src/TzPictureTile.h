@@ -1,6 +1,7 @@
 // Tiles that show one picture at its own size: the titles of buttons and windows (a text
 // rendered into a texture, or a part of an image) and the images of buttons. Rectangles
-// given in points become texture pixels through the director's content scale.
+// given in points become texture pixels through the texture's own scale, and pixels of
+// the widget (what tiles are placed in) through the director's content scale factor.
 #pragma once
 
 #include <memory>
@@ -27,13 +28,15 @@ std::unique_ptr<TzString> findSkin(const char* owner, const char* file);
 std::unique_ptr<TzString> findPicture(const char* owner, const char* file);
 // `points` in pixels of the content scale.
 engine::Rect pointsToPixels(const engine::Rect& points);
+// `points` in pixels of `texture` (its own scale).
+engine::Rect pointsToTexturePixels(const engine::Texture2D* texture, const engine::Rect& points);
 // The whole of `texture`, in points.
 engine::Rect wholeTextureInPoints(engine::Texture2D* texture);
 
-// A new tile (the caller owns it) showing the `pixels` part of `texture`, antialiased, at
+// A new tile (the caller owns it) showing the `points` part of `texture`, antialiased, at
 // (0, 0) and drawn at that size: a tile's size stretches its picture, and a title
 // stretched over a whole widget would not read.
-TzTile* makePictureTile(engine::Texture2D* texture, const engine::Rect& pixels);
+TzTile* makePictureTile(engine::Texture2D* texture, const engine::Rect& points);
 // A new tile showing `text` rendered in `font` at `size` pixels. Null for a null text, and
 // null with the log line "<owner>: cannot render the title '<text>'" when it cannot be
 // rendered.

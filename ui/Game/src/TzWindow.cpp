@@ -96,7 +96,9 @@ void TzWindow::placeTitle() {
     if (!m_pTitleTile || !m_pTitleTile->getTexture()) return;
     const float s = contentScale();
     const engine::Point ui = uiScale();
-    const engine::Size texture = m_pTitleTile->getTexture()->contentSizeInPixels();
+    // The whole texture, in the window's pixels.
+    const engine::Size points = m_pTitleTile->getTexture()->contentSize();
+    const engine::Size texture(points.width * s, points.height * s);
     // The title sits in a band 28 high, 10 below the window's top edge (where the close
     // button is), centred 73 from the left: measured from the top-left corner, y down, and
     // turned into the tile's bottom-left corner, y up.
@@ -139,7 +141,7 @@ void TzWindow::setTitleWithImage(const char* path, const engine::Rect& rect) {
     dropTitle();
     engine::Texture2D* texture = loadPictureImage("TzWindow", path);
     if (!texture) return;
-    showTitle(makePictureTile(texture, pointsToPixels(rect)), engine::Color4B::white());
+    showTitle(makePictureTile(texture, rect), engine::Color4B::white());
 }
 
 void TzWindow::dropTitle() {

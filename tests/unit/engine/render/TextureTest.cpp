@@ -91,6 +91,47 @@ TEST_F(TextureTest, CacheSharesOneTexturePerPathAndCachesNoFailures) {
     EXPECT_EQ(cache.count(), 2u);
 }
 
+// A plain file is 1x art; "@2x" and "@3x" variants beside it are chosen for denser screens,
+// each the same size in points.
+TEST_F(TextureTest, CacheChoosesThePictureVariantForTheContentScale) {
+    const std::string dir = testing_support::scratchDir("TextureTest.variants");
+    ASSERT_TRUE(patternImage(4, 2).savePng(dir + "/plain.png"));
+    ASSERT_TRUE(patternImage(4, 2).savePng(dir + "/pair.png"));
+    ASSERT_TRUE(patternImage(8, 4).savePng(dir + "/pair@2x.png"));
+    ASSERT_TRUE(patternImage(8, 4).savePng(dir + "/lone@2x.png"));
+    ASSERT_TRUE(patternImage(4, 2).savePng(dir + "/all.png"));
+    ASSERT_TRUE(patternImage(12, 6).savePng(dir + "/all@3x.png"));
+    struct Case {
+        const char* picture;
+        float contentScale;
+        const char* chosen;
+        float scale;
+    } cases[] = {
+        {"plain.png", 1, "plain.png", 1},  {"plain.png", 2, "plain.png", 1},
+        {"plain.png", 3, "plain.png", 1},  {"pair.png", 1, "pair.png", 1},
+        {"pair.png", 2, "pair@2x.png", 2}, {"pair.png", 3, "pair@2x.png", 2},
+        {"lone.png", 1, "lone@2x.png", 2}, {"lone.png", 2, "lone@2x.png", 2},
+        {"lone.png", 3, "lone@2x.png", 2}, {"all.png", 1.5f, "all@3x.png", 3},
+        {"all.png", 3, "all@3x.png", 3},   {"pair@2x.png", 1, "pair@2x.png", 2},
+    };
+    engine::TextureCache& cache = engine::TextureCache::shared();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.picture) + " at " + std::to_string(c.contentScale));
+        cache.setContentScale(c.contentScale);
+        engine::Texture2D* texture = cache.addImage(dir + "/" + c.picture);
+        ASSERT_NE(texture, nullptr);
+        EXPECT_EQ(texture->sourcePath(), dir + "/" + c.chosen);
+        EXPECT_EQ(texture->scale(), c.scale);
+        EXPECT_EQ(texture->contentSize(), engine::Size(4, 2));  // points, whatever was chosen
+        EXPECT_EQ(cache.textureForKey(dir + "/" + c.picture), texture);
+    }
+    EXPECT_EQ(cache.addImage(dir + "/none.png"), nullptr);
+    // A sprite sheet's image is that very file.
+    cache.setContentScale(2);
+    EXPECT_EQ(cache.addImageFile(dir + "/pair.png")->pixelsWide(), 4);
+    cache.setContentScale(1);
+}
+
 TEST_F(TextureTest, CacheReleasesWhatItDrops) {
     const std::string dir = testing_support::scratchDir("TextureTest.release");
     ASSERT_TRUE(patternImage(2, 2).savePng(dir + "/kept.png"));
