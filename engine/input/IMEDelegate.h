@@ -39,6 +39,10 @@ public:
     virtual void insertText(const char* text, size_t length) {}
     // The delete (backspace) key.
     virtual void deleteBackward() {}
+    // The text the input method is composing (pinyin before its characters are chosen):
+    // `length` bytes of UTF-8, shown marked after the content until it is committed (through
+    // insertText) or replaced; empty when composing ends. It is not content.
+    virtual void setMarkedText(const char* text, size_t length) {}
     // The delegate's current content, zero-terminated UTF-8, owned by the delegate; never
     // null.
     virtual const char* getContentText() { return ""; }

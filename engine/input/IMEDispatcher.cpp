@@ -44,6 +44,7 @@ void IMEDispatcher::removeDelegate(IMEDelegate* delegate) {
         // held for it keeps any other alive): there is nothing left to release.
         m_attached = nullptr;
         m_attachedRef = nullptr;
+        m_marked.clear();
         delegate->didDetachWithIME();
     }
 }
@@ -80,6 +81,11 @@ bool IMEDispatcher::attachDelegateWithIME(IMEDelegate* delegate) {
     // where the input method is now. The previous delegate is kept until its notice is over.
     Ref* previousRef = m_attachedRef;
     if (previousRef) previousRef->retain();
+    dropMarkedText();
+    if (m_attached != previous) {
+        if (previousRef) previousRef->release();
+        return false;
+    }
     setAttached(delegate);
     if (previous) callOut(previousRef, [&] { previous->didDetachWithIME(); });
     if (previousRef) previousRef->release();
@@ -98,6 +104,7 @@ bool IMEDispatcher::detachDelegateWithIME(IMEDelegate* delegate) {
     m_leaving = delegate;
     callOut(ref, [&] { agreed = delegate->canDetachWithIME(); });
     m_leaving = nullptr;
+    if (agreed && m_attached == delegate) dropMarkedText();
     if (agreed && m_attached == delegate) {
         setAttached(nullptr);
         delegate->didDetachWithIME();
@@ -109,7 +116,51 @@ bool IMEDispatcher::detachDelegateWithIME(IMEDelegate* delegate) {
 void IMEDispatcher::dispatchInsertText(const char* text, size_t length) {
     if (!m_attached || !text || length == 0) return;
     IMEDelegate* delegate = m_attached;
-    callOut(m_attachedRef, [&] { delegate->insertText(text, length); });
+    Ref* ref = m_attachedRef;
+    // Kept across both calls: dropping the marked text is a call out too.
+    if (ref) ref->retain();
+    dropMarkedText();
+    if (m_attached == delegate) callOut(ref, [&] { delegate->insertText(text, length); });
+    if (ref) ref->release();
+}
+
+void IMEDispatcher::dropMarkedText() {
+    if (m_marked.empty() || !m_attached) {
+        m_marked.clear();
+        return;
+    }
+    m_marked.clear();
+    IMEDelegate* delegate = m_attached;
+    callOut(m_attachedRef, [&] { delegate->setMarkedText("", 0); });
+}
+
+void IMEDispatcher::dispatchSetMarkedText(const std::string& text) {
+    if (!m_attached || text == m_marked) return;
+    m_marked = text;
+    IMEDelegate* delegate = m_attached;
+    callOut(m_attachedRef, [&] { delegate->setMarkedText(text.data(), text.size()); });
+}
+
+void IMEDispatcher::dispatchFinishComposing() {
+    if (m_marked.empty()) return;
+    const std::string committed = m_marked;
+    dispatchInsertText(committed.data(), committed.size());
+}
+
+void IMEDispatcher::dispatchDeleteSurrounding(int before, int /*after*/) {
+    if (!m_attached || before <= 0) return;
+    // Count the characters the code units cover, from the end of the content.
+    const std::string content = getContentText();
+    size_t end = content.size();
+    int characters = 0;
+    for (int units = 0; units < before && end > 0; ++characters) {
+        size_t start = end - 1;
+        while (start > 0 && (static_cast<unsigned char>(content[start]) & 0xC0) == 0x80) --start;
+        units += end - start == 4 ? 2 : 1;
+        end = start;
+    }
+    IMEDelegate* delegate = m_attached;
+    for (int i = 0; i < characters && m_attached == delegate; ++i) dispatchDeleteBackward();
 }
 
 void IMEDispatcher::dispatchDeleteBackward() {

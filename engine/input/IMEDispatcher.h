@@ -2,9 +2,12 @@
 // the soft keyboard was asked to show.
 //
 // The director hands each frame's typed text and delete presses to dispatchInsertText()
-// and dispatchDeleteBackward(). Delegates (IMEDelegate) register themselves; one of them
-// at a time has the input method. Keyboard requests (kind of keyboard, return key, shown
-// or hidden) are kept in a KeyboardState; a host that can show a keyboard, or a simulator
+// and dispatchDeleteBackward(), and what a composing input method does (Android's input
+// connection, SDL's text editing) to dispatchSetMarkedText(), dispatchFinishComposing()
+// and dispatchDeleteSurrounding(). The caret is always at the end of the content: typing
+// appends, composing text stands after the content. Delegates (IMEDelegate) register themselves;
+// one of them at a time has the input method. Keyboard requests (kind of keyboard, return key,
+// shown or hidden) are kept in a KeyboardState; a host that can show a keyboard, or a simulator
 // that shows its state in the window title, listens for changes.
 //
 // Main thread only. The shared dispatcher lives for the whole process.
@@ -12,6 +15,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -62,6 +66,20 @@ public:
     void dispatchInsertText(const char* text, size_t length);
     // A delete press for the attached delegate; dropped when none is attached.
     void dispatchDeleteBackward();
+    // Composing text: the marked text becomes `text` ("" ends composing, committing nothing)
+    // and the attached delegate is told. Committed text (dispatchInsertText) replaces the
+    // marked text: it is dropped first. Another delegate taking the input method, or none,
+    // drops it too. Dropped when no delegate is attached.
+    void dispatchSetMarkedText(const std::string& text);
+    // The marked text is committed as it stands (as typed text) and composing ends.
+    void dispatchFinishComposing();
+    // Deletes `before` UTF-16 code units of content before the caret (as Android counts
+    // them: a character above U+FFFF is two), one deleteBackward per character, at most the
+    // whole content. Nothing follows the caret, so `after` deletes nothing. The marked text
+    // stays.
+    void dispatchDeleteSurrounding(int before, int after);
+    // The text being composed; "" when none.
+    const std::string& markedText() const { return m_marked; }
     // The attached delegate's content, or "" when none is attached.
     const char* getContentText() const;
 
@@ -82,6 +100,8 @@ private:
     void updateKeyboard(const KeyboardState& next);
     // Makes `delegate` the attached one, retaining it and releasing the previous one.
     void setAttached(IMEDelegate* delegate);
+    // Ends composing without committing, telling the attached delegate.
+    void dropMarkedText();
 
     std::vector<IMEDelegate*> m_delegates;
     IMEDelegate* m_attached = nullptr;
@@ -89,6 +109,7 @@ private:
     IMEDelegate* m_leaving = nullptr;  // being asked canDetachWithIME by detachDelegateWithIME
     KeyboardState m_keyboard;
     KeyboardListener m_listener;
+    std::string m_marked;  // belongs to m_attached
 };
 
 }  // namespace engine

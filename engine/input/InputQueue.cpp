@@ -44,6 +44,23 @@ void InputQueue::insertText(const std::string& utf8) {
 void InputQueue::deleteBackward() {
     push(InputEvent{InputEvent::Kind::DeleteBackward});
 }
+
+void InputQueue::composeText(const std::string& utf8) {
+    InputEvent e{InputEvent::Kind::ComposeText};
+    e.text = utf8;
+    push(std::move(e));
+}
+
+void InputQueue::finishComposing() {
+    push(InputEvent{InputEvent::Kind::FinishComposing});
+}
+
+void InputQueue::deleteSurrounding(int before, int after) {
+    InputEvent e{InputEvent::Kind::DeleteSurrounding};
+    e.before = before;
+    e.after = after;
+    push(std::move(e));
+}
 void InputQueue::pause() {
     push(InputEvent{InputEvent::Kind::Pause});
 }

@@ -24,6 +24,9 @@ struct InputEvent {
         TouchCancelled,
         InsertText,
         DeleteBackward,
+        ComposeText,
+        FinishComposing,
+        DeleteSurrounding,
         Pause,
         Resume,
         Resize,
@@ -38,7 +41,9 @@ struct InputEvent {
     Point location;         // touches only
     bool inPixels = false;  // touches only: location is in surface pixels, not view points
     Size size;              // Resize only: the surface's new size in pixels
-    std::string text;       // InsertText only, UTF-8
+    std::string text;       // InsertText and ComposeText, UTF-8
+    int before = 0;         // DeleteSurrounding: UTF-16 code units before the caret
+    int after = 0;          // DeleteSurrounding: after it
 };
 
 class InputQueue {
@@ -53,6 +58,11 @@ public:
     void touchInPixels(InputEvent::Kind phase, int id, const Point& pixels);
     void insertText(const std::string& utf8);
     void deleteBackward();
+    // What a composing input method does (IMEDispatcher: dispatchSetMarkedText,
+    // dispatchFinishComposing, dispatchDeleteSurrounding).
+    void composeText(const std::string& utf8);
+    void finishComposing();
+    void deleteSurrounding(int before, int after);
     void pause();
     void resume();
     // The drawing surface changed size (pixels): the view's frame follows.

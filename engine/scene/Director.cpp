@@ -149,6 +149,15 @@ void Director::dispatchInput(const InputEvent& event) {
         case Kind::DeleteBackward:
             IMEDispatcher::shared().dispatchDeleteBackward();
             return;
+        case Kind::ComposeText:
+            IMEDispatcher::shared().dispatchSetMarkedText(event.text);
+            return;
+        case Kind::FinishComposing:
+            IMEDispatcher::shared().dispatchFinishComposing();
+            return;
+        case Kind::DeleteSurrounding:
+            IMEDispatcher::shared().dispatchDeleteSurrounding(event.before, event.after);
+            return;
         case Kind::Pause:
             pause();
             m_lastMainLoopMicros = -1;

@@ -26,6 +26,7 @@ struct WindowEvent {
         MouseUp,
         MouseCancel,
         Text,
+        Editing,
         Backspace,
         Return,
         Key,
@@ -35,7 +36,9 @@ struct WindowEvent {
     Kind kind;
     int x = 0, y = 0;
     int button = 0;
-    std::string text;  // Text: UTF-8; Key: the key's name ("F5", "F12", "Escape")
+    // Text: UTF-8; Editing: the input method's composition (UTF-8, "" when it ends); Key:
+    // the key's name ("F2", "F5", "F12", "Escape")
+    std::string text;
 };
 
 class GLContext {

@@ -16,6 +16,7 @@ constexpr KindName kKindNames[] = {
     {Kind::Began, "began"},         {Kind::Moved, "moved"}, {Kind::Ended, "ended"},
     {Kind::Cancelled, "cancelled"}, {Kind::Text, "text"},   {Kind::Return, "return"},
     {Kind::Delete, "delete"},       {Kind::Pause, "pause"}, {Kind::Resume, "resume"},
+    {Kind::Compose, "compose"},     {Kind::Back, "back"},   {Kind::Menu, "menu"},
 };
 
 const char* kindName(Kind kind) {
@@ -133,7 +134,8 @@ bool parseLine(const std::string& line, RecordedEvent& event) {
     if (!kindFromName(kind, event.kind)) return false;
     std::string extra;
     switch (event.kind) {
-        case Kind::Text: {
+        case Kind::Text:
+        case Kind::Compose: {
             // The text is the rest of the line after exactly one separating space.
             std::string rest;
             std::getline(in, rest);
@@ -146,6 +148,8 @@ bool parseLine(const std::string& line, RecordedEvent& event) {
         case Kind::Delete:
         case Kind::Pause:
         case Kind::Resume:
+        case Kind::Back:
+        case Kind::Menu:
             return !(in >> extra);
         default:
             if (!(in >> event.location.x >> event.location.y)) return false;
@@ -189,12 +193,17 @@ std::string formatRecordedEvent(const RecordedEvent& event) {
     std::string line = std::to_string(event.frame) + " " + kindName(event.kind);
     switch (event.kind) {
         case Kind::Text:
-            line += " " + (needsQuotes(event.text) ? escape(event.text) : event.text);
+        case Kind::Compose:
+            // An empty composition (composing ends) is written quoted, so it reads as such.
+            line += " " + (needsQuotes(event.text) || event.text.empty() ? escape(event.text)
+                                                                         : event.text);
             break;
         case Kind::Return:
         case Kind::Delete:
         case Kind::Pause:
         case Kind::Resume:
+        case Kind::Back:
+        case Kind::Menu:
             break;
         default: {
             char xy[64];

@@ -297,6 +297,9 @@ void Simulator::deliver(const RecordedEvent& event) {
         case Kind::Text:
             input.insertText(event.text);
             break;
+        case Kind::Compose:
+            input.composeText(event.text);
+            break;
         // The input method reports Return as a typed line feed.
         case Kind::Return:
             input.insertText("\n");
@@ -310,15 +313,28 @@ void Simulator::deliver(const RecordedEvent& event) {
         case Kind::Resume:
             input.resume();
             break;
+        case Kind::Back:
+            input.keyBack();
+            break;
+        case Kind::Menu:
+            input.keyMenu();
+            break;
     }
     if (m_record.is_open()) m_record << formatRecordedEvent(event) << '\n';
 }
 
+// Escape and F2 are the phone's Back and menu keys, as on Android's emulator; while a script
+// error is shown, Escape only hides it.
 void Simulator::onKey(const std::string& key) {
     if (key == "F5") {
         requestReload();
-    } else if (key == "Escape") {
+    } else if (key == "Escape" && !m_shownError.empty()) {
         clearErrorScreen();
+    } else if (key == "Escape" || key == "F2") {
+        RecordedEvent event;
+        event.frame = m_frame;
+        event.kind = key == "F2" ? RecordedEvent::Kind::Menu : RecordedEvent::Kind::Back;
+        deliver(event);
     } else if (key == "F12") {
         std::string error;
         if (!writeScreenshot(numberedScreenshotPath(), error))
@@ -355,6 +371,10 @@ void Simulator::feedWindowEvents() {
                 break;
             case WindowKind::Text:
                 event.kind = RecordedEvent::Kind::Text;
+                event.text = e.text;
+                break;
+            case WindowKind::Editing:
+                event.kind = RecordedEvent::Kind::Compose;
                 event.text = e.text;
                 break;
             case WindowKind::Backspace:

@@ -7,6 +7,7 @@
 #include "app/JavaText.h"
 #include "engine/audio/AudioPlayer.h"
 #include "engine/audio/null/NullAudioPlayer.h"
+#include "engine/input/IMEDispatcher.h"
 #include "engine/input/KeypadDispatcher.h"
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
@@ -58,6 +59,13 @@ JNIEXPORT jboolean JNICALL Java_org_TzEngine_TzPlayTest_nativeScreenshot(JNIEnv*
     return renderer && renderer->readPixels(image) && image.savePng(javaToUtf8(env, path))
                ? JNI_TRUE
                : JNI_FALSE;
+}
+
+// The content of the field that has the input method, a line feed, then its composing text:
+// the bytes as native code holds them.
+JNIEXPORT jbyteArray JNICALL Java_org_TzEngine_TzPlayTest_nativeFieldText(JNIEnv* env, jclass) {
+    const engine::IMEDispatcher& ime = engine::IMEDispatcher::shared();
+    return probe::toBytes(env, std::string(ime.getContentText()) + "\n" + ime.markedText());
 }
 
 // Counts the back and menu keys the game is told of from here on.

@@ -89,6 +89,10 @@ void translateEvent(const SDL_Event& event, MouseTracking& mouse, std::vector<Wi
             e.kind = WindowEvent::Kind::Text;
             e.text = event.text.text;
             break;
+        case SDL_TEXTEDITING:
+            e.kind = WindowEvent::Kind::Editing;
+            e.text = event.edit.text;
+            break;
         case SDL_KEYDOWN:
             switch (event.key.keysym.sym) {
                 case SDLK_BACKSPACE:
@@ -97,6 +101,9 @@ void translateEvent(const SDL_Event& event, MouseTracking& mouse, std::vector<Wi
                 case SDLK_RETURN:
                 case SDLK_KP_ENTER:
                     e.kind = WindowEvent::Kind::Return;
+                    break;
+                case SDLK_F2:
+                    e.kind = WindowEvent::Kind::Key, e.text = "F2";
                     break;
                 case SDLK_F5:
                     e.kind = WindowEvent::Kind::Key, e.text = "F5";

@@ -77,6 +77,23 @@ JNIEXPORT void JNICALL Java_org_TzEngine_TzInput_nativeDeleteBackward(JNIEnv*, j
     if (tzjni::started("nativeDeleteBackward")) engine::InputQueue::shared().deleteBackward();
 }
 
+JNIEXPORT void JNICALL Java_org_TzEngine_TzInput_nativeSetComposingText(JNIEnv* env, jclass,
+                                                                        jstring text) {
+    if (!tzjni::started("nativeSetComposingText")) return;
+    engine::InputQueue::shared().composeText(javaToUtf8(env, text));
+}
+
+JNIEXPORT void JNICALL Java_org_TzEngine_TzInput_nativeFinishComposingText(JNIEnv*, jclass) {
+    if (tzjni::started("nativeFinishComposingText")) engine::InputQueue::shared().finishComposing();
+}
+
+JNIEXPORT void JNICALL Java_org_TzEngine_TzInput_nativeDeleteSurroundingText(JNIEnv*, jclass,
+                                                                             jint before,
+                                                                             jint after) {
+    if (tzjni::started("nativeDeleteSurroundingText"))
+        engine::InputQueue::shared().deleteSurrounding(before, after);
+}
+
 JNIEXPORT void JNICALL Java_org_TzEngine_TzInput_nativeKeyBack(JNIEnv*, jclass) {
     if (tzjni::started("nativeKeyBack")) engine::InputQueue::shared().keyBack();
 }

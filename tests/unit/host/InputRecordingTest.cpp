@@ -20,10 +20,13 @@ TEST(InputRecording, ReadsEveryKindAndSkipsCommentsAndBlankLines) {
                                "13 return\n"
                                "14 text \"  a \\\"b\\\" \\\\ \\x41\\n\"\n"
                                "15 pause\n"
-                               "16 resume\n",
+                               "16 resume\n"
+                               "17 compose ni hao\n"
+                               "18 back\n"
+                               "19 menu\n",
                                events, error))
         << error;
-    ASSERT_EQ(events.size(), 11u);
+    ASSERT_EQ(events.size(), 14u);
     EXPECT_EQ(events[0].frame, 3);
     EXPECT_EQ(events[0].kind, RecordedEvent::Kind::Began);
     EXPECT_FLOAT_EQ(events[1].location.x, 410.5f);
@@ -38,10 +41,14 @@ TEST(InputRecording, ReadsEveryKindAndSkipsCommentsAndBlankLines) {
     EXPECT_EQ(events[8].text, "  a \"b\" \\ A\n");
     EXPECT_EQ(events[9].kind, RecordedEvent::Kind::Pause);
     EXPECT_EQ(events[10].kind, RecordedEvent::Kind::Resume);
+    EXPECT_EQ(events[11].kind, RecordedEvent::Kind::Compose);
+    EXPECT_EQ(events[11].text, "ni hao");
+    EXPECT_EQ(events[12].kind, RecordedEvent::Kind::Back);
+    EXPECT_EQ(events[13].kind, RecordedEvent::Kind::Menu);
 }
 
 TEST(InputRecording, FormattedLinesReadBackTheSame) {
-    std::vector<RecordedEvent> original(7);
+    std::vector<RecordedEvent> original(9);
     original[0].frame = 1, original[0].kind = RecordedEvent::Kind::Began,
     original[0].location = {12.25f, 7};
     original[1].frame = 2, original[1].kind = RecordedEvent::Kind::Text,
@@ -53,6 +60,9 @@ TEST(InputRecording, FormattedLinesReadBackTheSame) {
     original[4].kind = RecordedEvent::Kind::Text, original[4].text = "\"quoted\"\tand\x01\n";
     original[5].kind = RecordedEvent::Kind::Cancelled, original[5].touchId = 1;
     original[6].kind = RecordedEvent::Kind::Return;
+    // Composing ends with an empty composition, which must read back as one.
+    original[7].kind = RecordedEvent::Kind::Compose, original[7].text = "";
+    original[8].kind = RecordedEvent::Kind::Back;
     std::string file;
     for (const auto& e : original) file += tzgame::formatRecordedEvent(e) + "\n";
 
@@ -74,7 +84,7 @@ TEST(InputRecording, MalformedLinesAreReportedWithTheirNumber) {
     const char* bad[] = {"x began 1 2",     "1 began 1",      "1 jump 1 2",     "1 began 1 2 3 4",
                          "1 began 1 2 x",   "1 ended 1 2 -1", "-1 delete",      "1 delete now",
                          "1 return 2",      "1 text \"open",  "1 text \"a\" b", "1 text \"\\q\"",
-                         "1 text \"\\x4\"", "1 pause 3"};
+                         "1 text \"\\x4\"", "1 pause 3",      "1 back 1",       "1 compose \"a"};
     for (const char* line : bad) {
         std::vector<RecordedEvent> events;
         std::string error;

@@ -1,5 +1,6 @@
 #include "ui/Game/src/TzEdit.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -123,6 +124,10 @@ protected:
     }
     void backspace() {
         engine::InputQueue::shared().deleteBackward();
+        step();
+    }
+    void compose(const std::string& text) {
+        engine::InputQueue::shared().composeText(text);
         step();
     }
     static bool attached(TzEdit* edit) {
@@ -397,6 +402,63 @@ TEST_F(TzEditTest, DestroyingTheEditedFieldFreesTheInputSwitch) {
     EXPECT_TRUE(TzEngine::s_can_detach_input);
     EXPECT_EQ(engine::IMEDispatcher::shared().attachedDelegate(), nullptr);
     EXPECT_FALSE(engine::IMEDispatcher::shared().keyboardState().visible);
+}
+
+// A pinyin keyboard: "ni", "nih", then the chosen characters replace the marks.
+TEST_F(TzEditTest, ComposedTextIsMarkedUntilCommittedAndOnlyCommittedTextCounts) {
+    TzEdit* edit = field(Point(100, 100));
+    edit->setMaxCharCount(8);
+    tap(Point(150, 110));
+    ASSERT_TRUE(attached(edit));
+    compose("ni");
+    compose("nih");
+    EXPECT_EQ(edit->getMarkedText(), "nih");
+    EXPECT_STREQ(edit->getContentText(), "") << "marks are not content";
+    EXPECT_EQ(edit->getCharCount(), 0u);
+    type("\xE4\xBD\xA0\xE5\xA5\xBD");
+    EXPECT_STREQ(edit->getContentText(), "\xE4\xBD\xA0\xE5\xA5\xBD");
+    EXPECT_EQ(edit->getMarkedText(), "");
+
+    // The limit judges the commit, not the marks: 6 + 3 bytes > 8.
+    compose("wodetian");
+    EXPECT_EQ(edit->getMarkedText(), "wodetian");
+    type("\xE6\x88\x91");
+    EXPECT_EQ(edit->getCharCount(), 6u);
+    EXPECT_EQ(edit->getMarkedText(), "") << "the dropped commit still ends composing";
+
+    compose("ab");
+    engine::InputQueue::shared().finishComposing();
+    step();
+    EXPECT_STREQ(edit->getContentText(),
+                 "\xE4\xBD\xA0\xE5\xA5\xBD"
+                 "ab");
+}
+
+// While composing, the marks stand underlined after the content and the caret after them.
+TEST_F(TzEditPixelTest, ComposedTextIsUnderlinedAfterTheContent) {
+    TzEdit* edit = field(Point(20, 100));
+    edit->setContentText("ab");
+    tap(Point(60, 110));
+    ASSERT_TRUE(attached(edit));
+    // The longest run of dark pixels on any row of the field's lower half.
+    auto longestDarkRun = [&] {
+        while (!edit->getIsFocusVisible()) step();
+        engine::Image image;
+        EXPECT_TRUE(renderer->readPixels(image));
+        int longest = 0;
+        for (int y = 100; y < 115; ++y) {
+            int run = 0;
+            for (int x = 20; x < 220; ++x) {
+                const uint8_t* p = image.pixelAt(x, image.height() - 1 - y);
+                run = p[0] < 64 && p[1] < 64 && p[2] < 64 ? run + 1 : 0;
+                longest = std::max(longest, run);
+            }
+        }
+        return longest;
+    };
+    EXPECT_LT(longestDarkRun(), 12) << "no underline before composing";
+    compose("nihao");
+    EXPECT_GT(longestDarkRun(), 40) << "the marks are underlined";
 }
 
 TEST_F(TzEditPixelTest, DrawsBoxContentStarsPlaceholderAndCaret) {

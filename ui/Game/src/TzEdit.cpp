@@ -264,19 +264,28 @@ void TzEdit::draw() {
     }
 
     const engine::Size star = m_pStarTexture ? pointsOf(m_pStarTexture) : engine::Size();
+    // Composing text stands after the content; a password field does not show it.
+    const engine::Size marked =
+        m_bPassword ? engine::Size() : markedTextSize(m_fontName.getData(), m_fontSize);
+    const bool hasContent = m_charCount > 0 && m_pContentTexture;
+    const float contentWidth = hasContent ? pointsOf(m_pContentTexture).width : 0;
     if (m_bPassword && m_charCount > 0) {
         if (m_pStarTexture)
             for (uint32_t i = 0; i < m_charCount; ++i)
                 TzDraw::drawTextureAtPoint(m_pStarTexture,
                                            engine::Point(i * star.width, (h - star.height) / 2),
                                            m_fontColor);
-    } else if (m_charCount > 0 && m_pContentTexture) {
-        const engine::Size size = pointsOf(m_pContentTexture);
-        engine::Point at(0, (h - size.height) / 2);
-        if (size.width > w) at.x = w - size.width;  // keep the end of the text visible
-        // Two passes on purpose: the second darkens the anti-aliased edges of thin fonts.
-        TzDraw::drawTextureAtPoint(m_pContentTexture, at, m_fontColor);
-        TzDraw::drawTextureAtPoint(m_pContentTexture, at, m_fontColor);
+    } else if (hasContent || marked.width > 0) {
+        // Keep the end of the text visible.
+        const float textWidth = contentWidth + marked.width;
+        const float x = textWidth > w ? w - textWidth : 0;
+        if (hasContent) {
+            const engine::Point at(x, (h - pointsOf(m_pContentTexture).height) / 2);
+            // Two passes on purpose: the second darkens the anti-aliased edges of thin fonts.
+            TzDraw::drawTextureAtPoint(m_pContentTexture, at, m_fontColor);
+            TzDraw::drawTextureAtPoint(m_pContentTexture, at, m_fontColor);
+        }
+        drawMarkedText(engine::Point(x + contentWidth, (h - marked.height) / 2), m_fontColor);
     } else if (m_pPlaceHolderTexture) {
         const engine::Size size = pointsOf(m_pPlaceHolderTexture);
         engine::Color4B faded = m_fontColor;
@@ -289,8 +298,9 @@ void TzEdit::draw() {
         float x = 1;
         if (m_bPassword) {
             x = 1 + star.width * m_charCount;
-        } else if (m_pContentTexture) {
-            const float textWidth = pointsOf(m_pContentTexture).width;
+        } else if (m_pContentTexture || marked.width > 0) {
+            const float textWidth =
+                (m_pContentTexture ? pointsOf(m_pContentTexture).width : 0) + marked.width;
             x = textWidth > w ? w : 1 + textWidth;
         }
         TzDraw::drawLine(engine::Point(x, 1), engine::Point(x, h - 2), kCaretColour, 2);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "ui/Game/src/TzInputFlags.h"
+#include "core/TzDraw.h"
 #include "core/TzTexture2D.h"
 #include "engine/base/Log.h"
 #include "engine/input/IMEDispatcher.h"
@@ -10,6 +11,14 @@
 #include "engine/scene/Director.h"
 
 namespace TzEngine {
+
+namespace {
+constexpr float kUnderlineWidth = 1;
+}  // namespace
+
+TzInputControl::~TzInputControl() {
+    if (m_pMarkedTexture) m_pMarkedTexture->release();
+}
 
 bool TzInputControl::canAttachWithIME() {
     if (!s_can_detach_input || !onBeginInput()) return false;
@@ -72,6 +81,31 @@ engine::Texture2D* TzInputControl::renderText(const char* text, const char* font
     texture->setAntiAlias(true);
     texture->retain();
     return texture;
+}
+
+void TzInputControl::setMarkedText(const char* text, size_t length) {
+    const std::string marked = text ? std::string(text, length) : std::string();
+    if (marked == m_markedText) return;
+    m_markedText = marked;
+    if (m_pMarkedTexture) m_pMarkedTexture->release();
+    m_pMarkedTexture = nullptr;
+}
+
+engine::Size TzInputControl::markedTextSize(const char* font, float size) {
+    if (m_markedText.empty()) return engine::Size();
+    if (!m_pMarkedTexture) m_pMarkedTexture = renderText(m_markedText.c_str(), font, size);
+    if (!m_pMarkedTexture) return engine::Size();
+    const float scale = TzDraw::contentScale();
+    return engine::Size(m_pMarkedTexture->pixelsWide() / scale,
+                        m_pMarkedTexture->pixelsHigh() / scale);
+}
+
+void TzInputControl::drawMarkedText(const engine::Point& at, const engine::Color4B& colour) const {
+    if (m_markedText.empty() || !m_pMarkedTexture) return;
+    const float width = m_pMarkedTexture->pixelsWide() / TzDraw::contentScale();
+    TzDraw::drawTextureAtPoint(m_pMarkedTexture, at, colour);
+    TzDraw::drawLine(engine::Point(at.x, at.y + 1), engine::Point(at.x + width, at.y + 1), colour,
+                     kUnderlineWidth);
 }
 
 size_t TzInputControl::lastCharacterStart(const char* bytes, size_t length) {

@@ -12,11 +12,16 @@
 //  - The tap that opens the keyboard: a press is cancelled when the clip origin moves more
 //    than 10 points while the finger is down (the control sits in a scrolled box).
 //  - The caret's blink phase, flipped by the subclass's timer.
+//  - Composing text: what the input method is composing (pinyin before its characters are
+//    chosen) is kept as the marked text, which the subclass draws underlined after its
+//    content until it is committed (an insertText, which the byte limits then judge) or
+//    replaced. It is not content and counts toward no limit.
 //
 // Main thread only.
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 #include "ui/Game/src/TzNode.h"
 #include "engine/input/IMEDelegate.h"
@@ -42,6 +47,9 @@ public:
     void cleanup() override;
     // Cancels the press when the clip origin moved too far, then the layer's handling.
     void touchesMoved(engine::TouchSet* touches) override;
+    void setMarkedText(const char* text, size_t length) override;
+    // The text being composed; "" when none.
+    const std::string& getMarkedText() const { return m_markedText; }
 
     bool getIsInputing() const { return m_bInputing; }
     bool getIsFocusVisible() const { return m_bFocusVisible; }
@@ -49,6 +57,7 @@ public:
 
 protected:
     TzInputControl() = default;
+    ~TzInputControl() override;
 
     // Told when input begins, before the control is inputting; false refuses the input
     // method (an observer took the control off the stage or let it go).
@@ -66,12 +75,23 @@ protected:
     // (walking back over continuation bytes, never before 0); 0 for empty text.
     static size_t lastCharacterStart(const char* bytes, size_t length);
 
+    // The marked text's size in points, rendered in `font` at `size` pixels on first use;
+    // zero when there is none or it cannot be rendered.
+    engine::Size markedTextSize(const char* font, float size);
+    // Draws the marked text rendered by markedTextSize with its bottom-left corner at `at`
+    // (points) and a line under it, in `colour`.
+    void drawMarkedText(const engine::Point& at, const engine::Color4B& colour) const;
+
     VNKeyboardType m_keyboardType = VNKeyboardTypeDefault;
     VNReturnKeyType m_returnKeyType = VNReturnKeyDefault;
     bool m_bPressed = false;
     bool m_bInputing = false;
     bool m_bFocusVisible = false;
     engine::Point m_pressOrigin;  // clip origin when the press began
+
+private:
+    std::string m_markedText;
+    engine::Texture2D* m_pMarkedTexture = nullptr;  // retained; rendered on first use
 };
 
 }  // namespace TzEngine

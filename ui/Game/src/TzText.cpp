@@ -303,16 +303,15 @@ void TzText::draw() {
     for (engine::Ref* object : *m_atlases) static_cast<TzTextAtlas*>(object)->draw();
     for (engine::Ref* object : *m_atlases) static_cast<TzTextAtlas*>(object)->draw();
 
+    // Composing text stands at the cursor, on the line's bottom, and the caret after it.
+    const float h = m_lineHeight ? float(m_lineHeight) : kDefaultCaretHeight;
+    const float scale = scaleFactor();
+    const engine::Size marked = markedTextSize(m_fontName.getData(), m_fontSize);
+    drawMarkedText(engine::Point(m_cursor.x / scale, (m_cursor.y - h) / scale), kWhite);
     if (getIsTouchenabled() && m_bInputing && m_bFocusVisible) {
-        const float h = m_lineHeight ? float(m_lineHeight) : kDefaultCaretHeight;
-        engine::Point from = m_cursor;
-        engine::Point to(m_cursor.x, m_cursor.y - h);
-        const float scale = scaleFactor();
-        if (scale != 1) {
-            from = engine::Point(from.x / scale, from.y / scale);
-            to = engine::Point(to.x / scale, to.y / scale);
-        }
-        TzDraw::drawLine(from, to, kCaretColour, kCaretWidth);
+        const float x = m_cursor.x / scale + marked.width;
+        TzDraw::drawLine(engine::Point(x, m_cursor.y / scale),
+                         engine::Point(x, (m_cursor.y - h) / scale), kCaretColour, kCaretWidth);
     }
 }
 

@@ -48,6 +48,24 @@ public final class TzInput {
         nativeDeleteBackward();
     }
 
+    /**
+     * The text the input method is composing (pinyin before its characters are chosen): the
+     * field shows it marked after its content until committed (insertText) or replaced; ""
+     * ends composing without committing it.
+     */
+    public static void setComposingText(String text) { nativeSetComposingText(text); }
+
+    /** The composing text is committed as it stands. */
+    public static void finishComposingText() { nativeFinishComposingText(); }
+
+    /**
+     * Deletes `before` UTF-16 code units before the caret, as an input connection counts
+     * them. The caret is always at the end of the field, so `after` deletes nothing.
+     */
+    public static void deleteSurroundingText(int before, int after) {
+        nativeDeleteSurroundingText(before, after);
+    }
+
     public static void backKey() {
         nativeKeyBack();
     }
@@ -81,6 +99,9 @@ public final class TzInput {
     private static native void nativeTouchesCancelled(int[] ids, float[] xs, float[] ys);
     private static native void nativeInsertText(String text);
     private static native void nativeDeleteBackward();
+    private static native void nativeSetComposingText(String text);
+    private static native void nativeFinishComposingText();
+    private static native void nativeDeleteSurroundingText(int before, int after);
     private static native void nativeKeyBack();
     private static native void nativeKeyMenu();
 }

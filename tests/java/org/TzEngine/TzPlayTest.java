@@ -33,6 +33,7 @@ public class TzPlayTest {
     static native boolean nativeUseNullAudio();
     static native byte[] nativeTakeAudioCalls();
     static native boolean nativeScreenshot(String path);
+    static native byte[] nativeFieldText();
     static native void nativeWatchKeys();
     static native String nativeKeyCounts();
 
@@ -50,6 +51,10 @@ public class TzPlayTest {
     private static String log() {
         log.append(new String(nativeTakeLog(), StandardCharsets.UTF_8));
         return log.toString();
+    }
+
+    private static String fieldText() {
+        return new String(nativeFieldText(), StandardCharsets.UTF_8);
     }
 
     private static String audioCalls() {
@@ -254,6 +259,33 @@ public class TzPlayTest {
         TzInput.touchesMoved(new int[] {1, 2}, new float[] {1}, new float[] {1, 2});
         check(log().contains("nativeTouchesMoved needs three arrays of one length"),
                 "arrays of different lengths are refused");
+
+        // A composing keyboard: "ni", "nih" shown marked, then "你好" committed in their place;
+        // then an emoji, a 4-byte CJK character and an unpaired surrogate, typed.
+        TzInput.setComposingText("ni");
+        renderer.onDrawFrame();
+        TzInput.setComposingText("nih");
+        renderer.onDrawFrame();
+        check(fieldText().equals("Anna\nnih"), "the composing text is marked: " + fieldText());
+        TzInput.insertText("\u4F60\u597D");
+        renderer.onDrawFrame();
+        check(fieldText().equals("Anna\u4F60\u597D\n"),
+            "the commit replaces the marks: " + fieldText());
+        TzInput.deleteSurroundingText(2, 0); // the field holds 16 bytes at most
+        TzInput.insertText("\uD83D\uDE00\uD840\uDC00\uD800");
+        renderer.onDrawFrame();
+        byte[] typed = nativeFieldText();
+        byte[] expected = "Anna\uD83D\uDE00\uD840\uDC00\uFFFD\n".getBytes(StandardCharsets.UTF_8);
+        check(java.util.Arrays.equals(typed, expected),
+            "typed text arrives as UTF-8, the lone surrogate replaced: " + fieldText());
+        TzInput.setComposingText("x");
+        TzInput.deleteSurroundingText(3, 0); // the replacement character and the CJK one
+        renderer.onDrawFrame();
+        check(fieldText().equals("Anna\uD83D\uDE00\nx"), "delete surrounding text: " + fieldText());
+        TzInput.finishComposingText();
+        renderer.onDrawFrame();
+        check(fieldText().equals("Anna\uD83D\uDE00x\n"),
+            "finishing commits the marks: " + fieldText());
 
         nativeWatchKeys();
         TzInput.backKey();

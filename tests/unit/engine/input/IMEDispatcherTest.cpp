@@ -30,7 +30,15 @@ public:
         note("insert " + std::string(text, length));
         content.append(text, length);
     }
-    void deleteBackward() override { note("delete"); }
+    void deleteBackward() override {
+        note("delete");
+        while (!content.empty() && (static_cast<unsigned char>(content.back()) & 0xC0) == 0x80)
+            content.pop_back();
+        if (!content.empty()) content.pop_back();
+    }
+    void setMarkedText(const char* text, size_t length) override {
+        note("marked '" + std::string(text, length) + "'");
+    }
     const char* getContentText() override { return content.c_str(); }
 
 private:
@@ -78,11 +86,64 @@ TEST_F(IMEDispatcherTest, TextReachesOnlyTheAttachedDelegate) {
     ime.dispatchDeleteBackward();
     EXPECT_EQ(take(), (Lines{"a canAttach", "a didAttach", "a insert ab", "a insert \xE4\xB8\xAD\n",
                              "a delete"}));
-    EXPECT_STREQ(ime.getContentText(), "ab\xE4\xB8\xAD\n");
+    EXPECT_STREQ(ime.getContentText(), "ab\xE4\xB8\xAD");  // the delete took the line feed
     EXPECT_TRUE(b->content.empty());
 
     EXPECT_TRUE(a->attachWithIME()) << "attaching the attached delegate again";
     EXPECT_TRUE(take().empty()) << "nothing is asked of a delegate already attached";
+}
+
+// A pinyin keyboard: "ni", "nih", then the chosen characters commit in place of the marks.
+TEST_F(IMEDispatcherTest, ComposedTextIsMarkedUntilCommittedOrDropped) {
+    ime.dispatchSetMarkedText("lost");  // nobody attached
+    EXPECT_EQ(ime.markedText(), "");
+    ASSERT_TRUE(a->attachWithIME());
+    take();
+    ime.dispatchSetMarkedText("ni");
+    ime.dispatchSetMarkedText("nih");
+    ime.dispatchSetMarkedText("nih");  // no change, no call
+    EXPECT_EQ(ime.markedText(), "nih");
+    ime.dispatchInsertText("\xE4\xBD\xA0\xE5\xA5\xBD", 6);
+    EXPECT_EQ(ime.markedText(), "");
+    ime.dispatchSetMarkedText("ma");
+    ime.dispatchFinishComposing();  // commits the marks as they stand
+    ime.dispatchFinishComposing();  // nothing left
+    ime.dispatchSetMarkedText("x");
+    ime.dispatchSetMarkedText("");  // composing ends without a commit
+    EXPECT_EQ(take(), (Lines{"a marked 'ni'", "a marked 'nih'", "a marked ''",
+                             "a insert \xE4\xBD\xA0\xE5\xA5\xBD", "a marked 'ma'", "a marked ''",
+                             "a insert ma", "a marked 'x'", "a marked ''"}));
+    EXPECT_EQ(a->content, "\xE4\xBD\xA0\xE5\xA5\xBDma");
+
+    // Marks belong to the delegate that has the input method: switching drops them.
+    ime.dispatchSetMarkedText("zh");
+    ASSERT_TRUE(b->attachWithIME());
+    EXPECT_EQ(ime.markedText(), "");
+    ime.dispatchSetMarkedText("y");
+    ASSERT_TRUE(b->detachWithIME());
+    EXPECT_EQ(take(),
+              (Lines{"a marked 'zh'", "b canAttach", "a canDetach", "a marked ''", "a didDetach",
+                     "b didAttach", "b marked 'y'", "b canDetach", "b marked ''", "b didDetach"}));
+}
+
+// Android counts the text to delete in UTF-16 code units: an emoji is two of them.
+TEST_F(IMEDispatcherTest, DeleteSurroundingCountsUtf16UnitsBeforeTheCaret) {
+    const struct {
+        int before;
+        const char* left;
+    } cases[] = {
+        {0, "a\xE4\xB8\xAD\xF0\x9F\x98\x80"},
+        {1, "a\xE4\xB8\xAD"},  // half an emoji takes the whole of it
+        {2, "a\xE4\xB8\xAD"},
+        {3, "a"},
+        {99, ""},
+    };
+    ASSERT_TRUE(a->attachWithIME());
+    for (const auto& c : cases) {
+        a->content = "a\xE4\xB8\xAD\xF0\x9F\x98\x80";
+        ime.dispatchDeleteSurrounding(c.before, 5);
+        EXPECT_EQ(a->content, c.left) << "before " << c.before;
+    }
 }
 
 TEST_F(IMEDispatcherTest, SwitchingNeedsTheAttachedDelegateToAgree) {

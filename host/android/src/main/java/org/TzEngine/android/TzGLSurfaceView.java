@@ -118,30 +118,51 @@ public class TzGLSurfaceView extends GLSurfaceView implements GLSurfaceView.Rend
         return true;
     }
 
-    /** Text the keyboard commits goes to the game; so do its delete and Return presses. */
+    /**
+     * What the keyboard composes and commits goes to the game (TzInput): composing text is
+     * shown marked in the field until committed; so do its delete and Return presses. The
+     * field itself lives in the game, so this connection keeps no text of its own.
+     */
     @Override
     public InputConnection onCreateInputConnection(EditorInfo info) {
         info.inputType = inputTypeOf(keyboardType);
         info.imeOptions = imeActionOf(returnKeyType) | EditorInfo.IME_FLAG_NO_EXTRACT_UI;
-        return new BaseInputConnection(this, false) {
-            @Override
-            public boolean commitText(CharSequence text, int newCursorPosition) {
-                TzInput.insertText(text.toString());
-                return true;
-            }
+        return new GameInputConnection(this);
+    }
 
-            @Override
-            public boolean deleteSurroundingText(int before, int after) {
-                for (int i = 0; i < before; ++i) TzInput.deleteBackward();
-                return true;
-            }
+    /** The input connection of the game's fields. */
+    static class GameInputConnection extends BaseInputConnection {
+        GameInputConnection(TzGLSurfaceView view) { super(view, false); }
 
-            @Override
-            public boolean performEditorAction(int action) {
-                TzInput.insertText("\n");
-                return true;
-            }
-        };
+        @Override
+        public boolean setComposingText(CharSequence text, int newCursorPosition) {
+            TzInput.setComposingText(text.toString());
+            return true;
+        }
+
+        @Override
+        public boolean commitText(CharSequence text, int newCursorPosition) {
+            TzInput.insertText(text.toString());
+            return true;
+        }
+
+        @Override
+        public boolean finishComposingText() {
+            TzInput.finishComposingText();
+            return true;
+        }
+
+        @Override
+        public boolean deleteSurroundingText(int before, int after) {
+            TzInput.deleteSurroundingText(before, after);
+            return true;
+        }
+
+        @Override
+        public boolean performEditorAction(int action) {
+            TzInput.insertText("\n");
+            return true;
+        }
     }
 
     /** Called on the GL thread; the keyboard is shown from the UI thread. */
