@@ -173,6 +173,7 @@ local classes = {
     {"TzString", "", {"new", "new_local", "getData", "length", "isEmpty"}},
     {"GameScene", "TzBaseScene", {}},
     {"ScriptTimer", "", {"cancel", "isActive"}},
+    {"Tween", "", {"cancel", "isActive"}},
 }
 
 local constants = {
