@@ -1,16 +1,30 @@
 #include "core/TzTexture2D.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "core/TzDraw.h"
 #include "engine/base/Log.h"
 #include "engine/render/Image.h"
 #include "engine/render/Texture2D.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/View.h"
 #include "engine/text/TextRenderer.h"
 
 namespace TzEngine {
 
 namespace {
 engine::Texture2D* g_emptyTexture = nullptr;  // retained
+
+// Screen pixels per pixel of the content scale: the view scales the design's points to the
+// screen by its own factor, whatever the content scale factor says.
+float shownPixelsPerPixel() {
+    const engine::View* view = engine::Director::shared().getOpenGLView();
+    if (!view || !view->hasDesignResolution()) return 1;
+    const float shown = std::min(view->getScaleX(), view->getScaleY()) / TzDraw::contentScale();
+    return shown > 0 && std::isfinite(shown) ? shown : 1;
 }
+}  // namespace
 
 TzTexture2D* TzTexture2D::create() {
     TzTexture2D* texture = new TzTexture2D();
@@ -30,13 +44,17 @@ bool TzTexture2D::initWithString(const char* text, const char* fontName, float f
     request.text = text;
     request.fontName = fontName;
     request.fontSize = fontSize;
+    request.pixelScale = shownPixelsPerPixel();
     engine::RenderedText rendered;
     ENGINE_FAIL_COND_V(!engine::TextRenderer::shared().render(request, rendered), false,
                        "TzTexture2D: cannot render text with font '%s'", fontName);
     engine::Texture2D* texture = engine::Texture2D::createWithImage(rendered.image);
     ENGINE_FAIL_COND_V(!texture, false, "TzTexture2D: cannot upload the text texture");
-    // Font sizes are given in pixels of the screen's density.
-    texture->setScale(TzDraw::contentScale());
+    // Font sizes are pixels of the content scale; the image is drawn at the shown size.
+    texture->setScale(TzDraw::contentScale() * request.pixelScale);
+    // The size the text was laid out at, so that layout is the same at every pixel scale.
+    texture->setContentSize(engine::Size(rendered.layoutSize.width / TzDraw::contentScale(),
+                                         rendered.layoutSize.height / TzDraw::contentScale()));
     engine::assignRetained(m_texture, texture);
 
     m_nodes.clear();

@@ -1,8 +1,11 @@
 // TzTexture2D: an engine texture that renders a text, and reports where each character
 // landed so that rich text can cut the texture into one quad per character.
 //
-// Units: the font size and every record are in pixels; records are in texture pixels with
-// y downward from the top row of the texture.
+// Units: the font size and every record are in pixels of the content scale (points times
+// the director's content scale factor), records with y downward from the top row of the
+// texture. The texture itself is drawn at the size the screen shows the text at (its
+// pixels are points times the view's scale), so its own scale is its pixels per point and
+// a record covers the texture's fraction record / (content size x content scale factor).
 //
 // Ownership: a reference-counted engine object; create() returns it auto-released. It
 // retains its engine texture (getTexture()), which others may retain in turn. Main thread
@@ -51,7 +54,7 @@ public:
     engine::Texture2D* getTexture() const { return m_texture; }
     int getPixelsWide() const;
     int getPixelsHigh() const;
-    // Texture size in points (pixels / the director's content scale factor).
+    // Texture size in points (pixels / the texture's own scale).
     engine::Size getContentSize() const;
 
     // A shared 2 x 2 fully transparent texture, made on first use and kept until

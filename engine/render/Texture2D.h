@@ -40,8 +40,12 @@ public:
     void setScale(float scale) {
         if (scale > 0) m_scale = scale;
     }
-    // Points: pixels / scale().
-    Size contentSize() const { return Size(m_width / m_scale, m_height / m_scale); }
+    // Points: pixels / scale(), unless set: a maker whose pixels are not a whole multiple of
+    // its points (text drawn at a screen's size) gives the exact size it laid out.
+    Size contentSize() const {
+        return m_points.width > 0 ? m_points : Size(m_width / m_scale, m_height / m_scale);
+    }
+    void setContentSize(const Size& points) { m_points = points; }
     const std::string& sourcePath() const { return m_sourcePath; }
 
     // Linear (anti-aliased, the default) or nearest sampling.
@@ -81,6 +85,7 @@ private:
     Point m_uvScale{1, 1}, m_uvOffset{0, 0};
     int m_width = 0, m_height = 0;
     float m_scale = 1;
+    Size m_points;  // set by the maker; empty: pixels / scale
     bool m_antiAlias = true;
     std::string m_sourcePath;  // empty for textures made from pixels
     Image m_keptImage;         // CPU copy for textures made from pixels or in the atlas

@@ -15,7 +15,8 @@ namespace engine {
 enum class TextAlignment { Left, Center, Right };
 
 // One record per character of the input (per UTF-8 code point; each invalid byte counts as
-// one U+FFFD), in order. Texture pixels, y downward from the top of the image. A record is
+// one U+FFFD), in order. Pixels of the request (the image's pixels over its pixel scale), y
+// downward from the top of the image. A record is
 // the character's cell: x is the pen position, y the top of its line, width the advance and
 // height the line height, so consecutive records of a line touch and a caret can sit at
 // x or x + width. A line-break record ('\n') has no visible glyph: it sits at the end of
@@ -37,12 +38,20 @@ struct TextRequest {
     // (lines below are clipped).
     Size dimensions;
     TextAlignment alignment = TextAlignment::Left;  // of each line within the image width
+    // Image pixels per pixel of the request: the text is laid out at fontSize (records,
+    // line height and wrapping in the request's pixels, the same for every pixel scale) and
+    // its glyphs drawn at fontSize x pixelScale into an image pixelScale times as large, so
+    // text shown larger than its font size stays sharp. Positive; 1 by default.
+    float pixelScale = 1;
 };
 
 struct RenderedText {
     Image image;  // white RGB, coverage in alpha; at least 1 x 1 (an empty text gives 1 x 1)
     std::vector<GlyphRecord> glyphs;
-    float lineHeight = 0;  // pixels
+    float lineHeight = 0;  // pixels of the request
+    // The image's size in pixels of the request (its pixels over the pixel scale, before
+    // rounding up to whole image pixels).
+    Size layoutSize{1, 1};
 };
 
 // Main thread only.

@@ -68,6 +68,8 @@ struct GlyphKeyHash {
 struct Item {
     char32_t cp = 0;
     const CachedGlyph* glyph = nullptr;  // null: nothing to draw
+    FT_Face face = nullptr;              // where the glyph comes from
+    FT_UInt index = 0;
     int advance = 0;
     bool lineBreak = false;
     bool space = false;  // a place to wrap after
@@ -235,9 +237,13 @@ bool FreeTypeTextRenderer::render(const TextRequest& request, RenderedText& out)
     Impl& impl = *m_impl;
     out.glyphs.clear();
     out.lineHeight = 0;
+    out.layoutSize = Size(1, 1);
     fillBlank(out.image, 1, 1);
     ENGINE_FAIL_COND_V(!(request.fontSize > 0) || !std::isfinite(request.fontSize), false,
                        "text: font size %g is not positive", double(request.fontSize));
+    ENGINE_FAIL_COND_V(!(request.pixelScale > 0) || !std::isfinite(request.pixelScale) ||
+                           !std::isfinite(request.fontSize * request.pixelScale),
+                       false, "text: pixel scale %g is not positive", double(request.pixelScale));
     const FT_F26Dot6 size = static_cast<FT_F26Dot6>(std::lround(request.fontSize * 64));
 
     if (impl.glyphs.size() > kMaxCachedGlyphs) impl.glyphs.clear();
@@ -280,6 +286,8 @@ bool FreeTypeTextRenderer::render(const TextRequest& request, RenderedText& out)
             }
         }
         item.glyph = &impl.glyph(face, size, index);
+        item.face = face;
+        item.index = index;
         item.advance = item.glyph->advance;
         item.space = item.cp == ' ' || item.cp == 0x3000;
     }
@@ -354,9 +362,30 @@ bool FreeTypeTextRenderer::render(const TextRequest& request, RenderedText& out)
         logWarning("text: %d x %d pixels of text clipped to %d", imageWidth, imageHeight,
                    kMaxImageSide);
     }
+    // The glyphs are drawn at the image's own density: the layout's pixels times k.
+    const float density = request.pixelScale;
+    const FT_F26Dot6 drawnSize =
+        static_cast<FT_F26Dot6>(std::lround(request.fontSize * density * 64));
+    const bool denser = drawnSize != size;
+    if (denser) {
+        for (FT_Face face : {primary, fallback}) {
+            if (face) Impl::setSize(face, drawnSize);
+        }
+    }
+    const auto drawn = [density](int layout) {
+        return static_cast<int>(std::lround(layout * double(density)));
+    };
+    const int drawnBaseline = denser ? drawn(baseline) : baseline;
+    const auto scaled = [density](int layout) {
+        return static_cast<int>(
+            std::min<double>(std::ceil(layout * double(density)), kMaxImageSide));
+    };
     imageWidth = std::clamp(imageWidth, 1, kMaxImageSide);
     imageHeight = std::clamp(imageHeight, 1, kMaxImageSide);
-    fillBlank(out.image, imageWidth, imageHeight);
+    const int drawnWidth = std::clamp(scaled(imageWidth), 1, kMaxImageSide);
+    const int drawnHeight = std::clamp(scaled(imageHeight), 1, kMaxImageSide);
+    fillBlank(out.image, drawnWidth, drawnHeight);
+    out.layoutSize = Size(float(imageWidth), float(imageHeight));
 
     // Records and coverage.
     out.glyphs.resize(items.size());
@@ -376,10 +405,14 @@ bool FreeTypeTextRenderer::render(const TextRequest& request, RenderedText& out)
             record.width = static_cast<float>(item.advance);
             record.height = static_cast<float>(lineHeight);
             record.lineBreak = item.lineBreak;
-            if (const CachedGlyph* g = item.glyph) {
-                const int ox = x + g->left, oy = top + baseline - g->top;
-                const int x0 = std::max(0, -ox), x1 = std::min(g->width, imageWidth - ox);
-                const int y0 = std::max(0, -oy), y1 = std::min(g->rows, imageHeight - oy);
+            if (item.glyph) {
+                const CachedGlyph* g =
+                    denser ? &impl.glyph(item.face, drawnSize, item.index) : item.glyph;
+                const int penX = denser ? drawn(x) : x;
+                const int lineTop = denser ? drawn(top) : top;
+                const int ox = penX + g->left, oy = lineTop + drawnBaseline - g->top;
+                const int x0 = std::max(0, -ox), x1 = std::min(g->width, drawnWidth - ox);
+                const int y0 = std::max(0, -oy), y1 = std::min(g->rows, drawnHeight - oy);
                 for (int gy = y0; gy < y1; ++gy) {
                     const uint8_t* src = g->coverage.data() + size_t(gy) * g->width;
                     for (int gx = x0; gx < x1; ++gx) {

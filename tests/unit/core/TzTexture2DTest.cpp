@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/render/Texture2D.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/View.h"
 #include "tests/unit/core/TzDrawTestFixture.h"
 
 namespace {
@@ -59,6 +64,54 @@ TEST_F(TzTexture2DTest, GlyphRecordsFollowTheTextInTexturePixels) {
     EXPECT_EQ(texture->getContentSize(), engine::Size(w, h));
     ASSERT_TRUE(texture->initWithString("ab\ncd", "DejaVu Sans", 20));
     EXPECT_EQ(texture->getContentSize(), engine::Size(w / 2, h / 2));
+}
+
+// Text is drawn at the pixels the screen shows it at: the 800 x 480 design shown 2.25 times
+// larger (a 2400 x 1080 screen, letterboxed) gets glyphs 2.25 times denser, while the size
+// in points and every record stay those of the design's screen.
+TEST_F(TzTexture2DTest, TextIsDrawnAtTheShownSizeAndLaidOutAsOnTheDesignScreen) {
+    engine::View& view = engine::View::shared();
+    view.setDesignResolutionSize(800, 480);
+    view.setPolicy(engine::View::Policy::Letterbox);
+    engine::Director::shared().setOpenGLView(&view);
+    struct Shown {
+        float frameWidth, frameHeight, contentScale;
+        engine::Size pixels, points;
+        std::vector<TzEngine::stStringTextureNode> records;
+    } screens[] = {{800, 480, 1}, {2400, 1080, 1}, {2400, 1080, 3}, {1280, 720, 2}};
+    for (Shown& screen : screens) {
+        view.setFrameSize(screen.frameWidth, screen.frameHeight);
+        engine::Director::shared().setContentScaleFactor(screen.contentScale);
+        TzTexture2D* texture = TzTexture2D::create();
+        // Font sizes are pixels of the content scale: 20 points.
+        ASSERT_TRUE(texture->initWithString("Ab\ncd", "DejaVu Sans", 20 * screen.contentScale));
+        screen.pixels = texture->getTexture()->contentSizeInPixels();
+        screen.points = texture->getContentSize();
+        screen.records = texture->getStringTextureNodes();
+        for (auto& r : screen.records) {  // compared in points
+            r.x /= screen.contentScale, r.y /= screen.contentScale;
+            r.width /= screen.contentScale, r.height /= screen.contentScale;
+        }
+    }
+    view.setDesignResolutionSize(0, 0);
+    view.setPolicy(engine::View::Policy::Stretch);
+    view.setFrameSize(800, 480);
+    const Shown& design = screens[0];
+    for (const Shown& screen : screens) {
+        SCOPED_TRACE(std::to_string(int(screen.frameWidth)) + " @" +
+                     std::to_string(int(screen.contentScale)));
+        const float shown = screen.frameHeight / 480;  // screen pixels per point
+        EXPECT_NEAR(screen.pixels.width, screen.points.width * shown, 1);
+        EXPECT_NEAR(screen.pixels.height, screen.points.height * shown, 1);
+        if (screen.contentScale != 1) continue;  // another font size lays out a little apart
+        EXPECT_EQ(screen.points, design.points);
+        ASSERT_EQ(screen.records.size(), design.records.size());
+        for (size_t i = 0; i < design.records.size(); ++i) {
+            EXPECT_EQ(screen.records[i].x, design.records[i].x);
+            EXPECT_EQ(screen.records[i].width, design.records[i].width);
+            EXPECT_EQ(screen.records[i].y, design.records[i].y);
+        }
+    }
 }
 
 TEST_F(TzTexture2DTest, FailureKeepsThePreviousText) {

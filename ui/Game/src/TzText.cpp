@@ -202,7 +202,7 @@ bool loadWholeImage(const char* path, engine::Rect& whole) {
     if (!resolved) return false;
     engine::Texture2D* texture = engine::TextureCache::shared().addImage(resolved->getData());
     if (!texture) return false;
-    whole = engine::Rect(0, 0, float(texture->pixelsWide()), float(texture->pixelsHigh()));
+    whole = engine::Rect(engine::Point(), texture->contentSize());
     return true;
 }
 

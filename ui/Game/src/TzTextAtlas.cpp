@@ -30,7 +30,10 @@ bool TzTextAtlas::initWithString(const char* text, const char* fontName, float f
 
 engine::Size TzTextAtlas::atlasSize() const {
     if (!m_pTexture) return engine::Size(0, 0);
-    return m_pTexture->contentSizeInPixels();
+    // In the glyph records' pixels (those of the content scale), whatever the texture's own.
+    const engine::Size points = m_pTexture->contentSize();
+    const float scale = TzDraw::contentScale();
+    return engine::Size(points.width * scale, points.height * scale);
 }
 
 void TzTextAtlas::addQuad(const TzTextQuad& quad) {

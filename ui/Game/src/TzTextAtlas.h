@@ -50,7 +50,7 @@ public:
 
     // The glyph records of the last successful initWithString, in string order.
     const std::vector<stStringTextureNode>& getGlyphs() const { return m_glyphs; }
-    // The texture's size in pixels; (0, 0) without one.
+    // The texture's size in the glyph records' pixels; (0, 0) without one.
     engine::Size atlasSize() const;
     engine::Texture2D* getTexture() const { return m_pTexture; }
 
