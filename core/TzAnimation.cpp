@@ -5,8 +5,10 @@
 #include "core/TzAnimationFrame.h"
 #include "core/TzDraw.h"
 #include "engine/base/CallOut.h"
+#include "engine/base/Redraw.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
+#include "engine/scene/Director.h"
 
 namespace TzEngine {
 
@@ -60,6 +62,8 @@ void TzAnimation::update(float dt) {
     m_elapsed += dt;
     while (m_elapsed + kTimeSlack >= frameTime) {
         m_elapsed -= frameTime;
+        if (m_drawnIn + 1 == engine::Director::shared().getDrawnFrames())
+            engine::requestRedraw();  // the next picture is due on the screen
         if (m_index + 1 < int(m_frames.size())) {
             ++m_index;
             continue;
@@ -125,6 +129,7 @@ engine::Rect TzAnimation::getAlternativeRect() const {
 void TzAnimation::drawEx(const engine::Size& areaPixels, bool drawTextures) {
     engine::Renderer* renderer = engine::Renderer::current();
     if (!renderer || m_frames.empty()) return;
+    m_drawnIn = engine::Director::shared().getDrawnFrames();
     const TzAnimationFrame* frame = m_frames[m_index];
     const engine::Rect destination = toOwnerPoints(regionRect(frame));
     if (areaPixels.width > 0 && areaPixels.height > 0) {

@@ -22,6 +22,7 @@
 // Ownership: create() returns an auto-released object that retains its frames.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/base/Color.h"
@@ -112,6 +113,9 @@ private:
     double m_elapsed = 0;  // time the current frame has been shown
     int m_loopsPlayed = 0;
     bool m_done = false;
+    // The director's drawn-frame count while this was last drawn: a new picture redraws the
+    // screen only while the animation is on it (owners keep it running off the stage too).
+    uint64_t m_drawnIn = UINT64_MAX;
     engine::Ref* m_completeTarget = nullptr;
     engine::SEL_CallFuncN m_completeMethod = nullptr;
 };

@@ -33,6 +33,7 @@ void splitSpan(float total, float first, float last, float out[3]) {
 }  // namespace
 
 TzPoint9Atlas::~TzPoint9Atlas() {
+    engine::requestRedraw();  // its owner no longer draws it
     if (m_texture) m_texture->release();
     if (m_repeated) m_repeated->release();
 }
@@ -146,7 +147,7 @@ engine::Texture2D* TzPoint9Atlas::repeatedCentre(int copiesX, int copiesY) {
 }
 
 void TzPoint9Atlas::setRect(const engine::Rect& pixels) {
-    m_rect = pixels;
+    engine::setDrawn(m_rect, pixels);
     layout();
 }
 

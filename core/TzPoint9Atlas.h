@@ -29,6 +29,7 @@
 
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
+#include "engine/base/Redraw.h"
 #include "engine/render/Image.h"
 
 namespace engine {
@@ -69,7 +70,7 @@ public:
     void setRect(const engine::Rect& pixels);
     const engine::Rect& getRect() const { return m_rect; }
     // Multiplies every texel; white by default.
-    void setColor(const engine::Color4B& colour) { m_colour = colour; }
+    void setColor(const engine::Color4B& colour) { engine::setDrawn(m_colour, colour); }
 
     const Description& getDescription() const { return m_description; }
     engine::Texture2D* getTexture() const { return m_texture; }

@@ -12,10 +12,13 @@ TzTile::TzTile(engine::Texture2D* texture) {
 }
 
 TzTile::~TzTile() {
+    // Its owner no longer draws it.
+    engine::requestRedraw();
     if (m_texture) m_texture->release();
 }
 
 void TzTile::setTexture(engine::Texture2D* texture) {
+    if (texture != m_texture) engine::requestRedraw();
     engine::assignRetained(m_texture, texture);
 }
 

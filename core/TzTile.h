@@ -12,6 +12,7 @@
 
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
+#include "engine/base/Redraw.h"
 
 namespace engine {
 class Texture2D;
@@ -42,18 +43,18 @@ public:
 
     // Part of the texture to draw (texture pixels, y down). An empty rectangle (the default)
     // means the whole texture.
-    void setTextureRect(const engine::Rect& pixels) { m_textureRect = pixels; }
+    void setTextureRect(const engine::Rect& pixels) { engine::setDrawn(m_textureRect, pixels); }
     const engine::Rect& getTextureRect() const { return m_textureRect; }
 
     // Size of the drawn quad in pixels; the texture rectangle is stretched to it. An empty
     // size (the default) means the texture rectangle's size in points, in pixels (texture
     // pixels times the content scale factor over the texture's own scale).
-    void setSize(const engine::Size& pixels) { m_size = pixels; }
+    void setSize(const engine::Size& pixels) { engine::setDrawn(m_size, pixels); }
     // Bottom-left corner of the quad, pixels of the owner's space.
-    void setPosition(const engine::Point& pixels) { m_position = pixels; }
+    void setPosition(const engine::Point& pixels) { engine::setDrawn(m_position, pixels); }
     const engine::Point& getPosition() const { return m_position; }
     // Multiplies every texel; white (the default) draws the texture as it is.
-    void setColor(const engine::Color4B& colour) { m_colour = colour; }
+    void setColor(const engine::Color4B& colour) { engine::setDrawn(m_colour, colour); }
     const engine::Color4B& getColor() const { return m_colour; }
 
     // (position, drawn size) in pixels, with the defaults above applied.
@@ -61,7 +62,7 @@ public:
 
     // A combination of TzTileTransform: 1 flips the image vertically, 2 horizontally, inside
     // the same frame rectangle.
-    void setTransform(int transform) { m_transform = transform; }
+    void setTransform(int transform) { engine::setDrawn(m_transform, transform); }
     int getTransform() const { return m_transform; }
 
     // Draws the quad in the current node space; nothing without a texture or renderer.

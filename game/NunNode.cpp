@@ -5,6 +5,7 @@
 #include "ui/Game/src/TzPictureTile.h"
 #include "core/TzString.h"
 #include "core/TzTile.h"
+#include "engine/base/Redraw.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Director.h"
 
@@ -92,11 +93,12 @@ void NunNode::bulid() {
 }
 
 void NunNode::setPer(int advance) {
-    m_nPer = advance;
+    engine::setDrawn(m_nPer, advance);
 }
 
 void NunNode::setTextNum(const char* text) {
     m_strText = text ? text : "";
+    engine::requestRedraw();
     if (m_glyphs.empty()) return;
     const float f = engine::Director::shared().getContentScaleFactor();
     const engine::Rect glyph = m_glyphs.begin()->second->getFrameRect();

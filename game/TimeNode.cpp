@@ -8,6 +8,7 @@
 #include "ui/Game/src/DisplayScale.h"
 #include "core/TzString.h"
 #include "core/TzTile.h"
+#include "engine/base/Redraw.h"
 #include "engine/lua/ScriptHandler.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
@@ -84,7 +85,7 @@ void TimeNode::setTime(int seconds, int minutes, int hours) {
 }
 
 void TimeNode::setTimeFromat(unsigned char format) {
-    m_ucFormat = format;
+    engine::setDrawn(m_ucFormat, format);
 }
 
 void TimeNode::setLuaCallback(const char* name) {
@@ -117,6 +118,7 @@ void TimeNode::formatTime() {
             return;
     }
     m_strText = text;
+    engine::requestRedraw();
     if (!m_bTextMode) return;
     if (TzLabel* label = dynamic_cast<TzLabel*>(getChildByTag(kLabelTag))) {
         label->setText(text);

@@ -1,6 +1,7 @@
 #include "game/TzMaskNode.h"
 
 #include "core/TzDraw.h"
+#include "engine/base/Redraw.h"
 #include "engine/input/Touch.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/input/TouchSet.h"
@@ -50,6 +51,7 @@ void TzMaskNode::addFullPiece() {
     piece.id = m_nId++;
     piece.rect = engine::Rect(0, 0, size.width, size.height);
     m_backgrounds.push_back(piece);
+    engine::requestRedraw();
 }
 
 void TzMaskNode::removeAllRect() {
@@ -74,6 +76,7 @@ void TzMaskNode::addMaskRect(const engine::Rect& rect, const engine::Color4B& co
     hole.rect = rect;
     m_masks.push_back(hole);
     splitBy(rect);
+    engine::requestRedraw();
 }
 
 void TzMaskNode::splitBy(const engine::Rect& r) {

@@ -5,6 +5,7 @@
 #include "ui/Game/src/TzPictureTile.h"
 #include "core/TzString.h"
 #include "core/TzTile.h"
+#include "engine/base/Redraw.h"
 #include "engine/input/Touch.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/input/TouchSet.h"
@@ -73,7 +74,7 @@ void TzScrollBar::setImgPath(const char* path) {
 }
 
 void TzScrollBar::setScrollType(unsigned char direction) {
-    m_cDirection = direction;
+    engine::setDrawn(m_cDirection, direction);
 }
 
 engine::Point TzScrollBar::knobPosition() const {
@@ -87,7 +88,7 @@ engine::Size TzScrollBar::knobSize() const {
 }
 
 void TzScrollBar::setKnobPosition(const engine::Point& points) {
-    m_knobPosition = points;
+    engine::setDrawn(m_knobPosition, points);
 }
 
 engine::Rect TzScrollBar::getKnobFrame() const {

@@ -99,4 +99,8 @@ ScriptTimer scriptOnFrame(int handler, TzNode* owner) {
     return startTimer("engine.onFrame", handler, 0, owner);
 }
 
+void scriptRedraw() {
+    engine::Director::shared().setNeedsRedraw();
+}
+
 }  // namespace TzEngine

@@ -1,5 +1,5 @@
 // Timers and per-frame calls for scripts: engine.schedule(fn, interval [, owner]) and
-// engine.onFrame(fn [, owner]) (script/pkg/script/ScriptTimer.pkg).
+// engine.onFrame(fn [, owner]), and engine.redraw() (script/pkg/script/ScriptTimer.pkg).
 //
 // Each call makes a hidden, empty engine node, added as a child of `owner` (a node) or, when
 // none is given, of the running scene. It calls fn(dt) every `interval` seconds of the
@@ -34,5 +34,7 @@ private:
 // owner and with no running scene, no timer is made (logged) and the result is inactive.
 ScriptTimer scriptSchedule(int handler, float interval, TzNode* owner);
 ScriptTimer scriptOnFrame(int handler, TzNode* owner);
+// Makes the next frame draw even when nothing on the screen changed.
+void scriptRedraw();
 
 }  // namespace TzEngine

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/base/Log.h"
+#include "engine/base/Redraw.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/gles2/GLES2Renderer.h"
 #include "engine/render/null/NullRenderer.h"
@@ -18,6 +19,7 @@ Renderer* Renderer::current() {
     return g_current;
 }
 void Renderer::setCurrent(Renderer* renderer) {
+    if (renderer != g_current) requestRedraw();
     g_current = renderer;
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/base/Redraw.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -71,6 +72,7 @@ bool Texture2D::upload(const Image& image) {
         m_antiAlias ? TextureAtlas::shared().place(image) : TextureAtlas::Region();
     const uint32_t name = region.page ? region.page : renderer->createTexture(image, m_antiAlias);
     if (name == 0) return false;
+    requestRedraw();
     m_name = name;
     m_region = region;
     m_width = image.width();
@@ -97,6 +99,7 @@ bool Texture2D::reload() {
 void Texture2D::setAntiAlias(bool on) {
     if (on == m_antiAlias) return;
     flushPendingDrawing();
+    requestRedraw();
     m_antiAlias = on;
     if (isInAtlas()) return leaveAtlas();
     if (Renderer* renderer = Renderer::current()) renderer->setTextureFilter(m_name, on);
@@ -133,6 +136,7 @@ void Texture2D::unloadAll() {
         texture->m_region = TextureAtlas::Region();
     }
     TextureAtlas::shared().deletePages();
+    requestRedraw();
 }
 
 size_t Texture2D::liveTextureCount() {

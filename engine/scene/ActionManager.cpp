@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/base/Log.h"
+#include "engine/base/Redraw.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/actions/Action.h"
 
@@ -120,6 +121,9 @@ void ActionManager::update(float dt) {
             Action* action = entry->actions[j];
             if (!action) continue;
             action->step(dt);
+            // What an action changes need not go through a node setter (a call-back may run
+            // a script), so a running action always redraws.
+            requestRedraw();
             // The step may have removed the action (its slot is null then) or added more.
             if (entry->actions[j] == action && action->isDone()) {
                 action->stop();

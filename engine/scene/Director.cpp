@@ -48,6 +48,7 @@ Size Director::getWinSizeInPixels() const {
 void Director::setContentScaleFactor(float scale) {
     ENGINE_FAIL_COND(!(scale > 0), "Director: content scale factor must be positive, got %g",
                      scale);
+    if (scale != m_contentScale) requestRedraw();
     m_contentScale = scale;
     TextureCache::shared().setContentScale(scale);
 }
@@ -76,6 +77,7 @@ void Director::runWithScene(Scene* scene) {
     ENGINE_FAIL_COND(m_runningScene, "Director: a scene is already running; use replaceScene");
     scene->retain();
     m_runningScene = scene;
+    requestRedraw();
     scene->onEnter();
     scene->onEnterTransitionDidFinish();
 }
@@ -98,6 +100,7 @@ void Director::switchToNextScene() {
         old->cleanup();
     }
     m_runningScene = next;
+    requestRedraw();
     next->onEnter();
     next->onEnterTransitionDidFinish();
     if (old) old->release();
@@ -106,17 +109,39 @@ void Director::switchToNextScene() {
 // --- frames ---
 
 void Director::stepFrame(double dt) {
-    MainQueue::shared().drain();
-    for (const InputEvent& event : InputQueue::shared().takeAll()) dispatchInput(event);
+    // Posted tasks and input call scripts, which may change anything.
+    if (MainQueue::shared().drain() > 0) requestRedraw();
+    const std::vector<InputEvent> events = InputQueue::shared().takeAll();
+    if (!events.empty()) requestRedraw();
+    for (const InputEvent& event : events) dispatchInput(event);
 
     if (Clock::isManual()) Clock::advance(dt);
     if (!m_paused) m_scheduler.update(static_cast<float>(dt));
 
     if (m_nextScene) switchToNextScene();
+    // Taken before drawing: what asks for a redraw while the scene is drawn (a clip state
+    // handed down one level a frame) is drawn in the next frame.
+    if (m_view && (m_view->getFrameSize() != m_drawnFrameSize ||
+                   m_view->getViewport() != m_drawnViewport || getWinSize() != m_drawnWinSize)) {
+        requestRedraw();
+    }
+    m_frameDrawn = takeRedrawRequest();
+    if (m_frameDrawn) drawScene();
+
+    AutoreleasePool::shared().drain();
+    ++m_totalFrames;
+}
+
+void Director::drawScene() {
     // The scene is visited even without a renderer: nodes report their touch order to the
     // dispatcher while they are visited, and GL-less runs rely on that order too.
     Renderer* renderer = Renderer::current();
     if (!m_view) renderer = nullptr;
+    if (m_view) {
+        m_drawnFrameSize = m_view->getFrameSize();
+        m_drawnViewport = m_view->getViewport();
+        m_drawnWinSize = getWinSize();
+    }
     if (renderer) {
         const Size& frame = m_view->getFrameSize();
         renderer->beginFrame(static_cast<int>(frame.width), static_cast<int>(frame.height),
@@ -124,9 +149,7 @@ void Director::stepFrame(double dt) {
     }
     if (m_runningScene) m_runningScene->visit();
     if (renderer) renderer->endFrame();
-
-    AutoreleasePool::shared().drain();
-    ++m_totalFrames;
+    ++m_drawnFrames;
 }
 
 void Director::mainLoop() {
@@ -248,6 +271,7 @@ void Director::useManualClock(bool manual) {
 
 void Director::restoreDefaultState() {
     if (Renderer* renderer = Renderer::current()) renderer->restoreDefaultState();
+    requestRedraw();
 }
 
 void Director::releaseTouches() {
@@ -277,6 +301,9 @@ void Director::reset() {
     AutoreleasePool::shared().drain();
     forgetLoggedFiles();
     m_totalFrames = 0;
+    m_drawnFrames = 0;
+    m_frameDrawn = false;
+    requestRedraw();
     m_lastMainLoopMicros = -1;
     m_paused = false;
     m_contentScale = 1;

@@ -13,11 +13,15 @@
 //      resume to pause() / resume(), a resize to the view's frame size
 //   3. with the manual clock, Clock advances by dt; then, unless paused, scheduler.update(dt)
 //      (the action manager, per-frame updates, timers)
-//   4. a pending scene switch (replaceScene) happens; the running scene is visited, inside
-//      beginFrame(view frame pixels, view viewport, win size, black) ... endFrame() when a renderer
-//      is current and a view is set (without them nodes draw nothing but are still visited, so
-//      their per-frame touch-order reports happen in GL-less runs too)
+//   4. a pending scene switch (replaceScene) happens; then, when a redraw was asked for since
+//      the last drawn frame (engine/base/Redraw.h), drawScene()
 //   5. AutoreleasePool::shared().drain(), frame counter + 1
+//
+// Render on demand: a frame where nothing asked for a redraw (no node or widget changed,
+// no action ran, no input, no posted task, the view's size the same) draws
+// nothing, and hosts skip its present: the screen keeps the last picture. Touches still go
+// to the right widgets: the touch order comes from the nodes' reports while visited, and
+// the last drawn frame's reports stand until the next one.
 //
 // Sizes: getWinSize() is in points: the design resolution when set, else the frame size
 // divided by the content scale factor; (0, 0) without a view. getWinSizeInPixels() is the
@@ -29,6 +33,7 @@
 #include <map>
 
 #include "engine/base/Geometry.h"
+#include "engine/base/Redraw.h"
 #include "engine/scene/ActionManager.h"
 #include "engine/scene/Scheduler.h"
 
@@ -87,6 +92,18 @@ public:
     TouchDispatcher* getTouchDispatcher();
 
     void stepFrame(double dt);
+    // The running scene visited, inside beginFrame(view frame pixels, view viewport, win
+    // size, black) ... endFrame() when a renderer is current and a view is set (without them
+    // nodes draw nothing but are still visited, so their per-frame touch-order reports
+    // happen in GL-less runs too). stepFrame calls it when a redraw was asked for; a host
+    // that needs the picture of a frame that drew nothing (a screenshot on a window whose
+    // back buffer is gone after a present) calls it itself.
+    void drawScene();
+    // Whether the last stepFrame drew (hosts present only then), and how many frames drew.
+    bool frameWasDrawn() const { return m_frameDrawn; }
+    uint64_t getDrawnFrames() const { return m_drawnFrames; }
+    // Makes the next frame draw, whatever changed (a script's engine.redraw(), a host).
+    void setNeedsRedraw() { requestRedraw(); }
     // One frame as every host runs it on each display refresh: stepFrame with the
     // animation interval under the manual clock, else with the real time since the previous
     // call. The first call, and the first after a pause event, take one animation interval,
@@ -112,8 +129,9 @@ public:
 
     // For tests and shutdown: the running and pending scenes get onExit and cleanup and are
     // dropped; the scheduler, action manager and touch dispatcher are emptied, live touches
-    // and queued input dropped, the pool drained, the frame counter, pause state and content
-    // scale reset, and the files already logged as missing forgotten. The view stays.
+    // and queued input dropped, the pool drained, the frame counters, pause state and content
+    // scale reset, and the files already logged as missing forgotten; the next frame draws.
+    // The view stays.
     void reset();
     // reset(), and the view is forgotten.
     void purgeDirector();
@@ -134,6 +152,11 @@ private:
     ActionManager m_actionManager;
     std::map<int, Touch*> m_touches;  // retained, by touch id
     uint64_t m_totalFrames = 0;
+    uint64_t m_drawnFrames = 0;
+    bool m_frameDrawn = false;
+    // The view as the last drawn frame showed it: a change redraws.
+    Size m_drawnFrameSize, m_drawnWinSize;
+    Rect m_drawnViewport;
     int64_t m_lastMainLoopMicros = -1;  // steady time of the previous mainLoop; -1: none
     bool m_paused = false;
     std::function<void(bool)> m_lifecycleListener;

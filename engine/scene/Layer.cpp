@@ -18,8 +18,8 @@ Layer* Layer::create() {
 }
 
 void Layer::setIsTouchEnabled(bool enabled) {
-    if (m_touchEnabled == enabled) return;
-    m_touchEnabled = enabled;
+    // The touch order comes from the next drawn frame's reports.
+    if (!setDrawn(m_touchEnabled, enabled)) return;
     if (!m_running) return;
     if (enabled)
         registerWithTouchDispatcher();

@@ -23,23 +23,19 @@ Node::~Node() {
 }
 
 void Node::setPosition(const Point& position) {
-    m_position = position;
-    markTransformDirty();
+    if (setDrawn(m_position, position)) markTransformDirty();
 }
 
 void Node::setAnchorPoint(const Point& anchor) {
-    m_anchorPoint = anchor;
-    markTransformDirty();
+    if (setDrawn(m_anchorPoint, anchor)) markTransformDirty();
 }
 
 void Node::setContentSize(const Size& size) {
-    m_contentSize = size;
-    markTransformDirty();
+    if (setDrawn(m_contentSize, size)) markTransformDirty();
 }
 
 void Node::setIsRelativeAnchorPoint(bool relative) {
-    m_relativeAnchorPoint = relative;
-    markTransformDirty();
+    if (setDrawn(m_relativeAnchorPoint, relative)) markTransformDirty();
 }
 
 Point Node::getAnchorPointInPoints() const {
@@ -47,31 +43,28 @@ Point Node::getAnchorPointInPoints() const {
 }
 
 void Node::setScale(float scale) {
-    m_scaleX = m_scaleY = scale;
-    markTransformDirty();
+    setScaleX(scale);
+    setScaleY(scale);
 }
 
 void Node::setScaleX(float scale) {
-    m_scaleX = scale;
-    markTransformDirty();
+    if (setDrawn(m_scaleX, scale)) markTransformDirty();
 }
 
 void Node::setScaleY(float scale) {
-    m_scaleY = scale;
-    markTransformDirty();
+    if (setDrawn(m_scaleY, scale)) markTransformDirty();
 }
 
 void Node::setRotation(float degrees) {
-    m_rotation = degrees;
-    markTransformDirty();
+    if (setDrawn(m_rotation, degrees)) markTransformDirty();
 }
 
 void Node::setOpacity(uint8_t opacity) {
-    m_opacity = opacity;
+    setDrawn(m_opacity, opacity);
 }
 
 void Node::setTint(const Color4B& tint) {
-    m_tint = Color4B(tint.r, tint.g, tint.b, 255);
+    setDrawn(m_tint, Color4B(tint.r, tint.g, tint.b, 255));
 }
 
 void Node::setZOrder(int zOrder) {
@@ -135,6 +128,7 @@ void Node::insertChild(Node* child, int zOrder) {
     }
     child->m_zOrder = zOrder;
     m_children->insertObject(child, index);
+    requestRedraw();
 }
 
 void Node::reorderChild(Node* child, int zOrder) {
@@ -154,6 +148,7 @@ void Node::detachChild(Node* child, bool cleanup) {
     if (child->m_parent == this) {
         child->m_parent = nullptr;
         m_children->removeObject(child);
+        requestRedraw();
     }
     child->release();
 }

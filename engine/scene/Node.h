@@ -17,6 +17,11 @@
 //
 // Children are kept in z-order, equal z in the order they were added. visit() draws
 // children with z < 0 first, then the node, then the others.
+//
+// Redraws: a setter that changes what is drawn (position, size, anchor, scale, rotation,
+// visibility, z-order) and adding or removing a child ask the director for a redraw
+// (engine/base/Redraw.h); setting a value the node already has asks nothing. Subclasses
+// store their own drawn state through engine::setDrawn, which does the same.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +29,7 @@
 #include "engine/base/Array.h"
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
+#include "engine/base/Redraw.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Selectors.h"
 
@@ -49,7 +55,7 @@ public:
     virtual Array* getChildren() const { return m_children; }
     unsigned getChildrenCount() const { return m_children ? m_children->count() : 0; }
     virtual bool getIsVisible() const { return m_visible; }
-    virtual void setIsVisible(bool visible) { m_visible = visible; }
+    virtual void setIsVisible(bool visible) { setDrawn(m_visible, visible); }
     virtual const Point& getAnchorPoint() const { return m_anchorPoint; }
     virtual void setAnchorPoint(const Point& anchor);
     virtual const Size& getContentSize() const { return m_contentSize; }

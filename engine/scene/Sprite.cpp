@@ -47,12 +47,13 @@ Sprite* Sprite::createWithFile(const std::string& path, const Rect& rectInPixels
 }
 
 void Sprite::setTexture(Texture2D* texture) {
+    if (texture != m_texture) requestRedraw();
     assignRetained(m_texture, texture);
     setTextureRect(texture ? Rect(Point(), texture->contentSizeInPixels()) : Rect());
 }
 
 void Sprite::setTextureRect(const Rect& rectInPixels) {
-    m_rect = rectInPixels;
+    setDrawn(m_rect, rectInPixels);
     const float scale = m_texture ? m_texture->scale() : 1;
     Node::setContentSize(Size(rectInPixels.size.width / scale, rectInPixels.size.height / scale));
 }

@@ -32,13 +32,13 @@ public:
     const Rect& getTextureRect() const { return m_rect; }
 
     // Tint and opacity (alpha); white, opaque by default.
-    void setColor(const Color4B& color) { m_color = color; }
+    void setColor(const Color4B& color) { setDrawn(m_color, color); }
     const Color4B& getColor() const { return m_color; }
-    void setOpacity(uint8_t opacity) { m_color.a = opacity; }
+    void setOpacity(uint8_t opacity) { setDrawn(m_color.a, opacity); }
     uint8_t getOpacity() const { return m_color.a; }
 
-    void setFlipX(bool flip) { m_flipX = flip; }
-    void setFlipY(bool flip) { m_flipY = flip; }
+    void setFlipX(bool flip) { setDrawn(m_flipX, flip); }
+    void setFlipY(bool flip) { setDrawn(m_flipY, flip); }
     bool getIsFlipX() const { return m_flipX; }
     bool getIsFlipY() const { return m_flipY; }
 

@@ -442,8 +442,12 @@ bool Simulator::runFrame(std::string& error) {
     if (m_watcher && m_frame % kWatchEveryFrames == 0) checkScriptChanges();
     if (m_reloadRequested) reload();
     feedInput();
-    engine::Director::shared().mainLoop();
-    drawErrorScreen();
+    engine::Director& director = engine::Director::shared();
+    // The error screen is drawn over every frame.
+    if (!m_shownError.empty()) director.setNeedsRedraw();
+    director.mainLoop();
+    bool drawn = director.frameWasDrawn();
+    if (drawn) drawErrorScreen();
     ++m_frame;
     if (m_options.screenshotEvery > 0 && m_frame % m_options.screenshotEvery == 0) {
         m_pendingShots.push_back(numberedScreenshotPath());
@@ -452,11 +456,18 @@ bool Simulator::runFrame(std::string& error) {
     if (last && !m_options.screenshot.empty()) m_pendingShots.push_back(m_options.screenshot);
     std::vector<std::string> shots;
     shots.swap(m_pendingShots);
+    // A frame that drew nothing shows the last picture; a window's back buffer no longer
+    // holds it after the present, so it is drawn again for the screenshot.
+    if (!shots.empty() && !drawn) {
+        director.drawScene();
+        drawn = true;
+    }
     for (const std::string& path : shots) {
         if (!writeScreenshot(path, error)) return false;
     }
     if (last && !m_options.dumpTreeFile.empty() && !writeTreeDump(error)) return false;
-    m_context->swapBuffers();
+    // Nothing changed: the screen keeps the last picture.
+    if (drawn) m_context->swapBuffers();
     return !last;
 }
 

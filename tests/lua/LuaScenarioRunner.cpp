@@ -87,6 +87,9 @@ int main(int argc, char** argv) {
     scripts->registerFunction("host", "frame", [&director](const Values&) {
         return Values{ScriptValue(static_cast<double>(director.getTotalFrames()))};
     });
+    scripts->registerFunction("host", "drawn", [&director](const Values&) {
+        return Values{ScriptValue(static_cast<double>(director.getDrawnFrames()))};
+    });
     scripts->registerFunction("host", "log", [&log, &logMutex](const Values&) {
         std::lock_guard<std::mutex> lock(logMutex);
         std::string all;

@@ -15,6 +15,7 @@
 #include "engine/input/TouchDispatcher.h"
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/null/NullRenderer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/actions/ActionInterval.h"
 #include "tests/support/HeadlessGL.h"
@@ -170,6 +171,35 @@ TEST(TzRuntimeClassTest, RegistryHoldsDerivedRecordsButNotTzNode) {
     EXPECT_TRUE(has(&ListLike::classListLike));
     EXPECT_TRUE(has(&TableLike::classTableLike));
     EXPECT_FALSE(has(&TzNode::classTzNode));
+}
+
+// Frames drawn while nothing changes are skipped; the touch order of the last drawn frame
+// holds meanwhile.
+TEST_F(TzNodeTest, TapsOnAStillScreenReachTheWidgetOnTop) {
+    using tz_ui_test::TapProbe;
+    TapProbe* back = TapProbe::create(Rect(0, 0, 200, 200));
+    TapProbe* front = TapProbe::create(Rect(50, 50, 100, 100));
+    ui()->addChild(back);
+    ui()->addChild(front);
+    step(5);
+    engine::NullRenderer* null = engine::NullRenderer::current();
+    ASSERT_NE(null, nullptr);
+    const unsigned drawn = null->frameCount();
+    step(10);
+    EXPECT_EQ(null->frameCount(), drawn) << "a still screen draws nothing";
+
+    tap(Point(100, 100));
+    step(10);
+    tap(Point(20, 20));
+    step(10);
+    EXPECT_EQ(front->taps, 1);
+    EXPECT_EQ(back->taps, 1);
+
+    front->setIsVisible(false);
+    step(10);
+    tap(Point(100, 100));
+    EXPECT_EQ(front->taps, 1);
+    EXPECT_EQ(back->taps, 2);
 }
 
 TEST_F(TzNodeTest, InitRunsOnceAndSizesToTheWindowWithoutOverrides) {

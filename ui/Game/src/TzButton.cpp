@@ -258,7 +258,7 @@ void TzButton::getRectWithTouchScale(engine::Rect& rect) const {
 }
 
 void TzButton::clearTouchStatus(float) {
-    m_bPressed = false;
+    engine::setDrawn(m_bPressed, false);
     unschedule(schedule_selector(TzButton::clearTouchStatus));
 }
 

@@ -109,8 +109,8 @@ class TzButton : public TzNode {
     void setSelectedImage(const char* image);
     void setSelectedImage(const char* image, const engine::Rect& rect);
 
-    void setUnderlineVisibled(bool visible) { m_bUnderlineVisible = visible; }
-    void setSelect(bool select) { m_bSelected = select; }
+    void setUnderlineVisibled(bool visible) { engine::setDrawn(m_bUnderlineVisible, visible); }
+    void setSelect(bool select) { engine::setDrawn(m_bSelected, select); }
     bool getSelect() const { return m_bSelected; }
     void setTouchForce(bool force) { m_bTouchForce = force; }
     bool getTouchForce() const { return m_bTouchForce; }

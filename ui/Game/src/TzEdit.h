@@ -102,15 +102,19 @@ class TzEdit : public TzInputControl {
     virtual uint32_t getMinCharCount() const { return m_minCharCount; }
     virtual void setMinCharCount(uint32_t count) { m_minCharCount = count; }
     virtual bool getIsPasswordText() const { return m_bPassword; }
-    virtual void setIsPasswordText(bool password) { m_bPassword = password; }
+    virtual void setIsPasswordText(bool password) { engine::setDrawn(m_bPassword, password); }
     virtual bool getIsNumberText() const { return m_bNumber; }
     virtual void setIsNumberText(bool number) { m_bNumber = number; }
     // The box colour; alpha 0 draws no box.
     virtual const engine::Color4B& getBottomColor() const { return m_bottomColor; }
-    virtual void setBottomColor(const engine::Color4B& colour) { m_bottomColor = colour; }
+    virtual void setBottomColor(const engine::Color4B& colour) {
+        engine::setDrawn(m_bottomColor, colour);
+    }
     // Colour of the content, the stars and the placeholder (faded to 30 % alpha).
     virtual const engine::Color4B& getFontColor() const { return m_fontColor; }
-    virtual void setFontColor(const engine::Color4B& colour) { m_fontColor = colour; }
+    virtual void setFontColor(const engine::Color4B& colour) {
+        engine::setDrawn(m_fontColor, colour);
+    }
     virtual VNKeyboardType getKeyboardType() const { return m_keyboardType; }
     virtual void setKeyboardType(VNKeyboardType type) { m_keyboardType = type; }
     virtual VNReturnKeyType getReturnKeyType() const { return m_returnKeyType; }

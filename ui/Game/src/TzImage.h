@@ -56,7 +56,7 @@ class TzImage : public TzNode {
     unsigned getTransform() const;
     // On: the picture is stretched over the content size (setContentSize); off (the
     // default): it is drawn at its own size from the bottom-left corner.
-    void setScaleToSize(bool stretch) { m_bScaleToSize = stretch; }
+    void setScaleToSize(bool stretch) { engine::setDrawn(m_bScaleToSize, stretch); }
     bool getScaleToSize() const { return m_bScaleToSize; }
 
     void draw() override;

@@ -65,8 +65,11 @@ protected:
     // Told when input ends, after the control stopped inputting.
     virtual void onEndInput() = 0;
 
-    // The caret timer's work.
-    void flipCaret() { m_bFocusVisible = !m_bFocusVisible; }
+    // The caret timer's work; the caret shows (and the frame redraws) only while inputting.
+    void flipCaret() {
+        m_bFocusVisible = !m_bFocusVisible;
+        if (m_bInputing) engine::requestRedraw();
+    }
 
     // `text` rendered in `font` at `size` pixels, anti-aliased and retained (the caller
     // releases it); null when it cannot be rendered (logged).

@@ -6,6 +6,7 @@
 #include "core/TzDraw.h"
 #include "core/TzTexture2D.h"
 #include "engine/base/Log.h"
+#include "engine/base/Redraw.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Director.h"
 
@@ -67,12 +68,12 @@ void TzLabel::setText(const char* text) {
 
 void TzLabel::setColor(const engine::Color4B& colour) {
     if (!m_pTexture) return;
-    m_tTextColor = colour;
+    engine::setDrawn(m_tTextColor, colour);
     setDoubleRenderWithColor(colour);
 }
 
 void TzLabel::setDoubleRenderWithColor(const engine::Color4B& colour) {
-    m_tSecondColor = colour;
+    engine::setDrawn(m_tSecondColor, colour);
 }
 
 void TzLabel::draw() {

@@ -8,6 +8,7 @@
 #include "core/TzDraw.h"
 #include "engine/base/Array.h"
 #include "engine/base/Log.h"
+#include "engine/base/Redraw.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scheduler.h"
@@ -103,6 +104,8 @@ void TzNode::visit() {
             child->m_bChildrenDirty = true;
             child->m_bClip = m_bClip;
             child->m_clipRect = m_clipRect;
+            // The children hand it on in the next frame, which must be visited for that.
+            engine::requestRedraw();
         }
     }
     m_bChildrenDirty = false;
@@ -119,7 +122,7 @@ const engine::Color4B& TzNode::getBackgroundColor() const {
     return m_tBackgroundColor;
 }
 void TzNode::setBackgroundColor(const engine::Color4B& color) {
-    m_tBackgroundColor = color;
+    setDrawn(m_tBackgroundColor, color);
 }
 
 bool TzNode::init() {

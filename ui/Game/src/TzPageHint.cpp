@@ -5,6 +5,7 @@
 #include "core/TzDetectLogObject.h"
 #include "core/TzDraw.h"
 #include "engine/base/Array.h"
+#include "engine/base/Redraw.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 
@@ -85,6 +86,7 @@ void TzPageHint::update(float) {
             m_dots->addObject(texture);
     }
     m_lastPageIndex = page;
+    engine::requestRedraw();
 }
 
 engine::Point TzPageHint::getDotPosition(unsigned index) const {

@@ -6,6 +6,7 @@
 #include "core/TzDetectLogObject.h"
 #include "core/TzString.h"
 #include "core/TzTile.h"
+#include "engine/base/Redraw.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
@@ -149,6 +150,7 @@ void TzSlider::stopActionToSize() {
 }
 
 void TzSlider::update(float dt) {
+    engine::requestRedraw();  // the bar moves until the update stops
     if (dt >= m_remainingTime) {
         unscheduleUpdate();
         setSize(getLength() - m_remainingDelta);

@@ -87,7 +87,7 @@ class TzWindow : public TzNode {
     void setAutoCloseOnTouchSpace(bool autoClose) { m_bAutoClose = autoClose; }
     bool getAutoCloseOnTouchSpace() const { return m_bAutoClose; }
     // When false the title is not drawn.
-    void setFrameVisibled(bool visible) { m_bFrameVisible = visible; }
+    void setFrameVisibled(bool visible) { engine::setDrawn(m_bFrameVisible, visible); }
     bool getFrameVisibled() const { return m_bFrameVisible; }
 
     // Script handlers, called with the window's tag; 0 = none. The window takes them over

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,8 +13,12 @@
 #include "engine/input/InputQueue.h"
 #include "engine/input/KeypadDispatcher.h"
 #include "engine/input/TouchDispatcher.h"
+#include "engine/lua/ScriptEngine.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/null/NullRenderer.h"
 #include "engine/scene/Actions.h"
 #include "engine/scene/Layer.h"
+#include "engine/scene/Sprite.h"
 #include "tests/unit/engine/scene/SceneFixture.h"
 
 using namespace engine;
@@ -433,3 +439,125 @@ TEST_F(DirectorTest, MainLoopStepsByTheIntervalOrTheRealTimeButNeverAcrossAPause
     EXPECT_EQ(recorder->steps[1], 0.5f);
     director.useManualClock(true);
 }
+
+namespace {
+
+// Frames are counted by the null renderer: one beginFrame a drawn frame.
+class RedrawTest : public DirectorTest {
+protected:
+    void SetUp() override {
+        DirectorTest::SetUp();
+        Renderer::setCurrent(&renderer);
+    }
+    void TearDown() override {
+        DirectorTest::TearDown();
+        Renderer::setCurrent(nullptr);
+    }
+    // Frames drawn out of `count` more.
+    unsigned drawnIn(int count) {
+        const unsigned before = renderer.frameCount();
+        frames(count);
+        return renderer.frameCount() - before;
+    }
+
+    NullRenderer renderer;
+};
+
+TEST_F(RedrawTest, AStillSceneDrawsOnceAndEachChangeDrawsTheNextFrame) {
+    struct Stage {
+        Scene* scene;
+        Sprite* sprite;
+        Layer* child;
+    };
+    struct Case {
+        const char* what;
+        std::function<void(Stage&)> change;
+        bool draws;
+    } cases[] = {
+        {"nothing", [](Stage&) {}, false},
+        {"moved", [](Stage& s) { s.sprite->setPosition(11, 10); }, true},
+        {"moved to where it is", [](Stage& s) { s.sprite->setPosition(10, 10); }, false},
+        {"scaled", [](Stage& s) { s.sprite->setScale(2); }, true},
+        {"rotated", [](Stage& s) { s.sprite->setRotation(30); }, true},
+        {"anchored", [](Stage& s) { s.sprite->setAnchorPoint(Point(0, 0)); }, true},
+        {"resized", [](Stage& s) { s.child->setContentSize(Size(5, 5)); }, true},
+        {"hidden", [](Stage& s) { s.sprite->setIsVisible(false); }, true},
+        {"tinted", [](Stage& s) { s.sprite->setColor(Color4B(255, 0, 0, 255)); }, true},
+        {"faded", [](Stage& s) { s.sprite->setOpacity(128); }, true},
+        {"flipped", [](Stage& s) { s.sprite->setFlipX(true); }, true},
+        {"subtree faded", [](Stage& s) { s.child->setOpacity(100); }, true},
+        {"subtree tinted", [](Stage& s) { s.child->setTint(Color4B(0, 255, 0, 255)); }, true},
+        {"z-order set", [](Stage& s) { s.child->setZOrder(-1); }, true},
+        {"tag changed", [](Stage& s) { s.sprite->setTag(7); }, false},
+        {"child added", [](Stage& s) { s.child->addChild(Node::create()); }, true},
+        {"child removed", [](Stage& s) { s.child->removeFromParentAndCleanup(true); }, true},
+        {"reordered", [](Stage& s) { s.scene->reorderChild(s.sprite, 3); }, true},
+        {"touch enabled", [](Stage& s) { s.child->setIsTouchEnabled(true); }, true},
+        {"texture made", [](Stage&) { Texture2D::createWithImage(Image(4, 4)); }, true},
+        {"touch", [](Stage&) { InputQueue::shared().touchBegan(1, Point(1, 1)); }, true},
+        {"task posted", [](Stage&) { MainQueue::shared().post([] {}); }, true},
+        {"action running", [](Stage& s) { s.child->runAction(DelayTime::create(10)); }, true},
+        {"timer changing nothing",
+         [](Stage& s) { s.child->schedule(schedule_selector(Ticker::tick), 0); }, false},
+        {"script changing nothing",
+         [](Stage&) {
+             std::unique_ptr<ScriptEngine> scripts(ScriptEngine::create());
+             scripts->executeString("local x = 1");
+         },
+         false},
+        {"view resized", [](Stage&) { View::shared().setFrameSize(400, 240); }, true},
+        {"asked for", [](Stage&) { Director::shared().setNeedsRedraw(); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Director::shared().reset();
+        View::shared().setFrameSize(800, 480);
+        Texture2D* texture = Texture2D::createWithImage(Image(8, 8));
+        Stage stage{runScene(), Sprite::createWithTexture(texture), Layer::create()};
+        stage.sprite->setPosition(10, 10);
+        stage.scene->addChild(stage.sprite);
+        stage.scene->addChild(stage.child);
+        EXPECT_EQ(drawnIn(1), 1u) << "a new scene draws";
+        EXPECT_EQ(drawnIn(3), 0u) << "and then nothing while nothing changes";
+
+        c.change(stage);
+        EXPECT_EQ(drawnIn(1), c.draws ? 1u : 0u);
+        EXPECT_EQ(Director::shared().frameWasDrawn(), c.draws);
+        Director::shared().getScheduler()->unscheduleAll();
+        Director::shared().getActionManager()->removeAllActions();
+        drawnIn(1);
+        EXPECT_EQ(drawnIn(3), 0u) << "still again";
+    }
+}
+
+TEST_F(RedrawTest, AnActionDrawsEveryFrameUntilItEnds) {
+    Scene* scene = runScene();
+    Node* node = Node::create();
+    scene->addChild(node);
+    frames(1);
+    node->runAction(MoveBy::create(1, Point(30, 0)));
+    EXPECT_EQ(drawnIn(30), 30u);
+    EXPECT_EQ(node->getPosition(), Point(30, 0));
+    EXPECT_EQ(drawnIn(10), 0u);
+    EXPECT_EQ(Director::shared().getTotalFrames(), 41u) << "every frame still stepped";
+}
+
+TEST_F(RedrawTest, TouchesOnAStillSceneGoToTheNodeDrawnLast) {
+    Scene* scene = runScene();
+    ClaimingLayer* back = ClaimingLayer::make("back", &journal);
+    ClaimingLayer* front = ClaimingLayer::make("front", &journal);
+    scene->addChild(front, 1);
+    scene->addChild(back, 0);
+    frames(1);
+    EXPECT_EQ(drawnIn(5), 0u);
+    // Each touch is dispatched in a frame that drew nothing before it.
+    InputQueue::shared().touchBegan(0, Point(10, 10));
+    frames(3);
+    front->setIsVisible(false);
+    frames(3);
+    InputQueue::shared().touchBegan(1, Point(10, 10));
+    frames(1);
+    EXPECT_EQ(journal, (Journal{"front", "back"}));
+}
+
+}  // namespace
