@@ -443,8 +443,11 @@ bool Simulator::runFrame(std::string& error) {
     if (m_reloadRequested) reload();
     feedInput();
     engine::Director& director = engine::Director::shared();
-    // The error screen is drawn over every frame.
-    if (!m_shownError.empty()) director.setNeedsRedraw();
+    // The error screen is drawn over every frame. Headless runs that are not paced draw
+    // every frame too: they step as fast as they can, and a frame that drew nothing would
+    // make a wait for the network or a server last many more frames of the fixed clock.
+    const bool paced = !m_context->isHeadless() || m_options.realtime;
+    if (!m_shownError.empty() || !paced) director.setNeedsRedraw();
     director.mainLoop();
     bool drawn = director.frameWasDrawn();
     if (drawn) drawErrorScreen();

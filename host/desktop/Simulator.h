@@ -8,6 +8,9 @@
 // until Escape, the next error or a reload); restarts the game with fresh scripts when a
 // script under the data folder changes (window runs) or on F5; writes screenshots (F12,
 // --screenshot-every) and a dump of the node tree (host.dumpTree, --dump-tree).
+//
+// Window and --realtime runs draw and present a frame only when something on the screen
+// changed (the director's render on demand); other headless runs draw every frame.
 #pragma once
 
 #include <fstream>
