@@ -17,11 +17,17 @@ namespace {
 engine::Texture2D* g_emptyTexture = nullptr;  // retained
 
 // Screen pixels per pixel of the content scale: the view scales the design's points to the
-// screen by its own factor, whatever the content scale factor says.
+// screen by its own factor, whatever the content scale factor says. Taken for the way the
+// screen is held that shows the design larger, so that text drawn before the phone turns
+// is never blown up after it (nor drawn otherwise than on a phone started turned).
 float shownPixelsPerPixel() {
     const engine::View* view = engine::Director::shared().getOpenGLView();
     if (!view || !view->hasDesignResolution()) return 1;
-    const float shown = std::min(view->getScaleX(), view->getScaleY()) / TzDraw::contentScale();
+    const engine::Size& frame = view->getFrameSize();
+    const engine::Size& design = view->getDesignResolutionSize();
+    const float fit = std::min(frame.width / design.width, frame.height / design.height);
+    const float turned = std::min(frame.height / design.width, frame.width / design.height);
+    const float shown = std::max(fit, turned) / TzDraw::contentScale();
     return shown > 0 && std::isfinite(shown) ? shown : 1;
 }
 }  // namespace

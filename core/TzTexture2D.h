@@ -4,7 +4,9 @@
 // Units: the font size and every record are in pixels of the content scale (points times
 // the director's content scale factor), records with y downward from the top row of the
 // texture. The texture itself is drawn at the size the screen shows the text at (its
-// pixels are points times the view's scale), so its own scale is its pixels per point and
+// pixels are points times the view's scale, that of the screen held the way that shows the
+// design larger, so a phone turning never blows text up), so its own scale is its pixels
+// per point and
 // a record covers the texture's fraction record / (content size x content scale factor).
 //
 // Ownership: a reference-counted engine object; create() returns it auto-released. It

@@ -128,12 +128,20 @@ JNIEXPORT void JNICALL Java_org_TzEngine_TzRenderer_nativeSetPaths(JNIEnv* env, 
     s_folders = folders;
 }
 
+// `density`: the screen's pixels per point (the platform's display density), the content
+// scale factor the game's pictures and fonts are chosen for; a value that is not positive
+// counts as 1. Read by the first call only.
 JNIEXPORT void JNICALL Java_org_TzEngine_TzRenderer_nativeInit(JNIEnv* env, jobject self,
-                                                               jint width, jint height) {
+                                                               jint width, jint height,
+                                                               jfloat density) {
     s_glThread = std::this_thread::get_id();
     if (!ensureDrawingContext(width, height)) return;
     if (!s_started) {
         applyFolders();
+        const float scale = density > 0 && density <= 8 ? float(density) : 1.f;
+        if (scale != density) engine::logWarning("jni: density %g refused, using 1", density);
+        engine::Director::shared().setContentScaleFactor(scale);
+        engine::log("jni: surface %d x %d, density %g", int(width), int(height), double(scale));
         // Keyboard requests of the edit fields go back to the shell through the bridge.
         engine::IMEDispatcher::shared().setKeyboardListener([](const engine::KeyboardState& k) {
             AndroidSetKeyboard(k.visible, k.keyboardType, k.returnKeyType);

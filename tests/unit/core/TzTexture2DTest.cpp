@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -68,7 +69,8 @@ TEST_F(TzTexture2DTest, GlyphRecordsFollowTheTextInTexturePixels) {
 
 // Text is drawn at the pixels the screen shows it at: the 800 x 480 design shown 2.25 times
 // larger (a 2400 x 1080 screen, letterboxed) gets glyphs 2.25 times denser, while the size
-// in points and every record stay those of the design's screen.
+// in points and every record stay those of the design's screen. Held the other way
+// (1080 x 2400, shown 1.35 times), the glyphs are those of the screen held wide.
 TEST_F(TzTexture2DTest, TextIsDrawnAtTheShownSizeAndLaidOutAsOnTheDesignScreen) {
     engine::View& view = engine::View::shared();
     view.setDesignResolutionSize(800, 480);
@@ -78,7 +80,8 @@ TEST_F(TzTexture2DTest, TextIsDrawnAtTheShownSizeAndLaidOutAsOnTheDesignScreen) 
         float frameWidth, frameHeight, contentScale;
         engine::Size pixels, points;
         std::vector<TzEngine::stStringTextureNode> records;
-    } screens[] = {{800, 480, 1}, {2400, 1080, 1}, {2400, 1080, 3}, {1280, 720, 2}};
+    } screens[] = {
+        {800, 480, 1}, {2400, 1080, 1}, {2400, 1080, 3}, {1280, 720, 2}, {1080, 2400, 1}};
     for (Shown& screen : screens) {
         view.setFrameSize(screen.frameWidth, screen.frameHeight);
         engine::Director::shared().setContentScaleFactor(screen.contentScale);
@@ -100,7 +103,8 @@ TEST_F(TzTexture2DTest, TextIsDrawnAtTheShownSizeAndLaidOutAsOnTheDesignScreen) 
     for (const Shown& screen : screens) {
         SCOPED_TRACE(std::to_string(int(screen.frameWidth)) + " @" +
                      std::to_string(int(screen.contentScale)));
-        const float shown = screen.frameHeight / 480;  // screen pixels per point
+        // Screen pixels per point, the screen held wide.
+        const float shown = std::min(screen.frameWidth, screen.frameHeight) / 480;
         EXPECT_NEAR(screen.pixels.width, screen.points.width * shown, 1);
         EXPECT_NEAR(screen.pixels.height, screen.points.height * shown, 1);
         if (screen.contentScale != 1) continue;  // another font size lays out a little apart

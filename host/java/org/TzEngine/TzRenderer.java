@@ -27,10 +27,18 @@ public class TzRenderer {
         nativeSetPaths(dataFolder, updateFolder);
     }
 
-    /** The drawing surface exists (first start) or was recreated (back from the background). */
-    public void onSurfaceCreated(int width, int height) {
-        nativeInit(width, height);
+    /**
+     * The drawing surface exists (first start) or was recreated (back from the background).
+     * density: the screen's pixels per point (on Android the display metrics' density, 1 to
+     * 3 on phones); the game's pictures and fonts are chosen for it. Only the first call's
+     * density counts.
+     */
+    public void onSurfaceCreated(int width, int height, float density) {
+        nativeInit(width, height, density);
     }
+
+    /** A screen of one pixel a point, as a desktop JVM's. */
+    public void onSurfaceCreated(int width, int height) { onSurfaceCreated(width, height, 1); }
 
     /** The surface is now width x height pixels. */
     public void onSurfaceChanged(int width, int height) {
@@ -55,8 +63,8 @@ public class TzRenderer {
         nativeOnResume();
     }
 
-    /** Width and height in pixels. */
-    native void nativeInit(int width, int height);
+    /** Width and height in pixels; density in pixels per point. */
+    native void nativeInit(int width, int height, float density);
 
     private static native void nativeSetPaths(String dataFolder, String updateFolder);
     private static native void nativeResize(int width, int height);

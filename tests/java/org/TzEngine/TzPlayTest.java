@@ -15,13 +15,16 @@ import javax.imageio.ImageIO;
  * Plays the sample game through the shell's classes in this JVM, as a phone would: the GL
  * thread (this one) creates the surface and draws every frame, a second thread (the UI
  * thread) delivers the touches, typed text and pause and resume of a replay file. The
- * simulator plays the same replay; the two last frames must be the same pixels.
+ * simulator plays the same replay; the two last frames must be the same pixels. Then the
+ * phone turns (the surface becomes height x width): the shell's next frame must equal the
+ * simulator's run of the replay on a surface of that shape, and taps on the black bars
+ * beside the picture must reach nothing.
  *
  *   TzPlayTest <tzgame> <data folder> <replay> <work folder> <frames> <width> <height>
  *
- * Replay touches are design points (800 x 480); the surface is width x height pixels, so
- * the shell hands the library scaled pixel positions, as a phone does. Exit code 0 on
- * success.
+ * Replay touches are design points (800 x 480); the surface is width x height pixels and
+ * shows the design whole and centred, so the shell hands the library the pixels a finger
+ * on that point would touch, as a phone does. Exit code 0 on success.
  */
 public class TzPlayTest {
     static {
@@ -96,14 +99,38 @@ public class TzPlayTest {
         return events;
     }
 
+    /**
+     * Where a design point lies on a surface of width x height pixels: the design scaled
+     * evenly to fit, centred, in whole pixels (the letterbox the library draws).
+     */
+    static final class Fit {
+        final float left, top, scaleX, scaleY;
+        Fit(int width, int height) {
+            float scale = Math.min(width / DESIGN_WIDTH, height / DESIGN_HEIGHT);
+            float w = Math.round(DESIGN_WIDTH * scale), h = Math.round(DESIGN_HEIGHT * scale);
+            left = (float) Math.floor((width - w) / 2);
+            float bottom = (float) Math.floor((height - h) / 2);
+            top = height - bottom - h;
+            scaleX = w / DESIGN_WIDTH;
+            scaleY = h / DESIGN_HEIGHT;
+        }
+        float x(float designX) { return left + designX * scaleX; }
+        float y(float designY) { return top + designY * scaleY; }
+    }
+
     /** What the shell's input method and lifecycle would call for one replay line. */
-    static void deliver(Event e, float sx, float sy) {
+    static void deliver(Event e, Fit fit) {
         switch (e.kind) {
-            case "began": TzInput.touchBegan(0, e.x * sx, e.y * sy); break;
-            case "moved":
-                TzInput.touchesMoved(new int[] {0}, new float[] {e.x * sx}, new float[] {e.y * sy});
+            case "began":
+                TzInput.touchBegan(0, fit.x(e.x), fit.y(e.y));
                 break;
-            case "ended": TzInput.touchEnded(0, e.x * sx, e.y * sy); break;
+            case "moved":
+                TzInput.touchesMoved(
+                    new int[] {0}, new float[] {fit.x(e.x)}, new float[] {fit.y(e.y)});
+                break;
+            case "ended":
+                TzInput.touchEnded(0, fit.x(e.x), fit.y(e.y));
+                break;
             case "text": TzInput.insertText(e.text); break;
             case "delete": TzInput.deleteBackward(); break;
             case "pause": TzRenderer.onPause(); break;
@@ -124,6 +151,25 @@ public class TzPlayTest {
             requests.clear();
             return copy;
         }
+    }
+
+    /** The number of times `text` occurs in the log so far. */
+    static int logCount(String text) {
+        String all = log();
+        int n = 0;
+        for (int at = all.indexOf(text); at >= 0; at = all.indexOf(text, at + 1)) ++n;
+        return n;
+    }
+
+    static void expectSameFrame(File shellShot, File simulatorShot, String what)
+        throws IOException {
+        check(nativeScreenshot(shellShot.getPath()), "screenshot through the test entry");
+        BufferedImage shell = ImageIO.read(shellShot), simulator = ImageIO.read(simulatorShot);
+        long differing =
+            shell != null && simulator != null ? differingPixels(shell, simulator) : -1;
+        check(differing == 0,
+            what + ": "
+                + (differing < 0 ? "missing or of another size" : differing + " pixels differ"));
     }
 
     /** Pixels that differ between two images of one size; -1 when the sizes differ. */
@@ -167,8 +213,10 @@ public class TzPlayTest {
         File update = new File(work, "update");
         update.mkdirs();
         File simulatorShot = new File(work, "simulator.png"), shellShot = new File(work, "shell.png");
-        simulatorShot.delete();
-        shellShot.delete();
+        File simulatorTurned = new File(work, "simulator-turned.png");
+        File shellTurned = new File(work, "shell-turned.png");
+        for (File f : new File[] {simulatorShot, shellShot, simulatorTurned, shellTurned})
+            f.delete();
         List<Event> replay = readReplay(replayFile);
         nativeCaptureLog();
 
@@ -183,6 +231,8 @@ public class TzPlayTest {
                 "calls before nativeInit are refused with a log line");
 
         runSimulator(tzgame, data, replayFile, work, frames, width, height, simulatorShot);
+        // The turned phone has drawn two frames more (the taps on the bars, the turn).
+        runSimulator(tzgame, data, replayFile, work, frames + 2, height, width, simulatorTurned);
 
         check(nativeUseNullAudio(), "null audio backend");
         KeyboardRecorder keyboard = new KeyboardRecorder();
@@ -201,12 +251,16 @@ public class TzPlayTest {
                 "the folders cannot change once the game runs");
 
         ExecutorService uiThread = Executors.newSingleThreadExecutor();
-        final float sx = width / DESIGN_WIDTH, sy = height / DESIGN_HEIGHT;
+        final Fit fit = new Fit(width, height);
         int next = 0;
         for (long frame = 0; frame < frames; ++frame) {
             final List<Event> now = new ArrayList<>();
             while (next < replay.size() && replay.get(next).frame <= frame) now.add(replay.get(next++));
-            uiThread.submit(() -> { for (Event e : now) deliver(e, sx, sy); }).get();
+            uiThread
+                .submit(() -> {
+                    for (Event e : now) deliver(e, fit);
+                })
+                .get();
             String audioBefore = audioCalls();
             renderer.onDrawFrame();
             String audio = audioCalls();
@@ -230,30 +284,50 @@ public class TzPlayTest {
                 "typed text reached the name field");
         check(keyboard.taken().equals(List.of("show 0 0")), "the name field asked the shell for the keyboard");
 
-        check(nativeScreenshot(shellShot.getPath()), "screenshot through the test entry");
-        BufferedImage shell = ImageIO.read(shellShot), simulator = ImageIO.read(simulatorShot);
-        long differing = shell != null && simulator != null ? differingPixels(shell, simulator) : -1;
-        check(differing == 0, "the shell's last frame equals the simulator's: "
-                + (differing < 0 ? "missing or of another size" : differing + " pixels differ"));
+        expectSameFrame(shellShot, simulatorShot, "the shell's last frame equals the simulator's");
         // The second piece of the red front now stands in the middle column.
+        BufferedImage shell = ImageIO.read(shellShot);
         if (shell != null) {
-            int red = shell.getRGB(Math.round(371 * sx), Math.round(318 * sy)) & 0xffffff;
+            int red = shell.getRGB(Math.round(fit.x(371)), Math.round(fit.y(318))) & 0xffffff;
             check(red == 0xc43028, String.format("the moved piece is drawn: #%06x", red));
         }
+
+        // Taps on the bars beside the picture reach nothing, not even the Move button level
+        // with them.
+        int moves = logCount("moves");
+        for (float[] tap :
+            new float[][] {{fit.left / 2, fit.y(20)}, {width - fit.left / 2, fit.y(20)}}) {
+            TzInput.touchBegan(5, tap[0], tap[1]);
+            TzInput.touchEnded(5, tap[0], tap[1]);
+        }
+        renderer.onDrawFrame();
+        check(fit.left > 0 && logCount("moves") == moves, "taps on the side bars reach nothing");
+
+        // The phone turns: the surface is now height x width, the picture re-fitted.
+        renderer.onSurfaceChanged(height, width);
+        renderer.onDrawFrame();
+        expectSameFrame(
+            shellTurned, simulatorTurned, "turned, the shell's frame equals the simulator's");
+        final Fit turned = new Fit(height, width);
+        TzInput.touchBegan(6, turned.x(724), turned.top / 2);
+        TzInput.touchEnded(6, turned.x(724), turned.top / 2);
+        renderer.onDrawFrame();
+        check(turned.top > 0 && logCount("moves") == moves, "a tap on the top bar reaches nothing");
 
         // Two pointers at once: the one on Move clicks it while the other is down elsewhere
         // (buttons follow one touch: the first to end ends the press); a cancelled one does
         // not click.
-        TzInput.touchBegan(7, 724 * sx, 20 * sy);
-        TzInput.touchBegan(8, 100 * sx, 300 * sy);
-        TzInput.touchesMoved(new int[] {8, 7}, new float[] {110 * sx, 725 * sx},
-                new float[] {310 * sy, 21 * sy});
-        TzInput.touchEnded(7, 725 * sx, 21 * sy);
-        TzInput.touchEnded(8, 110 * sx, 310 * sy);
+        TzInput.touchBegan(7, turned.x(724), turned.y(20));
+        TzInput.touchBegan(8, turned.x(100), turned.y(300));
+        TzInput.touchesMoved(new int[] {8, 7}, new float[] {turned.x(110), turned.x(725)},
+            new float[] {turned.y(310), turned.y(21)});
+        TzInput.touchEnded(7, turned.x(725), turned.y(21));
+        TzInput.touchEnded(8, turned.x(110), turned.y(310));
         renderer.onDrawFrame();
         check(log().contains("demo: piece 3 moves"), "pointer 7 clicked Move while pointer 8 was down");
-        TzInput.touchBegan(9, 724 * sx, 20 * sy);
-        TzInput.touchesCancelled(new int[] {9}, new float[] {724 * sx}, new float[] {20 * sy});
+        TzInput.touchBegan(9, turned.x(724), turned.y(20));
+        TzInput.touchesCancelled(
+            new int[] {9}, new float[] {turned.x(724)}, new float[] {turned.y(20)});
         renderer.onDrawFrame();
         check(!log().contains("demo: piece 4 moves"), "a cancelled touch does not click");
         TzInput.touchesMoved(new int[] {1, 2}, new float[] {1}, new float[] {1, 2});

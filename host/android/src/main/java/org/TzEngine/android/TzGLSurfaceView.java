@@ -37,7 +37,8 @@ public class TzGLSurfaceView extends GLSurfaceView implements GLSurfaceView.Rend
 
     @Override
     public void onSurfaceCreated(GL10 unused, EGLConfig config) {
-        renderer.onSurfaceCreated(getWidth(), getHeight());
+        renderer.onSurfaceCreated(
+            getWidth(), getHeight(), getResources().getDisplayMetrics().density);
     }
 
     @Override
