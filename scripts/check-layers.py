@@ -39,6 +39,9 @@ LIBRARIES = [
     ("GL", r"^(GL|GLES\d?|EGL|KHR)/",
      "engine/render/gles2 engine/window/egl engine/window/sdl engine/window/android"),
     ("SDL", r"^SDL2/|^SDL(_\w+)?\.h$", "engine/window/sdl engine/audio/sdl"),
+    ("Ogg Vorbis", r"^(vorbis|ogg)/", "engine/audio/vorbis"),
+    ("mpg123", r"^(mpg123|fmt123)\.h$", "engine/audio/mpg123"),
+    ("AAudio, OpenSL ES", r"^aaudio/|^SLES/", "engine/audio/android"),
     # FT_FREETYPE_H and the other macro includes need ft2build.h first.
     ("FreeType", r"^ft2build\.h$|^freetype2?/", "engine/text/freetype"),
     ("fontconfig", r"^fontconfig/", "engine/text/fontconfig"),

@@ -11,7 +11,8 @@ packages=(
   liblua5.1-0-dev lua5.1 libtolua++5.1-dev
   libjsoncpp-dev
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
-  libsdl2-dev libsdl2-mixer-dev
+  libsdl2-dev
+  libvorbis-dev libogg-dev libmpg123-dev
   libpng-dev libstb-dev
   libfreetype-dev libfontconfig-dev fontconfig fonts-wqy-zenhei fonts-dejavu-core
   libasio-dev libcurl4-openssl-dev libzip-dev

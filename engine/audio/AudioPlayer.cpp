@@ -1,10 +1,13 @@
 #include "engine/audio/AudioPlayer.h"
 
+#include "engine/audio/MixerAudioPlayer.h"
 #include "engine/audio/null/NullAudioPlayer.h"
 #include "engine/base/Config.h"
 #include "engine/base/Log.h"
-#if !ENGINE_ANDROID
-#include "engine/audio/sdl/SDLAudioPlayer.h"
+#if ENGINE_ANDROID
+#include "engine/audio/android/AndroidAudioSink.h"
+#else
+#include "engine/audio/sdl/SDLAudioSink.h"
 #endif
 
 namespace engine {
@@ -27,8 +30,12 @@ void replaceCurrent(std::unique_ptr<AudioPlayer> player) {
 
 std::unique_ptr<AudioPlayer> AudioPlayer::create(const std::string& name) {
     if (name == "null") return std::make_unique<NullAudioPlayer>();
-#if !ENGINE_ANDROID
-    if (name == "sdl") return sdl::SDLAudioPlayer::create();
+#if ENGINE_ANDROID
+    if (name == "android")
+        return MixerAudioPlayer::create("android", std::make_unique<android::AndroidAudioSink>());
+#else
+    if (name == "sdl")
+        return MixerAudioPlayer::create("sdl", std::make_unique<sdl::SDLAudioSink>());
 #endif
     logWarning("Audio: unknown audio backend '%s'", name.c_str());
     return nullptr;

@@ -6,8 +6,9 @@
 // never returned do nothing. Failures (missing or unreadable files, no audio device) are
 // logged and reported through the result; nothing here throws or ends the process.
 //
-// Backends: "sdl" (SDL2_mixer: wav, ogg, mp3) and "null" (plays nothing, records every
-// call; see audio/null/NullAudioPlayer.h). Main thread only.
+// Backends: "sdl" (the mixer on SDL2's audio device: wav, ogg, mp3; see
+// MixerAudioPlayer.h), "android" (the mixer on AAudio, else OpenSL ES) and "null" (plays
+// nothing, records every call; see null/NullAudioPlayer.h). Main thread only.
 #pragma once
 
 #include <memory>
@@ -17,11 +18,11 @@ namespace engine {
 
 class AudioPlayer {
 public:
-    // The current player. On first use without useBackend(), the "sdl" backend, or the
-    // "null" one when SDL audio cannot start (logged) and on Android.
+    // The current player. On first use without useBackend(), the platform's backend ("sdl"
+    // on the desktop, "android" on Android), or the "null" one when it cannot start (logged).
     static AudioPlayer& shared();
-    // Makes a new player of the named backend ("sdl" or "null") current; the previous one is
-    // shut down and destroyed. False (current player unchanged) for an unknown name or a
+    // Makes a new player of the named backend ("sdl", "android" or "null") current; the previous
+    // one is shut down and destroyed. False (current player unchanged) for an unknown name or a
     // backend that cannot start.
     static bool useBackend(const std::string& name);
     // Makes `player` current, as useBackend() does; null restores the first-use default.
@@ -31,7 +32,7 @@ public:
 
     virtual ~AudioPlayer() = default;
 
-    // "sdl" or "null".
+    // "sdl", "android" or "null".
     virtual const char* backendName() const = 0;
 
     // Starts `path` as the background music, replacing the current one, playing it forever
@@ -71,14 +72,14 @@ public:
     // stays usable: the next play starts the device again.
     virtual void end() = 0;
 
-protected:
-    AudioPlayer() = default;
-
     // Into 0..1; NaN becomes 0.
     static float clampVolume(float volume) {
         if (!(volume > 0.0f)) return 0.0f;
         return volume > 1.0f ? 1.0f : volume;
     }
+
+protected:
+    AudioPlayer() = default;
 };
 
 }  // namespace engine

@@ -9,9 +9,12 @@
 
 #include "core/TzPath.h"
 #include "engine/audio/AudioPlayer.h"
+#include "engine/audio/MixerAudioPlayer.h"
+#include "engine/audio/file/FileSink.h"
 #include "engine/audio/null/NullAudioPlayer.h"
 #include "engine/scene/Director.h"
 #include "tests/support/TestPaths.h"
+#include "tests/unit/engine/audio/SoundFixtures.h"
 
 namespace {
 
@@ -257,11 +260,45 @@ TEST_F(TzAudioProcssorTest, PurgeStopsTheTimerShutsThePlayerDownAndStartsFresh) 
     EXPECT_TRUE(m_audio->getDelayEffects().empty());
 }
 
+// The manager on the mixer, heard through a file sink: music, then an effect queued for
+// 0.3 s that enters the output at the 0.1 s frame its timer starts it on.
+TEST_F(TzAudioProcssorTest, DelayedEffectIsHeardOverTheMusicFromItsTick) {
+    constexpr int kRate = 8000, kFrame = kRate / 10;
+    const std::string out = m_dataDir + "/out.wav";
+    auto sink = std::make_unique<engine::FileSink>(out, engine::AudioFormat{kRate, 1});
+    engine::FileSink* file = sink.get();
+    engine::AudioPlayer::setShared(engine::MixerAudioPlayer::create("file", std::move(sink)));
+    const auto music = [](size_t i) { return static_cast<int16_t>(i % 80 * 10); };
+    const auto effect = [](size_t i) { return static_cast<int16_t>(i < 400 ? 5000 : 0); };
+    std::vector<int16_t> musicSamples(kFrame), effectSamples(400);
+    for (size_t i = 0; i < musicSamples.size(); ++i) musicSamples[i] = music(i);
+    for (size_t i = 0; i < effectSamples.size(); ++i) effectSamples[i] = effect(i);
+    ASSERT_TRUE(testing_support::writeWav(sound("bgm.ogg"), kRate, 1, musicSamples));
+    ASSERT_TRUE(testing_support::writeWav(sound("boom.wav"), kRate, 1, effectSamples));
+
+    m_audio->playBackgroundMusic("bgm.ogg");
+    m_audio->playDelayEffect("boom.wav", 0.3f);
+    int startFrame = -1;
+    for (int frame = 0; frame < 8; ++frame) {
+        step();
+        if (startFrame < 0 && m_audio->getDelayEffects().empty()) startFrame = frame + 1;
+        ASSERT_TRUE(file->pull(kFrame));
+    }
+    ASSERT_GE(startFrame, 3) << "not before its delay";
+    engine::AudioPlayer::shared().end();
+    const std::vector<int16_t> got = testing_support::readSinkSamples(out);
+    ASSERT_EQ(got.size(), 8u * kFrame);
+    const size_t start = static_cast<size_t>(startFrame - 1) * kFrame;
+    for (size_t i = 0; i < got.size(); ++i) {
+        ASSERT_EQ(got[i], music(i) + (i >= start ? effect(i - start) : 0)) << "sample " << i;
+    }
+}
+
 }  // namespace
 
-// The sample game's sounds through the real SDL2_mixer backend (on SDL's dummy driver in
+// The sample game's sounds through the SDL audio backend (on SDL's dummy driver in
 // headless runs): WAV data under the names the toolkit and the game ask for.
-TEST(TzAudioProcssorDemoTest, DemoSoundsPlayThroughSdlMixer) {
+TEST(TzAudioProcssorDemoTest, DemoSoundsPlayThroughSdl) {
     TzEngine::TzPath::setDataPath(testing_support::sourcePath("examples/demo").c_str());
     TzEngine::TzPath::setUncompressPath(nullptr);
     if (!engine::AudioPlayer::useBackend("sdl")) {

@@ -8,42 +8,25 @@
 #include <vector>
 
 #include "engine/audio/null/NullAudioPlayer.h"
-#include "engine/audio/sdl/SDLAudioPlayer.h"
+#include "engine/audio/MixerAudioPlayer.h"
+#include "engine/audio/sdl/SDLAudioSink.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "tests/support/CapturedLog.h"
 #include "tests/support/TestPaths.h"
+#include "tests/unit/engine/audio/SoundFixtures.h"
 
 namespace engine {
 namespace {
 
-// A mono 16-bit PCM wav of a sine tone.
+// A mono 16-bit PCM wav of a 440 Hz tone.
 bool writeToneWav(const std::string& path, double seconds) {
-    const uint32_t rate = 22050;
-    const uint32_t samples = static_cast<uint32_t>(rate * seconds);
-    std::vector<unsigned char> bytes;
-    auto put = [&bytes](uint32_t value, int size) {
-        for (int i = 0; i < size; ++i) bytes.push_back((value >> (8 * i)) & 0xFF);
-    };
-    auto text = [&bytes](const char* s) { bytes.insert(bytes.end(), s, s + 4); };
-    text("RIFF");
-    put(36 + samples * 2, 4);
-    text("WAVE");
-    text("fmt ");
-    put(16, 4);
-    put(1, 2);  // PCM
-    put(1, 2);  // mono
-    put(rate, 4);
-    put(rate * 2, 4);
-    put(2, 2);
-    put(16, 2);
-    text("data");
-    put(samples * 2, 4);
-    for (uint32_t i = 0; i < samples; ++i) {
-        const double v = std::sin(2 * M_PI * 440.0 * i / rate) * 8000.0;
-        put(static_cast<uint16_t>(static_cast<int16_t>(v)), 2);
+    const int rate = 22050;
+    std::vector<int16_t> samples(static_cast<size_t>(rate * seconds));
+    for (size_t i = 0; i < samples.size(); ++i) {
+        samples[i] = static_cast<int16_t>(std::sin(2 * M_PI * 440.0 * i / rate) * 8000.0);
     }
-    return FileUtils::writeFile(path, bytes.data(), bytes.size());
+    return testing_support::writeWav(path, rate, 1, samples);
 }
 
 using testing_support::CapturedLog;
@@ -113,18 +96,18 @@ protected:
         m_dir = testing_support::scratchDir("SDLAudioPlayerTest");
         m_wav = m_dir + "/tone.wav";
         ASSERT_TRUE(writeToneWav(m_wav, 0.5));
-        m_player = sdl::SDLAudioPlayer::create();
+        m_player = MixerAudioPlayer::create("sdl", std::make_unique<sdl::SDLAudioSink>());
         ASSERT_NE(m_player, nullptr) << "no audio device, not even the dummy driver";
     }
 
     std::string m_dir;
     std::string m_wav;
-    std::unique_ptr<sdl::SDLAudioPlayer> m_player;
+    std::unique_ptr<MixerAudioPlayer> m_player;
 };
 
 TEST_F(SDLAudioPlayerTest, PlaysAndStopsAGeneratedWav) {
     if (const char* driver = std::getenv("SDL_AUDIODRIVER")) {
-        EXPECT_EQ(m_player->driverName(), driver);
+        EXPECT_EQ(m_player->sink().describe(), driver);
     }
     EXPECT_FALSE(m_player->isBackgroundMusicPlaying());
     ASSERT_TRUE(m_player->playBackgroundMusic(m_wav, true));
@@ -158,7 +141,7 @@ TEST_F(SDLAudioPlayerTest, EffectsGetDistinctIdsAndStopByIdOrUnload) {
     EXPECT_FLOAT_EQ(m_player->getEffectsVolume(), 0.5f);
     m_player->unloadEffect(m_wav);  // stops b, which still mixes the chunk
 
-    // More effects at once than the first channel count: the mixer grows.
+    // Many effects at once.
     std::vector<unsigned> ids;
     for (int i = 0; i < 40; ++i) ids.push_back(m_player->playEffect(m_wav, true));
     for (unsigned id : ids) EXPECT_NE(id, 0u);
@@ -169,7 +152,9 @@ TEST_F(SDLAudioPlayerTest, EffectsGetDistinctIdsAndStopByIdOrUnload) {
 TEST_F(SDLAudioPlayerTest, MissingOrBrokenFilesFailWithALog) {
     const std::string broken = m_dir + "/broken.wav";
     ASSERT_TRUE(FileUtils::writeFile(broken, "RIFFjunk", 8));
-    for (const std::string& path : {m_dir + "/absent.mp3", broken}) {
+    const std::pair<std::string, const char*> cases[] = {
+        {m_dir + "/absent.mp3", "Audio: cannot read "}, {broken, "is not a sound file"}};
+    for (const auto& [path, why] : cases) {
         CapturedLog log;
         EXPECT_FALSE(m_player->playBackgroundMusic(path, true)) << path;
         EXPECT_FALSE(m_player->isBackgroundMusicPlaying());
@@ -178,7 +163,7 @@ TEST_F(SDLAudioPlayerTest, MissingOrBrokenFilesFailWithALog) {
         EXPECT_FALSE(m_player->playEffect(path, false));
         // One line names the file, however often it is asked for.
         EXPECT_EQ(log.count(path), 1) << log.text();
-        EXPECT_TRUE(log.contains("cannot load music " + path)) << log.text();
+        EXPECT_TRUE(log.contains(why)) << log.text();
     }
 }
 
@@ -189,13 +174,13 @@ TEST_F(SDLAudioPlayerTest, EndReleasesTheDeviceAndTheNextPlayReopensIt) {
     ASSERT_TRUE(m_player->playBackgroundMusic(m_wav, true));
     EXPECT_NE(m_player->playEffect(m_wav, true), 0u);
     m_player->end();
-    EXPECT_TRUE(m_player->driverName().empty());
+    EXPECT_TRUE(m_player->sink().describe().empty());
     EXPECT_FALSE(m_player->isBackgroundMusicPlaying());
     m_player->stopEffect(1);  // closed: nothing to do
     m_player->end();
 
     ASSERT_TRUE(m_player->playBackgroundMusic(m_wav, true));
-    EXPECT_FALSE(m_player->driverName().empty());
+    EXPECT_FALSE(m_player->sink().describe().empty());
     EXPECT_TRUE(m_player->isBackgroundMusicPlaying());
     EXPECT_FLOAT_EQ(m_player->getBackgroundMusicVolume(), 0.3f);
 }
