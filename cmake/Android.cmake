@@ -1,8 +1,8 @@
 # Libraries for an Android build (the NDK's toolchain file sets ANDROID and ANDROID_ABI).
 #
-# The NDK supplies EGL, GLESv2, log, android and zlib. Lua 5.1, tolua++, JsonCpp, FreeType,
-# libcurl, libzip and the Asio and stb headers are built for each ABI beforehand and
-# installed under TZ_ANDROID_DEPS/<ABI>/include and .../lib (README, "Android"). The
+# The NDK supplies EGL, GLESv2, log, android, OpenSLES, aaudio and zlib. Lua 5.1, tolua++,
+# JsonCpp, FreeType, libcurl, libzip, libogg, libvorbis, libmpg123 and the Asio and stb
+# headers are built for each ABI beforehand and installed under TZ_ANDROID_DEPS/<ABI>/include and .../lib (README, "Android"). The
 # targets made here carry the names cmake/Dependencies.cmake gives the Debian packages,
 # so the engine, core and client files build unchanged. tolua++5.1 runs on the build
 # machine to generate the bindings.
@@ -38,6 +38,12 @@ tz_android_library(FREETYPE ft2build.h "freetype2" freetype)
 tz_android_library(CURL curl/curl.h "" curl)
 tz_android_library(LIBZIP zip.h "" zip)
 set_property(TARGET PkgConfig::LIBZIP APPEND PROPERTY INTERFACE_LINK_LIBRARIES z)
+tz_android_library(VORBISFILE vorbis/vorbisfile.h "" vorbisfile)
+tz_android_library(VORBIS vorbis/codec.h "" vorbis)
+tz_android_library(OGG ogg/ogg.h "" ogg)
+set_property(TARGET PkgConfig::VORBISFILE APPEND PROPERTY
+    INTERFACE_LINK_LIBRARIES PkgConfig::VORBIS PkgConfig::OGG)
+tz_android_library(MPG123 mpg123.h "" mpg123)
 find_library(TOLUA_LIBRARY NAMES tolua++5.1 tolua++ PATHS ${tz_android_prefix}/lib
     NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 find_program(TOLUA_EXECUTABLE NAMES tolua++5.1 REQUIRED)

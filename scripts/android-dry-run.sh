@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # A dry run of the Android build where no NDK is installed: the desktop compiler poses as the
 # NDK's (ANDROID and ANDROID_ABI set, __ANDROID__ defined), with stand-ins in a scratch folder
-# for what the NDK supplies (android/log.h and api-level.h, liblog, jni.h from the JDK) and a
+# for what the NDK supplies (android/log.h and api-level.h, liblog, jni.h from the JDK, and
+# from scripts/android-stand-ins/ the AAudio and OpenSL ES headers and libOpenSLES) and a
 # TZ_ANDROID_DEPS prefix of links to the Debian libraries. It builds every target of the
-# Android path with warnings as errors, then checks that the android/ backends were compiled
-# and the SDL and fontconfig ones were not, that no object read an SDL or fontconfig header,
-# that the layer check ran, and that libtzgame_jni.so exports JNI_OnLoad and every native
-# method of the shell's classes and needs no SDL or fontconfig.
+# Android path with warnings as errors, then checks that the android/ backends (the AAudio
+# and OpenSL ES sinks among them) were compiled and the SDL and fontconfig ones were not,
+# that no object read an SDL or fontconfig header, that the layer check ran, and that
+# libtzgame_jni.so exports JNI_OnLoad and every native method of the shell's classes, links
+# OpenSL ES, looks AAudio up only at run time and needs no SDL or fontconfig.
 # It checks the CMake logic and that the Android sources compile; not the NDK's headers,
 # Bionic, the API level or the prebuilt libraries of a real Android build.
 # Usage: scripts/android-dry-run.sh [scratch-dir]   (CC/CXX choose the compiler)
@@ -55,14 +57,17 @@ int __android_log_write(int prio, const char* tag, const char* text) {
 }
 EOF
 cc -shared -fPIC -o "$stub/lib/liblog.so" "$stub/log.c"
+cp -r "$root/scripts/android-stand-ins/include/." "$stub/include/"
+cc -shared -fPIC -I"$stub/include" -o "$stub/lib/libOpenSLES.so" \
+    "$root/scripts/android-stand-ins/OpenSLES.c"
 
 # The prebuilt libraries, one ABI: links to the Debian packages'.
 for header in /usr/include/{lua5.1,jsoncpp,freetype2,stb,asio,asio.hpp,tolua++.h,zip.h,zipconf.h} \
-    "/usr/include/$multiarch/curl"; do
+    /usr/include/{vorbis,ogg} "/usr/include/$multiarch/"{curl,mpg123.h,fmt123.h}; do
     [ -e "$header" ] || fail "missing $header (scripts/install-deps.sh installs it)"
     ln -s "$header" "$deps/include/"
 done
-for lib in /usr/lib/"$multiarch"/lib{lua5.1,jsoncpp,freetype,curl,zip}.so \
+for lib in /usr/lib/"$multiarch"/lib{lua5.1,jsoncpp,freetype,curl,zip,vorbisfile,vorbis,ogg,mpg123}.so \
     /usr/lib/libtolua++5.1.a; do
     [ -e "$lib" ] || fail "missing $lib"
     ln -s "$lib" "$deps/lib/"
@@ -82,7 +87,7 @@ if ! grep -q "Checking that includes follow the layer order" "$build/build.log" 
 fi
 
 sources=$(grep -o '"file": *"[^"]*"' "$build/compile_commands.json" | sed 's/.*"\([^"]*\)"$/\1/')
-for backend in engine/base/android engine/text/android; do
+for backend in engine/base/android engine/text/android engine/audio/android; do
     grep -q "/$backend/" <<<"$sources" || fail "$backend was not compiled"
 done
 if grep -E '/(sdl|fontconfig)/' <<<"$sources"; then fail "SDL or fontconfig sources compiled"; fi
@@ -109,6 +114,10 @@ if readelf -d "$library" | grep -iE 'NEEDED.*(SDL|fontconfig)'; then
 fi
 if ldd "$library" | grep -iE 'SDL|fontconfig'; then fail "loads SDL or fontconfig"; fi
 readelf -d "$library" | grep -q 'NEEDED.*\[liblog\.so\]' || fail "does not link liblog"
+readelf -d "$library" | grep -q 'NEEDED.*\[libOpenSLES\.so\]' || fail "does not link OpenSL ES"
+# AAudio is looked up at run time, so the library still loads before Android 8.
+if readelf -d "$library" | grep -q 'NEEDED.*aaudio'; then fail "links AAudio at load time"; fi
+grep -qa 'libaaudio\.so' "$library" || fail "does not look for AAudio"
 
 echo "android-dry-run: passed in $build"
 echo "JNI exports ($(wc -l <<<"$exports")):"
