@@ -49,6 +49,7 @@ struct TzHttpClient::Worker {
         bool isFile = false;
         std::string url;
         std::string savePath;
+        Limits limits;
     };
 
     // One transfer's state, owned by the worker thread.
@@ -177,9 +178,9 @@ struct TzHttpClient::Worker {
         curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
         curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
         curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
-        curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 15L);
+        curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, transfer.job->limits.connectSeconds);
         curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, 30L);
+        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, transfer.job->limits.stallSeconds);
         curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, write);
         curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
         curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
@@ -276,13 +277,13 @@ TzHttpClient::~TzHttpClient() = default;
 bool TzHttpClient::getFile(const char* url, const char* savePath) {
     ENGINE_FAIL_COND_V(!url || !*url, false, "TzHttpClient::getFile: no url");
     ENGINE_FAIL_COND_V(!savePath || !*savePath, false, "TzHttpClient::getFile: no save path");
-    m_worker->push({true, url, savePath});
+    m_worker->push({true, url, savePath, m_limits});
     return true;
 }
 
 bool TzHttpClient::requestSrvMsg(const char* url) {
     ENGINE_FAIL_COND_V(!url || !*url, false, "TzHttpClient::requestSrvMsg: no url");
-    m_worker->push({false, url, std::string()});
+    m_worker->push({false, url, std::string(), m_limits});
     return true;
 }
 

@@ -6,9 +6,9 @@
 // it during the director's drain at the start of a frame.
 //
 // Transfers go through libcurl with TLS certificate and host verification on (the system's
-// certificate store), HTTP and HTTPS only (redirects too, at most 5 followed), a 15 s connect
-// limit and an abort when less than 1 byte/s arrives for 30 s. An HTTP status of 400 or more
-// is a failure.
+// certificate store), HTTP and HTTPS only (redirects too, at most 5 followed), a connect
+// limit and an abort when less than 1 byte/s arrives for a while (Limits: 15 s and 30 s
+// unless set). An HTTP status of 400 or more is a failure.
 //
 // getFile writes into "<savePath>.part" beside the target (folders are created as needed)
 // and renames it over savePath only once the whole body arrived; a failed download removes
@@ -37,6 +37,14 @@ public:
     void setDelegate(TzHttpClientDelegate* delegate) { m_pDelegate = delegate; }
     TzHttpClientDelegate* getDelegate() const { return m_pDelegate; }
 
+    // Time limits of a transfer, in seconds; a request takes the limits set when it is made.
+    struct Limits {
+        long connectSeconds = 15;
+        long stallSeconds = 30;  // less than 1 byte/s for this long ends the transfer
+    };
+    void setLimits(const Limits& limits) { m_limits = limits; }
+    const Limits& getLimits() const { return m_limits; }
+
     // Queues a download of url into savePath. Events: onHttpGetBegin, onHttpGetting (at
     // most about ten a second, and once more with the final size before completing),
     // onHttpSpeed (once a second while it lasts), then onHttpGetCompleted or
@@ -59,6 +67,7 @@ private:
 
     std::unique_ptr<Worker> m_worker;
     TzHttpClientDelegate* m_pDelegate = nullptr;
+    Limits m_limits;
 };
 
 }  // namespace TzEngine

@@ -17,6 +17,7 @@ packages=(
   libfreetype-dev libfontconfig-dev fontconfig fonts-wqy-zenhei fonts-dejavu-core
   libasio-dev libcurl4-openssl-dev libzip-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
+  libcpp-httplib-dev openssl  # the HTTP(S) test server, and its throwaway certificate
   openjdk-17-jdk-headless
   xvfb xauth
   python3 python3-pil

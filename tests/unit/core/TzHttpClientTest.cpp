@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -16,8 +18,8 @@
 
 namespace {
 
+using tz_http_test::HttpTestServer;
 using tz_http_test::pumpUntil;
-using tz_http_test::TinyHttpServer;
 using TzEngine::TzHttpClient;
 
 // Every event as one line ("begin <url>", "getting <total> <current>", ...), in order.
@@ -70,7 +72,7 @@ protected:
     }
 
     std::string big = std::string(300 * 1024, 'x') + "end";
-    TinyHttpServer server{{{"/pack.bin", big}, {"/motd", "hello from the server"}}};
+    HttpTestServer server{{{"/pack.bin", big}, {"/motd", "hello from the server"}}};
     TempFolder folder;
     Recorder recorder;
     TzHttpClient client;
@@ -95,23 +97,111 @@ TEST_F(TzHttpClientTest, DownloadsIntoNewFoldersWithProgressOnTheMainThread) {
     EXPECT_FALSE(client.isBusy());
 }
 
-// Failed downloads report Begin then Error, leave no part file and keep an older file.
+// Failed downloads report Begin then Error, leave no part file and keep an older file:
+// the refusals of the client (schemes, redirects) and the ways a server fails.
 TEST_F(TzHttpClientTest, FailedDownloadsReportAnErrorAndKeepTheOldFile) {
-    const std::string refused =
-        "http://127.0.0.1:" + std::to_string(tz_http_test::closedPort()) + "/pack.bin";
-    const std::vector<std::string> urls = {server.url("/missing.bin"), refused,
-                                           "ftp://127.0.0.1/pack.bin"};
+    tz_http_test::UnansweredPort unanswered;
+    TzHttpClient::Limits quick;
+    quick.connectSeconds = 1;
+    quick.stallSeconds = 1;
+    client.setLimits(quick);
+    const std::string local = "http://127.0.0.1:";
+    const std::vector<std::string> urls = {
+        server.url("/missing.bin"),                                     // a 404
+        local + std::to_string(tz_http_test::closedPort()) + "/p.bin",  // refused
+        local + std::to_string(unanswered.port()) + "/p.bin",           // never answers
+        "ftp://127.0.0.1/pack.bin",                                     // not HTTP(S)
+        server.url("/redirect-to?url=ftp://127.0.0.1/pack.bin"),        // redirected off HTTP(S)
+        server.url("/redirect-to?url=file:///etc/hostname"),
+        server.url("/redirect/6/pack.bin"),  // one redirect too many
+        server.url("/cut/pack.bin"),         // closed before the announced end
+        server.url("/stall/pack.bin"),       // stops sending
+    };
     for (const std::string& url : urls) {
         SCOPED_TRACE(url);
         recorder = Recorder();
         const std::string target = folder.write("old.bin", "old");
         ASSERT_TRUE(client.getFile(url.c_str(), target.c_str()));
         ASSERT_TRUE(pumpUntil([&] { return recorder.finished == 1; }));
-        EXPECT_EQ(recorder.events, (std::vector<std::string>{"begin", "error"}));
+        ASSERT_GE(recorder.events.size(), 2u);
+        EXPECT_EQ(recorder.events.front(), "begin");
+        EXPECT_EQ(recorder.events.back(), "error");
         EXPECT_EQ(recorder.files.back(), url);
         EXPECT_EQ(readFile(target), "old");
         EXPECT_FALSE(std::filesystem::exists(target + ".part"));
     }
+}
+
+TEST_F(TzHttpClientTest, FollowsFiveRedirects) {
+    const std::string target = folder / "pack.bin";
+    ASSERT_TRUE(client.getFile(server.url("/redirect/5/pack.bin").c_str(), target.c_str()));
+    ASSERT_TRUE(pumpUntil([&] { return recorder.finished == 1; }));
+    EXPECT_EQ(recorder.events.back(), "completed");
+    EXPECT_EQ(readFile(target), big);
+}
+
+// A certificate the system does not trust ends the transfer: verification stays on.
+TEST_F(TzHttpClientTest, RefusesAServerWhoseCertificateIsNotTrusted) {
+    const std::string cert = folder / "cert.pem", key = folder / "key.pem";
+    const std::string make =
+        "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1"
+        " -addext subjectAltName=IP:127.0.0.1 -keyout " +
+        key + " -out " + cert + " 2>/dev/null";
+    ASSERT_EQ(std::system(make.c_str()), 0) << "openssl could not make a certificate";
+    HttpTestServer secure({{"/pack.bin", big}}, cert, key);
+    ASSERT_TRUE(secure.listening());
+    const std::string target = folder / "pack.bin";
+    ASSERT_TRUE(client.getFile(secure.url("/pack.bin").c_str(), target.c_str()));
+    ASSERT_TRUE(pumpUntil([&] { return recorder.finished == 1; }));
+    EXPECT_EQ(recorder.events, (std::vector<std::string>{"begin", "error"}));
+    EXPECT_FALSE(std::filesystem::exists(target));
+    EXPECT_EQ(secure.requests(), 0);
+}
+
+// A slow body: progress at most about ten times a second, the speed once a second.
+TEST_F(TzHttpClientTest, ReportsProgressAndSpeedAtTheirPace) {
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(client.getFile(server.url("/slow/pack.bin").c_str(), (folder / "p").c_str()));
+    ASSERT_TRUE(pumpUntil([&] { return recorder.finished == 1; }));
+    const auto tenths = std::chrono::duration_cast<std::chrono::milliseconds>(
+                            std::chrono::steady_clock::now() - start)
+                            .count() /
+                        100;
+    const auto count = [&](const char* event) {
+        return std::count(recorder.events.begin(), recorder.events.end(), event);
+    };
+    EXPECT_EQ(recorder.events.back(), "completed");
+    EXPECT_GE(count("speed"), 1);
+    EXPECT_LE(count("speed"), tenths / 10 + 1);
+    EXPECT_GE(count("getting"), 2);
+    EXPECT_LE(count("getting"), tenths + 2);  // and the last one with the final size
+    EXPECT_EQ(recorder.lastCurrent, static_cast<int>(big.size()));
+}
+
+// A client that goes mid-download takes its part file with it and leaves the target alone.
+TEST_F(TzHttpClientTest, ADestroyedClientRemovesItsPartFile) {
+    const std::string target = folder.write("pack.bin", "old");
+    {
+        TzHttpClient leaving;
+        leaving.setDelegate(&recorder);
+        leaving.getFile(server.url("/stall/pack.bin").c_str(), target.c_str());
+        ASSERT_TRUE(pumpUntil([&] { return recorder.lastCurrent == 1; }));
+        EXPECT_TRUE(std::filesystem::exists(target + ".part"));
+    }
+    EXPECT_FALSE(std::filesystem::exists(target + ".part"));
+    EXPECT_EQ(readFile(target), "old");
+}
+
+// Text replies up to 16 MiB are handed back; one byte more is an error.
+TEST_F(TzHttpClientTest, TextRepliesAreCappedAtSixteenMebibytes) {
+    const size_t cap = 16u << 20;
+    ASSERT_TRUE(client.requestSrvMsg(server.url("/large/" + std::to_string(cap)).c_str()));
+    ASSERT_TRUE(client.requestSrvMsg(server.url("/large/" + std::to_string(cap + 1)).c_str()));
+    ASSERT_TRUE(pumpUntil([&] { return recorder.finished == 2; }));
+    ASSERT_EQ(recorder.replies.size(), 1u);
+    EXPECT_EQ(recorder.replies[0].size(), cap);
+    ASSERT_EQ(recorder.errors.size(), 1u);
+    EXPECT_EQ(recorder.errors[0], "the reply is longer than 16 MiB");
 }
 
 TEST_F(TzHttpClientTest, RequestsRunInOrderAndHandBackTheReplyText) {
