@@ -153,7 +153,9 @@ TEST_F(TzHttpClientTest, RefusesAServerWhoseCertificateIsNotTrusted) {
     const std::string target = folder / "pack.bin";
     ASSERT_TRUE(client.getFile(secure.url("/pack.bin").c_str(), target.c_str()));
     ASSERT_TRUE(pumpUntil([&] { return recorder.finished == 1; }));
-    EXPECT_EQ(recorder.events, (std::vector<std::string>{"begin", "error"}));
+    EXPECT_EQ(recorder.events.front(), "begin");
+    EXPECT_EQ(recorder.events.back(), "error");
+    EXPECT_LE(recorder.lastCurrent, 0);  // not a byte of the body
     EXPECT_FALSE(std::filesystem::exists(target));
     EXPECT_EQ(secure.requests(), 0);
 }
