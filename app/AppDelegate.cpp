@@ -7,9 +7,15 @@
 #include "engine/base/Config.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
+#include "engine/input/KeypadDispatcher.h"
 #include "engine/scene/View.h"
+#include "script/AppHooks.h"
 #include "script/GameScene.h"
 #include "script/GlobalFunctions.h"
+
+AppDelegate::~AppDelegate() {
+    engine::KeypadDispatcher::shared().removeDelegate(&m_keys);
+}
 
 bool AppDelegate::initInstance() {
     return true;
@@ -22,6 +28,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     director.setAnimationInterval(1.0 / ENGINE_DEFAULT_FPS);
     TzEngine::TzPath::setFullName(false);
     TzEngine::setUrlOpener(AndroidOpenUrl);
+    engine::KeypadDispatcher::shared().addDelegate(&m_keys);
 
     GameScene* scene = GameScene::node();
     ENGINE_FAIL_COND_V(!scene, false, "cannot build the root scene");
@@ -32,8 +39,10 @@ bool AppDelegate::applicationDidFinishLaunching() {
 void AppDelegate::applicationDidEnterBackground() {
     TzEngine::TzAnimationFactory::forceRemoveUnusedAnimation();
     TzEngine::TzAudioProcssor::getSingleton()->stopBackgroundMusic(true);
+    TzEngine::callBackgroundHook();
 }
 
 void AppDelegate::applicationWillEnterForeground() {
     TzEngine::TzAudioProcssor::getSingleton()->playLastBackgroudMusc();
+    TzEngine::callForegroundHook();
 }

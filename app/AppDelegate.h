@@ -7,21 +7,29 @@
 // call (AppEntry.h).
 #pragma once
 
+#include "app/AppKeys.h"
+
 class AppDelegate {
 public:
     AppDelegate() = default;
-    virtual ~AppDelegate() = default;
+    // Stops listening to the keys.
+    virtual ~AppDelegate();
 
     // Always succeeds.
     virtual bool initInstance();
     // Attaches the shared view to the director, selects the 2D projection, sets the frame
     // interval to 1/30 s, makes resource paths come back joined to the roots as they were
     // set (TzPath::setFullName(false)), has openUrl open urls through the Java shell
-    // (AndroidOpenUrl) and runs GameScene::node() as the first scene.
+    // (AndroidOpenUrl), answers the Back and menu keys (AppKeys) and runs GameScene::node()
+    // as the first scene.
     // True; false only when the root scene cannot be built (logged).
     virtual bool applicationDidFinishLaunching();
-    // Drops the cached animation frames no animation uses and stops the background music.
+    // Drops the cached animation frames no animation uses and stops the background music,
+    // then calls the script's background hook (script/AppHooks.h).
     virtual void applicationDidEnterBackground();
-    // Replays the last background music.
+    // Replays the last background music, then calls the script's foreground hook.
     virtual void applicationWillEnterForeground();
+
+private:
+    AppKeys m_keys;
 };

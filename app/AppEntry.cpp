@@ -16,6 +16,7 @@ namespace {
 std::unique_ptr<AppDelegate> s_delegate;
 TzAppSurfaceStats s_stats;
 void* s_javaVM = nullptr;
+std::function<void()> s_finishHandler;
 
 }  // namespace
 
@@ -57,6 +58,19 @@ void tzAppDidEnterBackground() {
 
 void tzAppWillEnterForeground() {
     if (s_delegate) s_delegate->applicationWillEnterForeground();
+}
+
+void tzAppSetFinishHandler(std::function<void()> handler) {
+    s_finishHandler = std::move(handler);
+}
+
+void tzAppRequestFinish() {
+    if (!s_finishHandler) {
+        engine::log("app: the game asks to finish; no shell handles it");
+        return;
+    }
+    engine::log("app: asking the shell to finish");
+    s_finishHandler();
 }
 
 void tzAppSetJavaVM(void* vm) {

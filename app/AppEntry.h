@@ -4,6 +4,8 @@
 // All on the main (GL) thread, with a current GL context and renderer.
 #pragma once
 
+#include <functional>
+
 // The drawing surface exists, `width` x `height` pixels.
 // First call: sets the shared view's frame size, logs "wwwwwwwwwwwwwwwwww %d  %d", sets the
 // 800 x 480 design size and the letterbox policy (a script may choose another), attaches the view
@@ -18,6 +20,13 @@ void tzAppSurfaceCreated(int width, int height);
 // director's pause and resume events (InputQueue::pause / resume) arrive here too.
 void tzAppDidEnterBackground();
 void tzAppWillEnterForeground();
+
+// What the shell does when the game asks it to finish (the Back key at the root,
+// app/AppKeys.h): the Java shell hands it to TzRenderer.onFinishRequested, the simulator
+// ends its run. The shell decides; an empty function asks nothing.
+void tzAppSetFinishHandler(std::function<void()> handler);
+// Logs "app: asking the shell to finish" and calls the handler (or logs that none is set).
+void tzAppRequestFinish();
 
 // The Java VM handed over by JNI_OnLoad, kept for the Java bridge (a JavaVM*; stored
 // untyped so the library builds without the JDK). Null until set.

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "app/AppEntry.h"
 #include "engine/audio/AudioPlayer.h"
 #include "engine/base/Clock.h"
 #include "engine/base/FileUtils.h"
@@ -44,6 +45,7 @@ Simulator::Simulator(Options options) : m_options(std::move(options)) {}
 
 Simulator::~Simulator() {
     clearErrorScreen();
+    tzAppSetFinishHandler(nullptr);
     // The game ends as a phone would end it, and its script state goes with it, so another
     // simulator starts a fresh one.
     stopGame();
@@ -168,6 +170,11 @@ bool Simulator::launchGame(std::string& error) {
     config.updateDir = m_updateDir;
     config.pixelWidth = m_context->pixelWidth();
     config.pixelHeight = m_context->pixelHeight();
+    // Back at the root ends the run, as a phone's shell finishes its activity.
+    tzAppSetFinishHandler([this] {
+        engine::log("tzgame: the game asked to finish at frame %ld", m_frame);
+        quit(0);
+    });
     return startGame(config, error);
 }
 

@@ -11,6 +11,12 @@
 #include "engine/input/KeypadDispatcher.h"
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/View.h"
+#include "script/GlobalFunctions.h"
+#include "ui/Game/src/TzNode.h"
+#include "ui/Game/src/TzWindow.h"
 #include "host/java/jni/JniGlue.h"
 #include "tests/java/ProbeLog.h"
 
@@ -66,6 +72,24 @@ JNIEXPORT jboolean JNICALL Java_org_TzEngine_TzPlayTest_nativeScreenshot(JNIEnv*
 JNIEXPORT jbyteArray JNICALL Java_org_TzEngine_TzPlayTest_nativeFieldText(JNIEnv* env, jclass) {
     const engine::IMEDispatcher& ime = engine::IMEDispatcher::shared();
     return probe::toBytes(env, std::string(ime.getContentText()) + "\n" + ime.markedText());
+}
+
+// A window on the root scene's top layer, as a script opens one.
+JNIEXPORT void JNICALL Java_org_TzEngine_TzPlayTest_nativeOpenWindow(JNIEnv*, jclass) {
+    TzEngine::TzWindow* window = TzEngine::TzWindow::window();
+    if (window && TzEngine::gGTL()) TzEngine::gGTL()->addChild(window);
+}
+
+JNIEXPORT jboolean JNICALL Java_org_TzEngine_TzPlayTest_nativeWindowShown(JNIEnv*, jclass) {
+    return TzEngine::TzWindow::topWindow(engine::Director::shared().getRunningScene()) ? JNI_TRUE
+                                                                                       : JNI_FALSE;
+}
+
+// The surface size the engine's view has, "<width>x<height>" in pixels.
+JNIEXPORT jstring JNICALL Java_org_TzEngine_TzPlayTest_nativeFrameSize(JNIEnv* env, jclass) {
+    const engine::Size& size = engine::View::shared().getFrameSize();
+    return utf8ToJava(env,
+                      std::to_string(int(size.width)) + "x" + std::to_string(int(size.height)));
 }
 
 // Counts the back and menu keys the game is told of from here on.

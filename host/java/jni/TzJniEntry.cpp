@@ -49,6 +49,33 @@ struct Folders {
     std::string update;
 } s_folders;
 
+// The renderer of the last nativeInit (a global reference), told when the game asks the
+// shell to finish.
+jobject s_javaRenderer = nullptr;
+
+void keepRenderer(JNIEnv* env, jobject renderer) {
+    if (s_javaRenderer) env->DeleteGlobalRef(s_javaRenderer);
+    s_javaRenderer = renderer ? env->NewGlobalRef(renderer) : nullptr;
+}
+
+// On the GL thread, during a frame: TzRenderer.onFinishRequested(); an exception it throws is
+// logged and cleared.
+void askRendererToFinish() {
+    auto* vm = static_cast<JavaVM*>(tzAppJavaVM());
+    JNIEnv* env = nullptr;
+    if (!s_javaRenderer || !vm ||
+        vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_4) != JNI_OK)
+        return;
+    jclass type = env->GetObjectClass(s_javaRenderer);
+    jmethodID method = type ? env->GetMethodID(type, "onFinishRequested", "()V") : nullptr;
+    if (method) env->CallVoidMethod(s_javaRenderer, method);
+    if (env->ExceptionCheck()) {
+        env->ExceptionClear();
+        engine::logWarning("jni: TzRenderer.onFinishRequested failed");
+    }
+    if (type) env->DeleteLocalRef(type);
+}
+
 bool ensureDrawingContext(int width, int height) {
     if (!engine::GLContext::hasCurrentContext()) {
         std::string error;
@@ -136,12 +163,14 @@ JNIEXPORT void JNICALL Java_org_TzEngine_TzRenderer_nativeInit(JNIEnv* env, jobj
                                                                jfloat density) {
     s_glThread = std::this_thread::get_id();
     if (!ensureDrawingContext(width, height)) return;
+    keepRenderer(env, self);
     if (!s_started) {
         applyFolders();
         const float scale = density > 0 && density <= 8 ? float(density) : 1.f;
         if (scale != density) engine::logWarning("jni: density %g refused, using 1", density);
         engine::Director::shared().setContentScaleFactor(scale);
         engine::log("jni: surface %d x %d, density %g", int(width), int(height), double(scale));
+        tzAppSetFinishHandler(askRendererToFinish);
         // Keyboard requests of the edit fields go back to the shell through the bridge.
         engine::IMEDispatcher::shared().setKeyboardListener([](const engine::KeyboardState& k) {
             AndroidSetKeyboard(k.visible, k.keyboardType, k.returnKeyType);

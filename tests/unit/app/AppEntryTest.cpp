@@ -10,6 +10,8 @@
 #include "ui/Game/src/TzNode.h"
 #include "core/TzPath.h"
 #include "app/JavaBridge.h"
+#include "engine/input/InputQueue.h"
+#include "ui/Game/src/TzWindow.h"
 #include "engine/lua/ScriptEngine.h"
 #include "net/BusinessMsg.h"
 #include "net/DataReader.h"
@@ -178,6 +180,106 @@ TEST_F(AppEntryPixelTest, LaterSurfaceCallsOnlyReloadTextures) {
                   testing_support::sourcePath("examples/demo/img/logo.png")),
               logo);
     EXPECT_EQ(drawnCentre(logo), before) << "the texture was not uploaded again";
+}
+
+// The device's keys as the application answers them. Windows take their close button's
+// skin from the sample's data folder.
+class AppKeysTest : public AppEntryTest {
+protected:
+    void SetUp() override {
+        AppEntryTest::SetUp();
+        if (IsSkipped()) return;
+        tzAppSetFinishHandler([this] { ++finishes; });
+        tzAppSurfaceCreated(800, 480);
+        step();
+        TzEngine::TzPath::setDataPath(testing_support::sourcePath("examples/demo").c_str());
+    }
+    void TearDown() override {
+        tzAppSetFinishHandler(nullptr);
+        AppEntryTest::TearDown();
+    }
+    static void step() { engine::Director::shared().stepFrame(1.0 / 30); }
+    static void press(engine::InputEvent::Kind key) {
+        engine::InputQueue::shared().push(engine::InputEvent(key));
+        step();
+    }
+    static void back() { press(engine::InputEvent::Kind::KeyBack); }
+    // A window on the top layer; the test holds it, so it can be looked at after it closed.
+    TzEngine::TzWindow* openWindow() {
+        TzEngine::TzWindow* window = TzEngine::TzWindow::window();
+        window->retain();
+        held.push_back(window);
+        TzEngine::gGTL()->addChild(window);
+        step();
+        return window;
+    }
+    static void run(const std::string& code) {
+        engine::ScriptEngine* scripts = engine::ScriptEngineManager::shared().getScriptEngine();
+        ASSERT_NE(scripts, nullptr);
+        EXPECT_TRUE(scripts->executeString(code, "=test"));
+    }
+    ~AppKeysTest() override {
+        for (engine::Ref* window : held) window->release();
+    }
+
+    int finishes = 0;
+    std::vector<engine::Ref*> held;
+};
+
+TEST_F(AppKeysTest, BackClosesTheTopWindowAndAtTheRootAsksTheShellToFinish) {
+    TzEngine::TzWindow* lower = openWindow();
+    TzEngine::TzWindow* upper = openWindow();
+    ASSERT_NE(upper->getCloseButton(), nullptr) << "the close button's skin is missing";
+    back();
+    EXPECT_EQ(upper->getParent(), nullptr) << "the window on top closes first";
+    EXPECT_NE(lower->getParent(), nullptr);
+    back();
+    EXPECT_EQ(lower->getParent(), nullptr);
+    EXPECT_EQ(finishes, 0);
+    back();
+    EXPECT_EQ(finishes, 1) << "at the root the shell decides";
+    EXPECT_TRUE(m_log.contains("app: asking the shell to finish")) << m_log.text();
+
+    // A window without a close button waits for its own answer: Back does nothing.
+    TzEngine::TzWindow* modal = openWindow();
+    modal->setCloseButtonVisibled(false);
+    back();
+    EXPECT_NE(modal->getParent(), nullptr);
+    EXPECT_EQ(finishes, 1);
+    modal->removeFromParentAndCleanup(true);
+    press(engine::InputEvent::Kind::KeyMenu);
+    EXPECT_EQ(finishes, 1) << "menu does nothing without a hook";
+}
+
+// The script's hook hears both keys first; only its true keeps Back from its default.
+TEST_F(AppKeysTest, TheScriptsKeyHookTakesTheKeysItReturnsTrueFor) {
+    run("engine.onKey(function(key) luaLog('key ' .. key) return key == 'menu' or taken end)");
+    TzEngine::TzWindow* window = openWindow();
+    run("taken = true");
+    back();
+    EXPECT_NE(window->getParent(), nullptr) << "the hook took Back";
+    run("taken = false");
+    back();
+    EXPECT_EQ(window->getParent(), nullptr) << "the hook left Back to its default";
+    press(engine::InputEvent::Kind::KeyMenu);
+    EXPECT_EQ(m_log.count("key back"), 2);
+    EXPECT_EQ(m_log.count("key menu"), 1);
+
+    run("engine.onKey(nil)");
+    back();
+    EXPECT_EQ(finishes, 1) << "a removed hook hears nothing";
+    EXPECT_EQ(m_log.count("key back"), 2);
+}
+
+// Going to the background and back: the library's own steps, then the script's hooks.
+TEST_F(AppKeysTest, BackgroundAndForegroundReachTheScriptsHooks) {
+    run("engine.onBackground(function() luaLog('hook: background') end)"
+        "engine.onForeground(function() luaLog('hook: foreground') end)");
+    press(engine::InputEvent::Kind::Pause);
+    EXPECT_EQ(m_log.count("hook: background"), 1);
+    press(engine::InputEvent::Kind::Resume);
+    EXPECT_EQ(m_log.count("hook: foreground"), 1);
+    EXPECT_EQ(m_log.count("hook: background"), 1);
 }
 
 }  // namespace

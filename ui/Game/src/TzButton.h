@@ -148,10 +148,13 @@ class TzButton : public TzNode {
     void touchesMoved(engine::TouchSet* touches) override;
     void touchesEnded(engine::TouchSet* touches) override;
 
+    // A click, as a touch ending inside makes one: the callbacks, then the click sound. The
+    // device's Back key presses a window's close button this way (TzWindow::closeAsBackKey).
+    void click();
+
 private:
     bool touchInside(engine::TouchSet* touches) const;
     engine::Point pressReference() const;
-    void click();
     // The title tile's layout after it was made; `pointsSize` becomes the button's size
     // when the button has no skin.
     void placeNewTitle(const engine::Size& pointsSize, const engine::Color4B& colour);

@@ -193,6 +193,37 @@ void TzWindow::onCloseButtonClicked(engine::Node*) {
     }
 }
 
+namespace {
+
+void findTopWindow(engine::Node* node, TzWindow*& top) {
+    if (!node || !node->getIsVisible()) return;
+    // Children of negative z are drawn before their parent.
+    engine::Array* children = node->getChildren();
+    const unsigned count = children ? children->count() : 0;
+    unsigned i = 0;
+    for (; i < count; ++i) {
+        auto* child = static_cast<engine::Node*>(children->objectAtIndex(i));
+        if (child->getZOrder() >= 0) break;
+        findTopWindow(child, top);
+    }
+    if (auto* window = dynamic_cast<TzWindow*>(node)) top = window;
+    for (; i < count; ++i)
+        findTopWindow(static_cast<engine::Node*>(children->objectAtIndex(i)), top);
+}
+
+}  // namespace
+
+TzWindow* TzWindow::topWindow(engine::Node* root) {
+    TzWindow* top = nullptr;
+    findTopWindow(root, top);
+    return top;
+}
+
+void TzWindow::closeAsBackKey() {
+    TzButton* close = getCloseButton();
+    if (close && close->getIsVisible()) close->click();
+}
+
 void TzWindow::setBindWndCtrl(TzWindowController* controller) {
     if (!controller) return;
     controller->retain();

@@ -97,6 +97,14 @@ class TzWindow : public TzNode {
 
     // The close button's default click callback.
     void onCloseButtonClicked(engine::Node* node);
+
+    // The window on top of `root`'s subtree: the last visible one in drawing order (hidden
+    // subtrees are skipped). Null when none is shown.
+    static TzWindow* topWindow(engine::Node* root);
+    // What the device's Back key does to a window: a click of its close button when it shows
+    // one, as a tap would do (so a window of a navigation controller leaves through it); a
+    // window without one waits for its own answer and nothing happens.
+    void closeAsBackKey();
     void startByNavigationController(bool started) { m_bStartByNavigation = started; }
     bool getStartByNavigationController() const { return m_bStartByNavigation; }
 

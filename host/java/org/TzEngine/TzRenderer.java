@@ -1,17 +1,22 @@
 package org.TzEngine;
 
+import java.util.ArrayDeque;
+
 /**
  * The shell's renderer: hands the library its drawing surface and runs the engine's frames.
  *
- * The three surface callbacks run on the GL thread with the surface's context current, as
- * a GL surface view calls its renderer: onSurfaceCreated starts the game (or, after the
+ * The three surface callbacks belong on the GL thread with the surface's context current,
+ * as a GL surface view calls its renderer: onSurfaceCreated starts the game (or, after the
  * context was lost, reloads its textures), onSurfaceChanged passes the new size on and
- * onDrawFrame runs one engine frame and draws it. The library refuses, with a log line,
- * frame and size calls from any other thread, and every call but setPaths before the first
- * onSurfaceCreated.
+ * onDrawFrame runs one engine frame and draws it. The GL thread is the one that last called
+ * onSurfaceCreated; onSurfaceChanged and onDrawFrame called from another thread are queued
+ * (queueEvent) and run on the GL thread before its next frame. The library refuses, with a
+ * log line, every call but setPaths before the first onSurfaceCreated.
  *
  * Before the first surface exists, setPaths names the game's folders. The lifecycle calls
  * may come from any thread (the UI thread on a phone).
+ *
+ * An app may subclass it to hear what the game asks of the shell: onFinishRequested.
  */
 public class TzRenderer {
     static {
@@ -27,6 +32,9 @@ public class TzRenderer {
         nativeSetPaths(dataFolder, updateFolder);
     }
 
+    private Thread glThread = null;
+    private final ArrayDeque<Runnable> queued = new ArrayDeque<>();
+
     /**
      * The drawing surface exists (first start) or was recreated (back from the background).
      * density: the screen's pixels per point (on Android the display metrics' density, 1 to
@@ -34,20 +42,71 @@ public class TzRenderer {
      * density counts.
      */
     public void onSurfaceCreated(int width, int height, float density) {
+        synchronized (queued) {
+            glThread = Thread.currentThread();
+        }
         nativeInit(width, height, density);
+        runQueued();
     }
 
     /** A screen of one pixel a point, as a desktop JVM's. */
     public void onSurfaceCreated(int width, int height) { onSurfaceCreated(width, height, 1); }
 
     /** The surface is now width x height pixels. */
-    public void onSurfaceChanged(int width, int height) {
+    public void onSurfaceChanged(final int width, final int height) {
+        if (queuedElsewhere(() -> onSurfaceChanged(width, height))) return;
+        runQueued();
         nativeResize(width, height);
     }
 
-    /** One engine frame: input, timers and actions, then the scene is drawn. */
+    /** One engine frame: the queued events, input, timers and actions, then the scene is drawn. */
     public void onDrawFrame() {
+        if (queuedElsewhere(this::onDrawFrame)) return;
+        runQueued();
         nativeRender();
+    }
+
+    /**
+     * Runs event on the GL thread before its next frame, as GLSurfaceView.queueEvent does;
+     * on the GL thread itself it runs at once. Before the first surface there is no GL
+     * thread: it waits for the first onSurfaceCreated.
+     */
+    public void queueEvent(Runnable event) {
+        synchronized (queued) {
+            if (glThread != Thread.currentThread()) {
+                queued.add(event);
+                return;
+            }
+        }
+        event.run();
+    }
+
+    /**
+     * The game asks the shell to finish: the Back key reached it with no window left to
+     * close. Called on the GL thread during a frame. A desktop JVM has nothing to finish
+     * and does nothing; an Android shell finishes its activity (or does what the app
+     * prefers).
+     */
+    public void onFinishRequested() {}
+
+    /** True when called off the GL thread once there is one: `call` then waits in the queue. */
+    private boolean queuedElsewhere(Runnable call) {
+        synchronized (queued) {
+            if (glThread == null || glThread == Thread.currentThread()) return false;
+            queued.add(call);
+            return true;
+        }
+    }
+
+    private void runQueued() {
+        while (true) {
+            Runnable next;
+            synchronized (queued) {
+                next = queued.poll();
+            }
+            if (next == null) return;
+            next.run();
+        }
     }
 
     /**

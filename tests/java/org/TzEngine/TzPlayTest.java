@@ -38,6 +38,9 @@ public class TzPlayTest {
     static native boolean nativeScreenshot(String path);
     static native byte[] nativeFieldText();
     static native void nativeWatchKeys();
+    static native void nativeOpenWindow();
+    static native boolean nativeWindowShown();
+    static native String nativeFrameSize();
     static native String nativeKeyCounts();
 
     private static final float DESIGN_WIDTH = 800, DESIGN_HEIGHT = 480;
@@ -221,7 +224,13 @@ public class TzPlayTest {
         nativeCaptureLog();
 
         // Nothing runs before the surface exists.
-        TzRenderer renderer = new TzRenderer();
+        final int[] finishRequests = {0};
+        TzRenderer renderer = new TzRenderer() {
+            @Override
+            public void onFinishRequested() {
+                finishRequests[0]++;
+            }
+        };
         renderer.onDrawFrame();
         TzInput.touchBegan(0, 1, 1);
         TzRenderer.onPause();
@@ -243,9 +252,6 @@ public class TzPlayTest {
         check(log().contains("board ready: 40 pieces face down"), "the sample's scripts ran from " + data);
         check(log().contains("update folder \"" + update.getPath() + "/\""), "update folder set");
 
-        elsewhere(renderer::onDrawFrame);
-        check(log().contains("jni: nativeRender off the GL thread, ignored"),
-                "a frame from another thread is refused");
         TzRenderer.setPaths("/elsewhere", null);
         check(log().contains("jni: nativeSetPaths after nativeInit, ignored"),
                 "the folders cannot change once the game runs");
@@ -361,11 +367,42 @@ public class TzPlayTest {
         check(fieldText().equals("Anna\uD83D\uDE00x\n"),
             "finishing commits the marks: " + fieldText());
 
+        // Calls from another thread wait for the GL thread's next frame.
+        elsewhere(() -> renderer.onSurfaceChanged(width / 2, height / 2));
+        check(nativeFrameSize().equals(width + "x" + height),
+            "a size change from elsewhere waits: " + nativeFrameSize());
+        renderer.onDrawFrame();
+        check(nativeFrameSize().equals(width / 2 + "x" + height / 2),
+            "a size change from another thread takes effect at the next frame: "
+                + nativeFrameSize());
+        elsewhere(() -> renderer.onSurfaceChanged(width, height));
+        elsewhere(renderer::onDrawFrame);
+        check(!log().contains("off the GL thread"), "nothing from another thread is refused");
+        renderer.onDrawFrame();
+        check(nativeFrameSize().equals(width + "x" + height), "and back: " + nativeFrameSize());
+
+        // Back closes the window on top; at the root it reaches the renderer's callback. The
+        // window's close button comes from the sample's skins, through the update folder.
+        File skins = new File(
+            new File(data).getAbsoluteFile().getParentFile().getParentFile().getParentFile(),
+            "examples/demo/kernal");
+        new File(update, "kernal").mkdirs();
+        for (String name : new String[] {"close-normal.png", "close-selected.png"}) {
+            Files.copy(new File(skins, name).toPath(), new File(update, "kernal/" + name).toPath(),
+                java.nio.file.StandardCopyOption.REPLACE_EXISTING);
+        }
         nativeWatchKeys();
+        nativeOpenWindow();
+        renderer.onDrawFrame();
+        check(nativeWindowShown(), "a window is open");
         TzInput.backKey();
+        renderer.onDrawFrame();
+        check(!nativeWindowShown() && finishRequests[0] == 0, "Back closed it");
         TzInput.menuKey();
         TzInput.backKey();
         renderer.onDrawFrame();
+        check(finishRequests[0] == 1,
+            "Back at the root asks the renderer to finish: " + finishRequests[0]);
         check(nativeKeyCounts().equals("back=2 menu=1"), "back and menu keys: " + nativeKeyCounts());
 
         System.out.println(failures == 0 ? "TzPlayTest passed" : failures + " checks failed");

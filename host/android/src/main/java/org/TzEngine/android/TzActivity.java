@@ -5,6 +5,7 @@ import android.os.Bundle;
 import android.util.Log;
 import java.io.File;
 import java.io.IOException;
+import org.TzEngine.TzInput;
 import org.TzEngine.TzRenderer;
 
 /**
@@ -25,6 +26,12 @@ public class TzActivity extends Activity {
         }
         view = new TzGLSurfaceView(this);
         setContentView(view);
+    }
+
+    /** Back without the view's focus goes to the game too, which decides (TzGLSurfaceView). */
+    @Override
+    public void onBackPressed() {
+        TzInput.backKey();
     }
 
     @Override

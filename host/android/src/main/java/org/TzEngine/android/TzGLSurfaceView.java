@@ -1,5 +1,6 @@
 package org.TzEngine.android;
 
+import android.app.Activity;
 import android.content.Context;
 import android.opengl.GLSurfaceView;
 import android.text.InputType;
@@ -19,9 +20,18 @@ import org.TzEngine.TzTextInput;
  * The game's GL surface view: a GLES2 surface whose GL thread runs the shell's renderer,
  * its touches, keys and input-method text for TzInput, and the soft keyboard the game asks
  * for (TzTextInput).
+ *
+ * The Back and menu keys go to the game, which answers them (a script's hook, closing its
+ * top window); when Back reaches it with no window open it asks the shell to finish, and
+ * onFinishRequested runs on the UI thread.
  */
 public class TzGLSurfaceView extends GLSurfaceView implements GLSurfaceView.Renderer, TzTextInput {
-    private final TzRenderer renderer = new TzRenderer();
+    private final TzRenderer renderer = new TzRenderer() {
+        @Override
+        public void onFinishRequested() {
+            post(TzGLSurfaceView.this::onFinishRequested);
+        }
+    };
     private int keyboardType = 0, returnKeyType = 0;
 
     public TzGLSurfaceView(Context context) {
@@ -52,6 +62,11 @@ public class TzGLSurfaceView extends GLSurfaceView implements GLSurfaceView.Rend
     }
 
     // --- UI thread ---
+
+    /** The game asks to finish (Back at its root): finishes the activity. Apps may override. */
+    protected void onFinishRequested() {
+        if (getContext() instanceof Activity) ((Activity) getContext()).finish();
+    }
 
     /** The pause is queued, and one frame on the GL thread applies it before drawing stops. */
     @Override
