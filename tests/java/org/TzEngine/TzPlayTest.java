@@ -369,17 +369,17 @@ public class TzPlayTest {
 
         // Calls from another thread wait for the GL thread's next frame.
         elsewhere(() -> renderer.onSurfaceChanged(width / 2, height / 2));
-        check(nativeFrameSize().equals(width + "x" + height),
+        check(nativeFrameSize().equals(height + "x" + width),
             "a size change from elsewhere waits: " + nativeFrameSize());
         renderer.onDrawFrame();
         check(nativeFrameSize().equals(width / 2 + "x" + height / 2),
             "a size change from another thread takes effect at the next frame: "
                 + nativeFrameSize());
-        elsewhere(() -> renderer.onSurfaceChanged(width, height));
+        elsewhere(() -> renderer.onSurfaceChanged(height, width));
         elsewhere(renderer::onDrawFrame);
         check(!log().contains("off the GL thread"), "nothing from another thread is refused");
         renderer.onDrawFrame();
-        check(nativeFrameSize().equals(width + "x" + height), "and back: " + nativeFrameSize());
+        check(nativeFrameSize().equals(height + "x" + width), "and back: " + nativeFrameSize());
 
         // Back closes the window on top; at the root it reaches the renderer's callback. The
         // window's close button comes from the sample's skins, through the update folder.
