@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 
 #include <asio.hpp>
@@ -35,6 +37,9 @@ std::atomic<uint64_t> s_generation{0};
 std::mutex s_wakeUpMutex;
 std::function<void()> s_wakeUp;
 
+std::mutex s_lookupMutex;
+TzDataTransThread::HostLookup s_lookup;
+
 void postToMain(std::function<void()> task) {
     engine::MainQueue::shared().post(std::move(task));
     std::function<void()> wakeUp;
@@ -45,7 +50,117 @@ void postToMain(std::function<void()> task) {
     if (wakeUp) wakeUp();
 }
 
+bool systemLookup(const std::string& host, uint16_t port, std::vector<std::string>& addresses) {
+    asio::io_context local;
+    asio::ip::tcp::resolver resolver(local);
+    asio::error_code error;
+    // The synchronous form calls getaddrinfo on this thread, not on one of Asio's own.
+    const auto results = resolver.resolve(host, std::to_string(port), error);
+    if (error) return false;
+    for (const auto& entry : results) addresses.push_back(entry.endpoint().address().to_string());
+    return !addresses.empty();
+}
+
+// One name lookup on a thread of its own. getaddrinfo cannot be interrupted, so a
+// connection that stops during a slow lookup abandons it: the thread runs to its end alone
+// and its answer goes nowhere.
+class Lookup {
+public:
+    // Called on the connection's worker with the addresses found, none when the host does
+    // not resolve.
+    using Done = std::function<void(std::vector<asio::ip::tcp::endpoint>)>;
+
+    static std::shared_ptr<Lookup> start(const std::string& host, uint16_t port,
+                                         asio::io_context& io, Done done) {
+        auto lookup = std::make_shared<Lookup>();
+        lookup->m_io = &io;
+        lookup->m_done = std::move(done);
+        TzDataTransThread::HostLookup find;
+        {
+            std::lock_guard<std::mutex> lock(s_lookupMutex);
+            find = s_lookup ? s_lookup : systemLookup;
+        }
+        std::thread([lookup, find, host, port] {
+            std::vector<std::string> addresses;
+            std::vector<asio::ip::tcp::endpoint> endpoints;
+            if (find(host, port, addresses)) {
+                for (const std::string& text : addresses) {
+                    asio::error_code bad;
+                    const auto address = asio::ip::make_address(text, bad);
+                    if (!bad) endpoints.emplace_back(address, port);
+                }
+            }
+            std::lock_guard<std::mutex> lock(lookup->m_mutex);
+            if (!lookup->m_io) return;
+            asio::post(*lookup->m_io, [done = std::move(lookup->m_done),
+                                       endpoints = std::move(endpoints)]() mutable {
+                done(std::move(endpoints));
+            });
+        }).detach();
+        return lookup;
+    }
+
+    // After it returns, the lookup posts nothing more.
+    void abandon() {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_io = nullptr;
+        m_done = nullptr;
+    }
+
+private:
+    std::mutex m_mutex;
+    asio::io_context* m_io = nullptr;
+    Done m_done;
+};
+
+// TCP keepalive and TCP_USER_TIMEOUT where the platform has them: a peer that vanished
+// (out of coverage, cable pulled) ends the connection in seconds, not after the kernel's
+// quarter of an hour of retransmissions.
+void setDeadPeerOptions(int fd, const TzDataTransThread::Timeouts& timeouts) {
+    const int on = 1;
+    ::setsockopt(fd, SOL_SOCKET, SO_KEEPALIVE, &on, sizeof on);
+#ifdef TCP_KEEPIDLE
+    ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPIDLE, &timeouts.keepAliveIdleSeconds, sizeof(int));
+#endif
+#ifdef TCP_KEEPINTVL
+    ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPINTVL, &timeouts.keepAliveIntervalSeconds, sizeof(int));
+#endif
+#ifdef TCP_KEEPCNT
+    ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPCNT, &timeouts.keepAliveCount, sizeof(int));
+#endif
+#ifdef TCP_USER_TIMEOUT
+    const unsigned int userTimeout = static_cast<unsigned int>(timeouts.userTimeoutMs);
+    ::setsockopt(fd, IPPROTO_TCP, TCP_USER_TIMEOUT, &userTimeout, sizeof userTimeout);
+#endif
+}
+
 }  // namespace
+
+const char* disconnectReasonName(DisconnectReason reason) {
+    switch (reason) {
+        case DisconnectReason::None:
+            return "";
+        case DisconnectReason::ResolveFailed:
+            return "resolve-failed";
+        case DisconnectReason::ConnectFailed:
+            return "connect-failed";
+        case DisconnectReason::ConnectTimeout:
+            return "connect-timeout";
+        case DisconnectReason::ClosedByServer:
+            return "closed-by-server";
+        case DisconnectReason::PeerTimeout:
+            return "peer-timeout";
+        case DisconnectReason::NoReply:
+            return "no-reply";
+        case DisconnectReason::ReadFailed:
+            return "read-failed";
+        case DisconnectReason::WriteFailed:
+            return "write-failed";
+        case DisconnectReason::BadFrame:
+            return "bad-frame";
+    }
+    return "";
+}
 
 namespace {
 
@@ -74,24 +189,30 @@ struct ReceivedPackets {
 // main thread to the socket while nothing is queued before it; otherwise (not connected
 // yet, a write in progress, the socket full) the worker writes the queue in order.
 struct TzDataTransThread::Session {
-    Session(std::string host, uint16_t port, uint64_t generation)
-        : host(std::move(host)), port(port), generation(generation) {}
+    Session(std::string host, uint16_t port, uint64_t generation, const Timeouts& timeouts)
+        : host(std::move(host)), port(port), generation(generation), timeouts(timeouts) {}
     ~Session() { shutdown(); }
 
+    // Main thread; the worker starts after everything it runs is set up.
     void start() {
+        connectDeadline.expires_after(std::chrono::milliseconds(timeouts.connectMs));
+        connectDeadline.async_wait([this](const asio::error_code& ec) {
+            if (ec || established) return;
+            fail(DisconnectReason::ConnectTimeout,
+                 "no connection within " + std::to_string(timeouts.connectMs) + " ms");
+        });
+        lookup = Lookup::start(host, port, io,
+                               [this](auto endpoints) { onResolved(std::move(endpoints)); });
         worker = std::thread([this] {
-            resolver.async_resolve(
-                host, std::to_string(port),
-                [this](const asio::error_code& ec, asio::ip::tcp::resolver::results_type results) {
-                    onResolved(ec, results);
-                });
             asio::error_code ignored;
             io.run(ignored);
         });
     }
 
-    // Main thread. Handlers not yet run are dropped with the io context.
+    // Main thread. Handlers not yet run are dropped with the io context; a lookup still
+    // running is left to finish alone.
     void shutdown() {
+        if (lookup) lookup->abandon();
         io.stop();
         if (worker.joinable()) worker.join();
         running = false;
@@ -114,17 +235,24 @@ struct TzDataTransThread::Session {
         if (connected && writes.size() == 1) asio::post(io, [this] { writeNext(); });
     }
 
-    void onResolved(const asio::error_code& ec,
-                    const asio::ip::tcp::resolver::results_type& results) {
+    void onResolved(std::vector<asio::ip::tcp::endpoint> endpoints) {
         if (ended) return;
-        if (ec) return fail("cannot resolve the host: " + ec.message());
-        asio::async_connect(socket, results,
+        if (endpoints.empty())
+            return fail(DisconnectReason::ResolveFailed, "cannot resolve the host");
+        addresses = std::move(endpoints);  // async_connect keeps a reference to them
+        asio::async_connect(socket, addresses,
                             [this](const asio::error_code& error, const asio::ip::tcp::endpoint&) {
                                 if (ended) return;
-                                if (error) return fail("cannot connect: " + error.message());
+                                if (error) {
+                                    return fail(DisconnectReason::ConnectFailed,
+                                                "cannot connect: " + error.message());
+                                }
+                                established = true;
+                                connectDeadline.cancel();
                                 // Requests are small and answered at once: no Nagle delay.
                                 asio::error_code ignored;
                                 socket.set_option(asio::ip::tcp::no_delay(true), ignored);
+                                setDeadPeerOptions(socket.native_handle(), timeouts);
                                 {
                                     std::lock_guard<std::mutex> lock(writeMutex);
                                     connected = true;
@@ -134,12 +262,30 @@ struct TzDataTransThread::Session {
                             });
     }
 
+    // Main thread.
+    void expectReply() {
+        asio::post(io, [this] {
+            if (ended || replyAwaited) return;
+            replyAwaited = true;
+            replyDeadline.expires_after(std::chrono::milliseconds(timeouts.replyMs));
+            replyDeadline.async_wait([this](const asio::error_code& ec) {
+                if (ec || !replyAwaited) return;
+                fail(DisconnectReason::NoReply, "nothing received within " +
+                                                    std::to_string(timeouts.replyMs) +
+                                                    " ms of a heartbeat");
+            });
+        });
+    }
+
     void readMore() {
         socket.async_read_some(
             asio::buffer(readBuffer), [this](const asio::error_code& ec, size_t count) {
                 if (ended) return;
-                if (ec == asio::error::eof) return fail("closed by the server");
-                if (ec) return fail("read failed: " + ec.message());
+                if (ec) return failedRead(ec);
+                if (replyAwaited) {
+                    replyAwaited = false;
+                    replyDeadline.cancel();
+                }
                 auto received = std::make_shared<ReceivedPackets>();
                 // Room for what this read may complete: the unfinished frame, the bytes read
                 // and a NUL for each frame (every frame but the unfinished one brings a
@@ -151,8 +297,9 @@ struct TzDataTransThread::Session {
                                        });
                 if (!received->packets.empty()) postPackets(std::move(received));
                 if (!ok) {
-                    return fail("a frame length above " +
-                                std::to_string(PacketCodec::kMaxFrameLength) + " bytes");
+                    return fail(DisconnectReason::BadFrame,
+                                "a frame length above " +
+                                    std::to_string(PacketCodec::kMaxFrameLength) + " bytes");
                 }
                 if (waitingBytes.load() > kMaxWaitingBytes) {
                     readPaused = true;
@@ -170,17 +317,23 @@ struct TzDataTransThread::Session {
         std::lock_guard<std::mutex> lock(writeMutex);
         if (!connected || writing || writes.empty()) return;
         writing = true;
-        asio::async_write(socket, asio::buffer(writes.front()),
-                          [this](const asio::error_code& ec, size_t) {
-                              if (ended) return;
-                              if (ec) return fail("write failed: " + ec.message());
-                              {
-                                  std::lock_guard<std::mutex> lock(writeMutex);
-                                  writing = false;
-                                  writes.pop_front();
-                              }
-                              writeNext();
-                          });
+        asio::async_write(
+            socket, asio::buffer(writes.front()), [this](const asio::error_code& ec, size_t) {
+                if (ended) return;
+                if (ec == asio::error::timed_out) {
+                    return fail(DisconnectReason::PeerTimeout,
+                                "the server stopped acknowledging: " + ec.message());
+                }
+                if (ec) {
+                    return fail(DisconnectReason::WriteFailed, "write failed: " + ec.message());
+                }
+                {
+                    std::lock_guard<std::mutex> lock(writeMutex);
+                    writing = false;
+                    writes.pop_front();
+                }
+                writeNext();
+            });
     }
 
     void postPackets(std::shared_ptr<ReceivedPackets> received) {
@@ -217,13 +370,26 @@ struct TzDataTransThread::Session {
         }
     }
 
+    void failedRead(const asio::error_code& ec) {
+        if (ec == asio::error::eof)
+            return fail(DisconnectReason::ClosedByServer, "closed by the server");
+        // Keepalive probes or sent data unanswered past TCP_USER_TIMEOUT.
+        if (ec == asio::error::timed_out) {
+            return fail(DisconnectReason::PeerTimeout,
+                        "the server stopped answering: " + ec.message());
+        }
+        fail(DisconnectReason::ReadFailed, "read failed: " + ec.message());
+    }
+
     // The connection ended by itself: close it and report once. The log line is written on
     // the main thread beside the interrupt, after the generation check, so a connection
     // that a newer one has replaced ends without a word.
-    void fail(const std::string& reason) {
+    void fail(DisconnectReason reason, const std::string& detail) {
         if (ended) return;
         ended = true;
         running = false;
+        connectDeadline.cancel();
+        replyDeadline.cancel();
         {
             std::lock_guard<std::mutex> lock(writeMutex);
             connected = false;
@@ -231,27 +397,30 @@ struct TzDataTransThread::Session {
             socket.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
             socket.close(ignored);
         }
-        resolver.cancel();
+        if (lookup) lookup->abandon();
         const uint64_t gen = generation;
         std::string where = host + ":" + std::to_string(port);
-        postToMain([gen, reason, where] {
+        postToMain([gen, reason, detail, where] {
             if (s_generation.load() != gen) return;
-            engine::logWarning("TzDataTransThread: connection to %s lost: %s", where.c_str(),
-                               reason.c_str());
-            if (s_instance) s_instance->onInterrupt();
+            engine::logWarning("TzDataTransThread: connection to %s lost (%s): %s", where.c_str(),
+                               disconnectReasonName(reason), detail.c_str());
+            if (s_instance) s_instance->onInterrupt(reason);
         });
     }
 
     const std::string host;
     const uint16_t port;
     const uint64_t generation;
+    const Timeouts timeouts;
     std::atomic<bool> running{true};
 
     asio::io_context io;
     // Keeps the worker in io.run() while reading is paused and nothing else is pending.
     asio::executor_work_guard<asio::io_context::executor_type> keepRunning{io.get_executor()};
-    asio::ip::tcp::resolver resolver{io};
     asio::ip::tcp::socket socket{io};
+    asio::steady_timer connectDeadline{io};
+    asio::steady_timer replyDeadline{io};
+    std::shared_ptr<Lookup> lookup;  // set before the worker starts
     std::thread worker;
 
     // Received bytes posted to the main thread and not yet handed on; the worker stops
@@ -268,6 +437,9 @@ struct TzDataTransThread::Session {
 
     // Worker only.
     bool ended = false;
+    bool established = false;
+    bool replyAwaited = false;
+    std::vector<asio::ip::tcp::endpoint> addresses;
     PacketDecoder decoder;
     std::array<uint8_t, 64 * 1024> readBuffer{};
 };
@@ -297,7 +469,8 @@ bool TzDataTransThread::run() {
     // The old connection ended by itself; its interrupt, if still queued, would now
     // wrongly report the new one.
     m_session.reset();
-    m_session = std::make_unique<Session>(m_host, m_port, ++s_generation);
+    m_disconnectReason = DisconnectReason::None;
+    m_session = std::make_unique<Session>(m_host, m_port, ++s_generation, m_timeouts);
     m_session->start();
     return true;
 }
@@ -317,6 +490,15 @@ bool TzDataTransThread::sendMsg(const void* bytes, int length) {
     return true;
 }
 
+void TzDataTransThread::expectReply() {
+    if (isRunning()) m_session->expectReply();
+}
+
+void TzDataTransThread::setHostLookup(HostLookup lookup) {
+    std::lock_guard<std::mutex> lock(s_lookupMutex);
+    s_lookup = std::move(lookup);
+}
+
 void TzDataTransThread::setSelectorOnInterrupt(engine::Ref* target, engine::SEL_CallFunc method) {
     if (!target || !method) {
         target = nullptr;
@@ -331,7 +513,8 @@ void TzDataTransThread::setWakeUp(std::function<void()> wakeUp) {
     s_wakeUp = std::move(wakeUp);
 }
 
-void TzDataTransThread::onInterrupt() {
+void TzDataTransThread::onInterrupt(DisconnectReason reason) {
+    m_disconnectReason = reason;
     if (m_pInterruptTarget && m_interruptMethod)
         engine::callOut(m_pInterruptTarget, [target = m_pInterruptTarget,
                                              method = m_interruptMethod] { (target->*method)(); });

@@ -91,6 +91,10 @@ void BusinessMsg::disConnect() {
     TzDataTransThread::getSingleton()->stop();
 }
 
+const char* BusinessMsg::getDisConnectReason() const {
+    return disconnectReasonName(TzDataTransThread::getSingleton()->getDisconnectReason());
+}
+
 void BusinessMsg::luaRCMD(const char* command, const char* functionName) {
     if (!command || !functionName) return;
     stCmdInfo info;
@@ -268,6 +272,8 @@ void BusinessMsg::onHeartbeat(float dt) {
     g_last_heartbeat_time = now;
     DataWriter writer(kHeartbeatCommand, "");
     writer.send(false);
+    // The server answers a heartbeat; a connection that stays silent has lost its peer.
+    TzDataTransThread::getSingleton()->expectReply();
 }
 
 int32_t BusinessMsg::getLastHeartbeatTime() {

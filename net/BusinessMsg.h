@@ -18,7 +18,9 @@
 // Heartbeat: from the first packet with a non-zero id or error code on, a 1.0 s timer on
 // the director's scheduler sends "loginServiceImpl.heartBeat" (no arguments, no busy
 // indicator) whenever more than 30000 ms passed since the last received packet or
-// heartbeat. The clock is timeWithMsec(), so the director's manual clock drives it.
+// heartbeat. The clock is timeWithMsec(), so the director's manual clock drives it. The
+// connection then expects a reply: nothing received within its reply deadline ends it,
+// which the scripts hear as "gDisConnect" with getDisConnectReason() "no-reply".
 //
 // Singleton, main thread only. Native handler targets are not retained: a target must
 // unregister its commands before it dies.
@@ -71,6 +73,10 @@ public:
     void connect(const char* host, int port);
     // Stops the connection; no interrupt callback follows.
     void disConnect();
+    // Why the connection last ended by itself, for "gDisConnect" to read: "connect-timeout",
+    // "closed-by-server", "peer-timeout", "no-reply", ... (disconnectReasonName in
+    // core/TzDataTransThread.h); "" before any drop and again after connect().
+    const char* getDisConnectReason() const;
 
     // Routes command to the global script function functionName; replaces any handler of
     // the command. Ignored when either is null.

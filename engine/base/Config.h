@@ -22,6 +22,20 @@
 // protocol error (PacketCodec::kMaxFrameLength).
 #define ENGINE_MAX_PACKET_BYTES (1024 * 1024)
 
+// The server connection's deadlines (TzDataTransThread::Timeouts; a host or a test may set
+// others). A phone loses its network without a word, so every wait ends:
+// - resolving the host name and connecting, together, in milliseconds;
+// - a reply, in milliseconds: no byte received that long after a heartbeat went out;
+// - TCP keepalive on an idle connection: first probe after IDLE s, then every INTERVAL s,
+//   COUNT unanswered ends it (about 11 s of silence in all);
+// - TCP_USER_TIMEOUT: data sent and not acknowledged for that many milliseconds.
+#define ENGINE_NET_CONNECT_TIMEOUT_MS 8000
+#define ENGINE_NET_REPLY_TIMEOUT_MS 10000
+#define ENGINE_NET_KEEPALIVE_IDLE_S 5
+#define ENGINE_NET_KEEPALIVE_INTERVAL_S 2
+#define ENGINE_NET_KEEPALIVE_COUNT 3
+#define ENGINE_NET_USER_TIMEOUT_MS 10000
+
 // The game's own font name that texts, titles and edit boxes use unless given one.
 #define ENGINE_DEFAULT_FONT "MarkerFelt-Wide"
 

@@ -97,8 +97,9 @@ void Server::handle(Session& session, int32_t msgId, const Json::Value& args) {
     if (named == m_map.names.end()) return session.send(msgId, 404, "{}");
     const std::string& command = named->second;
     if (command == "loginServiceImpl.heartBeat") {
+        // Answered, so that a client that hears nothing back knows the server is gone.
         ++session.heartbeats;
-        return;
+        return session.send(msgId, 0, "{}");
     }
     ++session.requests;
     if (!m_lobby.handle(session, msgId, command, args))

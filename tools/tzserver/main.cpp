@@ -17,7 +17,8 @@
 // The sample game's commands (login, rooms, matches of the flip game) are the lobby's
 // (Lobby.h; the conversation is docs/demo-protocol.md). The message map gives every other
 // request's command name, and the test scenarios use these:
-//   loginServiceImpl.heartBeat  counts it; no reply (the client never waits for one)
+//   loginServiceImpl.heartBeat  counts it; reply {} under its id (the client waits for
+//                               something after a heartbeat)
 //   *.envelope                  text envelope {"srId": command, "args": [...]} (id 0)
 //   *.fail                      text envelope with statusCode args[0] and
 //                               statusMessage args[1]

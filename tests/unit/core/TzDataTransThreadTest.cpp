@@ -93,6 +93,7 @@ protected:
     }
     void TearDown() override {
         TzDataTransThread::purgeSingleton();
+        TzDataTransThread::setHostLookup({});
         TzDataTransThread::setWakeUp({});
         engine::MainQueue::shared().drain();
         TzMessageCenter::purgeSingleton();
@@ -186,6 +187,7 @@ TEST_F(TzDataTransThreadTest, ServerCloseInterruptsOnceAfterTheLastPacket) {
     drain();
     EXPECT_EQ(events.order, (std::vector<std::string>{"packet", "interrupt"}));
     EXPECT_TRUE(events.allOnTestThread);
+    EXPECT_EQ(connection->getDisconnectReason(), TzEngine::DisconnectReason::ClosedByServer);
 
     // A connection that ended by itself can be run again.
     ASSERT_TRUE(connection->run());
@@ -216,6 +218,7 @@ TEST_F(TzDataTransThreadTest, LengthAboveTheCapDropsTheConnection) {
     EXPECT_EQ(events.packets[0], atCap);
     EXPECT_EQ(events.order.back(), "interrupt");
     EXPECT_EQ(events.interrupts, 1);
+    EXPECT_EQ(connection->getDisconnectReason(), TzEngine::DisconnectReason::BadFrame);
 }
 
 TEST_F(TzDataTransThreadTest, StopJoinsAndDropsWhatWasStillQueued) {
@@ -320,6 +323,7 @@ TEST_F(TzDataTransThreadTest, FailedConnectInterrupts) {
     EXPECT_FALSE(connection->isRunning());
     drain();
     EXPECT_EQ(events.order, (std::vector<std::string>{"interrupt"}));
+    EXPECT_EQ(connection->getDisconnectReason(), TzEngine::DisconnectReason::ConnectFailed);
 
     connection->setParams(nullptr, 1);
     EXPECT_FALSE(connection->run()) << "no host";
@@ -333,6 +337,115 @@ TEST_F(TzDataTransThreadTest, InterruptWithoutCallbackAndRemovedCallback) {
     ASSERT_TRUE(waitForPosts(1));
     drain();
     EXPECT_EQ(events.interrupts, 0);
+}
+
+// Every wait ends: a connect the server never answers, and silence after a heartbeat.
+class TzDataTransThreadDeadlineTest : public TzDataTransThreadTest {
+protected:
+    void SetUp() override {
+        TzDataTransThreadTest::SetUp();
+        TzDataTransThread::Timeouts timeouts;
+        timeouts.connectMs = 200;
+        timeouts.replyMs = 200;
+        connection->setTimeouts(timeouts);
+    }
+    // Runs until the interrupt; its reason.
+    TzEngine::DisconnectReason reasonOfTheDrop() {
+        if (!waitForPosts(posts + 1)) return TzEngine::DisconnectReason::None;
+        drain();
+        EXPECT_EQ(events.interrupts, 1);
+        return connection->getDisconnectReason();
+    }
+};
+
+TEST_F(TzDataTransThreadDeadlineTest, ConnectTheServerNeverAnswersEndsAtTheDeadline) {
+    // A listener whose accept queue is full: the kernel drops the next SYN unanswered.
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), length), 0);
+    ASSERT_EQ(::listen(listener, 0), 0);
+    ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+    std::vector<int> fillers;
+    for (int i = 0; i < 3; ++i) {
+        fillers.push_back(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0));
+        ::connect(fillers.back(), reinterpret_cast<sockaddr*>(&address), length);
+    }
+    connection->setParams("127.0.0.1", ntohs(address.sin_port));
+    ASSERT_TRUE(connection->run());
+    EXPECT_EQ(reasonOfTheDrop(), TzEngine::DisconnectReason::ConnectTimeout);
+    for (int fd : fillers) ::close(fd);
+    ::close(listener);
+}
+
+TEST_F(TzDataTransThreadDeadlineTest, SilenceAfterAHeartbeatEndsTheConnectionAnAnswerDoesNot) {
+    ASSERT_TRUE(connection->run());
+    ASSERT_TRUE(server.accept());
+    connection->expectReply();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_TRUE(server.write(LoopbackServer::frame(bytesOf("answer"))));
+    ASSERT_TRUE(waitForPosts(1));
+    drain();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // past the first deadline
+    drain();
+    EXPECT_EQ(events.interrupts, 0);
+    EXPECT_TRUE(connection->isRunning());
+
+    connection->expectReply();  // this one the server leaves unanswered
+    EXPECT_EQ(reasonOfTheDrop(), TzEngine::DisconnectReason::NoReply);
+    EXPECT_TRUE(server.waitClientClosed());
+}
+
+TEST_F(TzDataTransThreadDeadlineTest, StopDuringASlowLookupAbandonsIt) {
+    // A lookup that hangs until the test lets it go; were stop() to wait for it, it would
+    // wait the full five seconds and the lookup would see no release.
+    struct Gate {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool entered = false, released = false, sawRelease = false, done = false;
+    };
+    auto gate = std::make_shared<Gate>();
+    TzDataTransThread::setHostLookup([gate](const std::string&, uint16_t,
+                                            std::vector<std::string>& addresses) {
+        std::unique_lock<std::mutex> lock(gate->mutex);
+        gate->entered = true;
+        gate->changed.notify_all();
+        gate->sawRelease =
+            gate->changed.wait_for(lock, std::chrono::seconds(5), [&] { return gate->released; });
+        addresses.push_back("127.0.0.1");
+        gate->done = true;
+        gate->changed.notify_all();
+        return true;
+    });
+    connection->setParams("slow.example", server.port());
+    ASSERT_TRUE(connection->run());
+    {
+        std::unique_lock<std::mutex> lock(gate->mutex);
+        ASSERT_TRUE(
+            gate->changed.wait_for(lock, std::chrono::seconds(5), [&] { return gate->entered; }));
+    }
+    connection->stop();
+    {
+        std::unique_lock<std::mutex> lock(gate->mutex);
+        gate->released = true;
+        gate->changed.notify_all();
+        ASSERT_TRUE(
+            gate->changed.wait_for(lock, std::chrono::seconds(5), [&] { return gate->done; }));
+        EXPECT_TRUE(gate->sawRelease) << "stop() waited for the lookup";
+    }
+    TzDataTransThread::setHostLookup({});
+    EXPECT_FALSE(server.hasPendingClient()) << "an abandoned lookup connects nowhere";
+    drain();
+    EXPECT_TRUE(events.order.empty());
+
+    // A host that does not resolve is a drop of its own.
+    TzDataTransThread::setHostLookup(
+        [](const std::string&, uint16_t, std::vector<std::string>&) { return false; });
+    ASSERT_TRUE(connection->run());
+    EXPECT_EQ(reasonOfTheDrop(), TzEngine::DisconnectReason::ResolveFailed);
+    TzDataTransThread::setHostLookup({});
 }
 
 TEST(TzMessageCenterTest, HandsEachPacketToTheDelegateAsAStream) {

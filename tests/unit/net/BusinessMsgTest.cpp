@@ -352,6 +352,27 @@ TEST_F(BusinessMsgTest, HeartbeatAfterThirtySecondsWithoutPackets) {
     EXPECT_EQ(nextRequestId(), 1000);
 }
 
+TEST_F(BusinessMsgTest, UnansweredHeartbeatDropsTheConnectionWithItsReason) {
+    TzEngine::NetException::getSingleton()->init();
+    TzEngine::TzDataTransThread::Timeouts timeouts;
+    timeouts.replyMs = 100;
+    TzEngine::TzDataTransThread::getSingleton()->setTimeouts(timeouts);
+    connect();
+    deliver(2001, 0, "{}");
+    stepSeconds(31);
+    const int before = postCount();
+    EXPECT_EQ(nextRequestId(), 1000);  // and the server says nothing
+    ASSERT_TRUE(waitForPosts(before + 1));
+    step(0);
+    EXPECT_EQ(trace(), "gDisConnect;");
+    EXPECT_STREQ(dispatcher->getDisConnectReason(), "no-reply");
+    EXPECT_TRUE(log.contains("lost (no-reply)"));
+    EXPECT_TRUE(server.waitClientClosed());
+
+    connect();
+    EXPECT_STREQ(dispatcher->getDisConnectReason(), "") << "a new connection starts clean";
+}
+
 TEST_F(BusinessMsgTest, DroppedConnectionCallsTheDisconnectScript) {
     // Only the process's first init() hooks the interrupt (the game scene may have made it).
     TzEngine::NetException* exception = TzEngine::NetException::getSingleton();
