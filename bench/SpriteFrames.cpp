@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "ui/Game/src/TzNode.h"
+#include "bench/support/Love.h"
 #include "bench/support/Rows.h"
 #include "bench/support/Stage.h"
 #include "bench/support/Timing.h"
@@ -282,26 +283,11 @@ function love.run()
 end
 )";
 
-const char* kLoveConf = R"(
-function love.conf(t)
-    t.window.width, t.window.height, t.window.vsync = 800, 480, 0
-    t.modules.audio, t.modules.sound, t.modules.joystick = false, false, false
-end
-)";
-
 // LÖVE's frame for `count` sprites, or a negative number (with a note) when it cannot run.
 double loveFrameMs(const std::string& folder, int count, int frames) {
-    if (std::system("command -v love >/dev/null && command -v xvfb-run >/dev/null") != 0) {
-        std::fprintf(stderr, "LÖVE row skipped: love or xvfb-run is not installed\n");
-        return -1;
-    }
-    std::ofstream(folder + "/main.lua") << kLoveMain;
-    std::ofstream(folder + "/conf.lua") << kLoveConf;
-    // LÖVE draws through SDL: it needs the X video driver, not the dummy one run.sh sets.
-    const std::string command =
-        "env -u SDL_VIDEODRIVER -u SDL_AUDIODRIVER xvfb-run -a "
-        "-s '-screen 0 800x480x24' love '" +
-        folder + "' " + std::to_string(count) + " " + std::to_string(frames) + " 2>/dev/null";
+    if (!bench::haveLove("LÖVE row")) return -1;
+    const std::string command = bench::loveCommand(
+        folder, kLoveMain, std::to_string(count) + " " + std::to_string(frames) + " 2>/dev/null");
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return -1;
     double ms = -1;

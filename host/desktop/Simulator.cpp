@@ -496,6 +496,8 @@ int Simulator::run() {
             std::this_thread::sleep_until(next);
         }
     }
+    engine::log("tzgame: %ld frames, %llu drawn", m_frame,
+                static_cast<unsigned long long>(engine::Director::shared().getDrawnFrames()));
     if (!error.empty()) {
         std::fprintf(stderr, "tzgame: %s\n", error.c_str());
         return 3;

@@ -1,0 +1,34 @@
+#include "bench/support/Love.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+
+namespace bench {
+
+namespace {
+const char* kLoveConf = R"(
+function love.conf(t)
+    t.window.width, t.window.height, t.window.vsync = 800, 480, 0
+    t.modules.audio, t.modules.sound, t.modules.joystick = false, false, false
+end
+)";
+}  // namespace
+
+bool haveLove(const char* rows) {
+    if (std::system("command -v love >/dev/null && command -v xvfb-run >/dev/null") == 0)
+        return true;
+    std::fprintf(stderr, "%s skipped: love or xvfb-run is not installed\n", rows);
+    return false;
+}
+
+std::string loveCommand(const std::string& folder, const char* mainLua, const std::string& args) {
+    std::ofstream(folder + "/main.lua") << mainLua;
+    std::ofstream(folder + "/conf.lua") << kLoveConf;
+    // LÖVE draws through SDL: it needs the X video driver, not the dummy one run.sh sets.
+    return "env -u SDL_VIDEODRIVER -u SDL_AUDIODRIVER xvfb-run -a -s '-screen 0 800x480x24' "
+           "love '" +
+           folder + "' " + args;
+}
+
+}  // namespace bench

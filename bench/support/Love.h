@@ -1,0 +1,15 @@
+// LÖVE 11.4 as a reference program: a game folder of a given main.lua and an 800 x 480
+// conf.lua without vsync, audio or joysticks, run under Xvfb.
+#pragma once
+
+#include <string>
+
+namespace bench {
+
+// Whether love and xvfb-run are installed; when not, says so on stderr for `rows`.
+bool haveLove(const char* rows);
+// Writes main.lua and conf.lua into `folder` and returns the shell command that runs the
+// game with `args` (arg[2]... in main.lua); its output is the game's.
+std::string loveCommand(const std::string& folder, const char* mainLua, const std::string& args);
+
+}  // namespace bench
