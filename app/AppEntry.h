@@ -40,10 +40,12 @@ struct TzAppSurfaceStats {
 };
 TzAppSurfaceStats tzAppSurfaceStats();
 
-// Ends the game: drops the delegate, the director's scenes (their script handlers are
-// released into the current script engine, which must still be alive) and view, and the
-// display caches, so the next tzAppSurfaceCreated runs the first-start path again. The
-// simulator's hot reload restarts the game this way.
+// Ends the game, the one terminate step of every host (the simulator on quit and on hot
+// reload, the Java shell's TzRenderer.onDestroy): first stops and joins the connection, the
+// download and the unzip workers, then drops the delegate, the director's scenes (their
+// script handlers are released into the current script engine, which must still be alive)
+// and view, and the display caches, so the next tzAppSurfaceCreated runs the first-start
+// path again.
 void tzAppShutdown();
 
 // Test hook: tzAppShutdown(), and the surface statistics start again from zero.

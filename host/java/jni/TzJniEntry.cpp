@@ -201,4 +201,10 @@ JNIEXPORT void JNICALL Java_org_TzEngine_TzRenderer_nativeOnResume(JNIEnv*, jcla
     if (tzjni::started("nativeOnResume")) engine::InputQueue::shared().resume();
 }
 
+// The shell's terminate step (TzRenderer.onDestroy), on the GL thread while its context is
+// current: the workers are joined before anything they use goes.
+JNIEXPORT void JNICALL Java_org_TzEngine_TzRenderer_nativeShutdown(JNIEnv*, jclass) {
+    if (tzjni::onGLThread("nativeShutdown")) tzAppShutdown();
+}
+
 }  // extern "C"

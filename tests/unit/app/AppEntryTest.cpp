@@ -30,6 +30,9 @@
 #include "tests/support/HeadlessGL.h"
 #include "tests/support/TestPaths.h"
 #include "tests/support/CapturedLog.h"
+#include "tests/support/LoopbackServer.h"
+#include "core/TzDataTransThread.h"
+#include "engine/base/MainQueue.h"
 
 namespace {
 
@@ -148,6 +151,40 @@ TEST_F(AppEntryTest, LaunchWiresFailedRepliesAndUrlsToTheirServices) {
     const TzEngine::UrlOpener opener = TzEngine::setUrlOpener(nullptr);
     EXPECT_EQ(opener, &AndroidOpenUrl);
     TzEngine::setUrlOpener(opener);
+}
+
+// Shutting down joins the connection first; the next launch still hears of a drop.
+TEST_F(AppEntryTest, ShutdownStopsTheConnectionAndTheNextLaunchReportsDropsAgain) {
+    tz_net_test::LoopbackServer server;
+    ASSERT_TRUE(server.listening());
+    auto run = [](const std::string& code) {
+        engine::ScriptEngine* scripts = engine::ScriptEngineManager::shared().getScriptEngine();
+        ASSERT_NE(scripts, nullptr);
+        EXPECT_TRUE(scripts->executeString(code, "=test"));
+    };
+    tzAppSurfaceCreated(800, 480);
+    TzEngine::BusinessMsg::getSingleton()->connect("127.0.0.1", server.port());
+    ASSERT_TRUE(server.accept());
+
+    tzAppShutdown();
+    EXPECT_TRUE(server.waitClientClosed()) << "the connection ends with the game";
+    EXPECT_FALSE(TzEngine::TzDataTransThread::getSingleton()->isRunning());
+
+    tzAppSurfaceCreated(800, 480);
+    run("drops = 0 function gDisConnect() drops = drops + 1 end");
+    TzEngine::BusinessMsg::getSingleton()->connect("127.0.0.1", server.port());
+    ASSERT_TRUE(server.accept());
+    server.closeClient();
+    lua_State* state = engine::ScriptEngineManager::shared().getScriptEngine()->getLuaState();
+    int drops = 0;
+    for (int i = 0; i < 500 && drops == 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        engine::Director::shared().stepFrame(1.0 / 30);
+        lua_getglobal(state, "drops");
+        drops = static_cast<int>(lua_tointeger(state, -1));
+        lua_pop(state, 1);
+    }
+    EXPECT_EQ(drops, 1);
 }
 
 TEST_F(AppEntryPixelTest, LaterSurfaceCallsOnlyReloadTextures) {

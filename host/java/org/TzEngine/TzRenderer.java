@@ -122,6 +122,13 @@ public class TzRenderer {
         nativeOnResume();
     }
 
+    /**
+     * The game ends (the activity finishes): the connection, download and unzip workers are
+     * stopped and joined first, then the scene and the view go. Runs on the GL thread, at
+     * once there or queued for it like queueEvent.
+     */
+    public void onDestroy() { queueEvent(TzRenderer::nativeShutdown); }
+
     /** Width and height in pixels; density in pixels per point. */
     native void nativeInit(int width, int height, float density);
 
@@ -130,4 +137,5 @@ public class TzRenderer {
     private static native void nativeRender();
     private static native void nativeOnPause();
     private static native void nativeOnResume();
+    private static native void nativeShutdown();
 }

@@ -37,6 +37,7 @@ public class TzActivity extends Activity {
     @Override
     protected void onPause() {
         super.onPause();
+        if (isFinishing()) view.onFinishing();
         view.onPause();
     }
 

@@ -82,6 +82,9 @@ public class TzGLSurfaceView extends GLSurfaceView implements GLSurfaceView.Rend
         TzRenderer.onResume();
     }
 
+    /** The activity finishes: the game ends on the GL thread before drawing stops. */
+    public void onFinishing() { queueEvent(renderer::onDestroy); }
+
     @Override
     public boolean onTouchEvent(MotionEvent event) {
         int index = event.getActionIndex();
