@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
 # Plays the sample game against the reference server on loopback.
 #   play-demo.sh <tzgame> <tzserver> <work dir> [window|headless] [tzgame arguments...]
-# Window: a person plays the bot with the mouse. Headless: two bots play one seeded match
-# (TZ_DEMO_SEED, default 7), screenshots go to <work dir>/shots and the summary line is
-# printed last. An HTTP server offers the update package the lobby downloads and unpacks
-# into <work dir>/xdg/tzgame/update. Both servers are stopped on every way out.
+# Window: a person plays the bot with the mouse. Headless: bots play one seeded match on
+# every seat (TZ_DEMO_SEED, default 7; TZ_DEMO_SEATS 2, the default, or 4), screenshots go
+# to <work dir>/shots and the summary line is printed last. An HTTP server offers the
+# update package the lobby downloads and unpacks into <work dir>/xdg/tzgame/demo/update.
+# Nothing is written outside <work dir>. Both servers are stopped on every way out.
 set -euo pipefail
-tzgame="$1"; tzserver="$2"; work="$3"; mode="${4:-headless}"
+tzgame="$1"; tzserver="$2"; mode="${4:-headless}"
+mkdir -p "$3/shots"
+# Absolute: the XDG rules ignore a relative XDG_DATA_HOME.
+work="$(cd "$3" && pwd)"
 shift 4 || shift $#
 root="$(cd "$(dirname "$0")/.." && pwd)"
-mkdir -p "$work/shots"
 rm -f "$work"/shots/*.png "$work/port"
 
 pids=()
@@ -44,8 +47,10 @@ export TZ_DEMO_UPDATE_URL="http://127.0.0.1:$http_port/update.zip" XDG_DATA_HOME
 args=(--data "$root/examples/demo")
 if [ "$mode" = headless ]; then
     export TZ_DEMO_AUTOPLAY=1 TZ_DEMO_SHOTS="$work/shots" TZ_DEMO_SEED="${TZ_DEMO_SEED:-7}"
-    # A safety net: a match that never ends stops after five minutes of game time.
-    args+=(--headless --frames 9000)
+    # Frames at 30 a second of wall time, so that the game waits for the server's replies
+    # as long as a player would, with GL or with --render null. A safety net: a match that
+    # never ends stops after five minutes.
+    args+=(--headless --realtime --frames 9000)
 fi
 status=0
 "$tzgame" "${args[@]}" "$@" > "$work/game.out" 2> "$work/game.log" || status=$?

@@ -227,8 +227,16 @@ void Simulator::prepareScriptEngine() {
         return Values{engine::ScriptValue(static_cast<double>(m_frame))};
     });
     scripts->registerFunction("host", "screenshot", [this](const Values& args) {
-        if (!args.empty() && args[0].kind() == engine::ScriptValue::Kind::String)
+        if (args.empty() || args[0].kind() != engine::ScriptValue::Kind::String) return Values{};
+        // The null renderer has no pixels: a game's own screenshots are skipped, said once.
+        if (m_options.nullRender) {
+            if (!m_screenshotsSkipped)
+                engine::log("tzgame: --render null draws no pixels: screenshots skipped (%s)",
+                            args[0].string().c_str());
+            m_screenshotsSkipped = true;
+        } else {
             m_pendingShots.push_back(args[0].string());
+        }
         return Values{};
     });
     scripts->registerFunction("host", "dumpTree", [](const Values&) {

@@ -92,6 +92,7 @@ private:
     std::ofstream m_record;
     bool m_mouseDown[2] = {false, false};
     std::vector<std::string> m_pendingShots;  // written after the current frame is drawn
+    bool m_screenshotsSkipped = false;        // host.screenshot under --render null, logged once
     long m_frame = 0;
     bool m_quit = false;
     int m_exitCode = 0;

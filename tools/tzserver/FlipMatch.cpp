@@ -195,8 +195,9 @@ int FlipMatch::bestByCount() const {
     return tie ? 0 : best;
 }
 
-void FlipMatch::finish(int winner) {
+void FlipMatch::finish(int winner, const char* reason) {
     m_over = true;
+    m_endReason = reason;
     m_winner = winner;
     if (winner) m_gold[winner - 1] += kWinnerGold;
 }
@@ -204,19 +205,27 @@ void FlipMatch::finish(int winner) {
 // After a move: a side without pieces is out, and so is the side to move without a move;
 // the last side in wins. A long quiet stretch or the move limit ends the match on the count.
 void FlipMatch::checkEnd() {
+    const char* lastOut = "pieces";
     for (;;) {
         for (int seat = 1; seat <= m_seats; ++seat)
-            if (piecesLeft(seat) == 0) m_out[seat - 1] = true;
+            if (piecesLeft(seat) == 0 && !m_out[seat - 1]) {
+                m_out[seat - 1] = true;
+                lastOut = "pieces";
+            }
         const int in = static_cast<int>(std::count(m_out, m_out + m_seats, false));
-        if (in <= 1) return finish(in == 1 ? nextSeat(m_turn) : 0);
+        if (in <= 1) return finish(in == 1 ? nextSeat(m_turn) : 0, lastOut);
         if (m_out[m_turn - 1]) {
             m_turn = nextSeat(m_turn);
             continue;
         }
         if (!legalMoves().empty()) break;
         m_out[m_turn - 1] = true;
+        lastOut = "stuck";
     }
-    if (m_quiet >= kQuietLimit || m_moves >= m_moveLimit) finish(bestByCount());
+    if (m_moves >= m_moveLimit)
+        finish(bestByCount(), "limit");
+    else if (m_quiet >= kQuietLimit)
+        finish(bestByCount(), "quiet");
 }
 
 MoveReport FlipMatch::play(const Move& move) {
@@ -298,7 +307,7 @@ MoveReport FlipMatch::giveUp(int seat) {
     report.seat = seat;
     report.action = "end";
     m_out[seat - 1] = true;
-    finish(bestByCount());
+    finish(bestByCount(), "gaveUp");
     report.over = true;
     report.gameString = resultText();
     return report;

@@ -77,6 +77,12 @@ public:
     bool over() const { return m_over; }
     int winner() const { return m_winner; }  // 0: a draw (or still running)
     int movesPlayed() const { return m_moves; }
+    // Why the match ended: "pieces" (the others lost their last piece), "stuck" (they had
+    // no move left), "limit" (the move limit), "quiet" (moves without open, capture or
+    // shot), "gaveUp"; empty while it runs.
+    const std::string& endReason() const { return m_endReason; }
+    // The seat has no piece or no move left, or gave up.
+    bool isOut(int seat) const { return m_out[seat - 1]; }
     int boxPos() const { return m_boxPos; }
     int boxLevel() const { return m_boxLevel; }
     int gold(int seat) const { return m_gold[seat - 1]; }
@@ -111,7 +117,7 @@ private:
     int danger(int pos, int data) const;
     int preyDistance(int pos, int data) const;
     int score(const Move& move) const;
-    void finish(int winner);
+    void finish(int winner, const char* reason);
     // `taker` took the piece `data`: a capture, and its gold `times` over.
     void take(int taker, int data, int times);
     int nextSeat(int seat) const;
@@ -134,6 +140,7 @@ private:
     bool m_out[kMaxSeats] = {};  // no pieces left, stuck, or given up
     bool m_over = false;
     int m_winner = 0;
+    std::string m_endReason;
 };
 
 }  // namespace tzserver

@@ -322,6 +322,7 @@ void Lobby::report(Room& room, const MoveReport& result, bool timeout) {
         entry["seat"] = seat;
         entry["gold"] = match.gold(seat);
         entry["pieces"] = match.piecesLeft(seat);
+        entry["out"] = match.isOut(seat);
         if (result.over) entry["exp"] = match.experience(seat);
         message["seats"].append(entry);
     }
@@ -335,6 +336,7 @@ void Lobby::report(Room& room, const MoveReport& result, bool timeout) {
     }
     if (result.over) {
         message["winner"] = match.winner();
+        message["reason"] = match.endReason();
         for (int seat = 1; seat <= match.seats(); ++seat) {
             const Seat& player = room.seats[seat - 1];
             if (!player.bot) {

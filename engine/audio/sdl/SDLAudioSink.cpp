@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
 #include "engine/audio/Mixer.h"
 #include "engine/base/Log.h"
 
@@ -13,6 +17,21 @@ void pull(void* userdata, Uint8* stream, int bytes) {
     Mixer* mixer = *static_cast<Mixer**>(userdata);
     const auto frameBytes = sizeof(int16_t) * mixer->format().channels;
     mixer->render(reinterpret_cast<int16_t*>(stream), static_cast<size_t>(bytes) / frameBytes);
+}
+
+// No sound server to talk to and no sound card: trying the real drivers would only make
+// alsa-lib print its failures on standard error.
+bool noSoundHardware() {
+#ifdef __linux__
+    std::error_code error;
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR")) {
+        for (const char* server : {"/pulse/native", "/pipewire-0"})
+            if (std::filesystem::exists(std::string(runtime) + server, error)) return false;
+    }
+    return !std::filesystem::exists("/dev/snd", error);
+#else
+    return false;
+#endif
 }
 
 }  // namespace
@@ -44,10 +63,12 @@ bool SDLAudioSink::tryOpen(const AudioFormat& wanted, AudioFormat& obtained) {
 
 bool SDLAudioSink::open(const AudioFormat& wanted, AudioFormat& obtained) {
     close();
+    const bool userDriver = SDL_getenv("SDL_AUDIODRIVER") != nullptr;
+    if (!userDriver && noSoundHardware()) SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
     if (tryOpen(wanted, obtained)) return true;
     // A driver named by the user is respected; otherwise a machine without sound hardware
     // still mixes on the dummy driver.
-    ENGINE_FAIL_COND_V(SDL_getenv("SDL_AUDIODRIVER") != nullptr, false,
+    ENGINE_FAIL_COND_V(userDriver, false,
                        "Audio: no audio device on the driver SDL_AUDIODRIVER names");
     SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
     ENGINE_FAIL_COND_V(!tryOpen(wanted, obtained), false, "Audio: no audio device, not even dummy");

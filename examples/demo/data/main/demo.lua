@@ -18,6 +18,7 @@ Demo = {
     autoName = setting("TZ_DEMO_NAME", "watcher"),
     autoPassword = setting("TZ_DEMO_PASSWORD", ""),
     seed = tonumber(setting("TZ_DEMO_SEED", "")),
+    seats = setting("TZ_DEMO_SEATS", "2") == "4" and 4 or 2,   -- the rooms the lobby makes
     shots = setting("TZ_DEMO_SHOTS", nil),
     user = { name = "", gold = 0, exp = 0, level = 1 },
     music = true,
@@ -31,6 +32,12 @@ Colors = {
     felt = Color4B(28, 84, 56, 255),
     bar = Color4B(18, 40, 28, 230),
     gold = Color4B(250, 210, 80, 255),
+    win = Color4B(110, 220, 120, 255),
+    lose = Color4B(240, 90, 80, 255),
+    banner = Color4B(10, 20, 14, 225),
+    -- The board piece's colours 1 to 4, one a seat: red, blue, green, yellow.
+    seat = { Color4B(240, 96, 84, 255), Color4B(110, 150, 250, 255), Color4B(90, 200, 110, 255),
+        Color4B(245, 195, 60, 255) },
 }
 
 function Demo.label(parent, text, x, y, size, colour)
@@ -49,6 +56,28 @@ function Demo.panel(parent, x, y, w, h, colour, tag, z)
     node:setBackgroundColor(colour)
     parent:addChild(node, z or 0, tag or 0)
     return node
+end
+
+-- A label centred on x.
+function Demo.centred(parent, text, x, y, size, colour)
+    local label = Demo.label(parent, text, x, y, size, colour)
+    if label then setPos(label, x - label:getContentSize().width / 2, y) end
+    return label
+end
+
+-- A short message over the top of the screen that goes by itself: refusals, time-outs.
+local BANNER_TAG, banners = 7700, 0
+function Demo.banner(text, seconds)
+    local layer = gGTL()
+    layer:removeChildByTag(BANNER_TAG, true)
+    local banner = Demo.panel(layer, 150, gWndHeight() - 118, 500, 34, Colors.banner, BANNER_TAG, 30)
+    Demo.centred(banner, text, 250, 9, 12, Colors.gold)
+    luaLog("demo: banner " .. text)
+    banners = banners + 1
+    local this = banners
+    Demo.after(seconds or 2.5, function()
+        if this == banners then layer:removeChildByTag(BANNER_TAG, true) end
+    end)
 end
 
 -- A skinned text button; the handler gets the button's tag.
@@ -150,11 +179,13 @@ function Demo.send(command, ...)
     writer:send(false)
 end
 
+-- A screen's error handler that returns true has shown the error itself (the board shows
+-- a banner); otherwise a tip window says it.
 function gErrorCodeRecall()
     local code = BusinessMsg:getSingleton():getErrorCode()
     luaLog("demo: server error " .. code)
+    if Demo.handlers.error and Demo.handlers.error(code) then return end
     Demo.tip(_LTParser("tip" .. code))
-    if Demo.handlers.error then Demo.handlers.error(code) end
 end
 
 function gDisConnect()

@@ -1,12 +1,16 @@
--- The lobby: the server's rooms in a list box, a match against the bot or a watched match
--- of two bots, the rules and shop pages, the update check and the settings menu.
+-- The lobby: the server's open rooms in a list box (a tap picks one), a match against the
+-- bot or a watched match of bots in the picked room or a new one of two or four seats, the
+-- rules, the update check and the settings menu.
 
 LobbyScreen = {}
 
-local function roomItem(keeper, i)
+local ROW = { Color4B(40, 100, 70, 255), Color4B(34, 90, 62, 255) }
+local PICKED = Color4B(90, 150, 90, 255)
+
+local function roomItem(keeper, i, n)
     local item = TzNode:node()
     setSize(item, 360, 40)
-    item:setBackgroundColor(i % 2 == 0 and Color4B(40, 100, 70, 255) or Color4B(34, 90, 62, 255))
+    item:setBackgroundColor(ROW[n % 2 + 1])
     Demo.label(item, keeper:getGroupString("rooms", "name", i), 12, 12, 12)
     Demo.label(item, string.format(_LTParser("lobby.players"), keeper:getGroupInt("rooms", "players", i),
         keeper:getGroupInt("rooms", "seats", i)), 150, 12, 11)
@@ -28,26 +32,53 @@ function LobbyScreen.show()
     rooms:setVisibleVerticalSlider(true)
     setPos(rooms, 24, 140)
     screen:addChild(rooms, 2)
-    local chosen = 0
-    rooms:luaSetSelectorOnItemSelected(function(tag) chosen = tag end)
+    -- A tap on a row picks that room (a second tap on it lets go): the play buttons then
+    -- enter it instead of making a new room.
+    local chosen, chosenItem, chosenColour = 0, nil, nil
+    local hint = Demo.label(screen, "", 24, 60, 11, Colors.gold)
+    local function pick(item, colour)
+        if chosenItem then chosenItem:setBackgroundColor(chosenColour) end
+        chosen, chosenItem, chosenColour = 0, nil, nil
+        if item then
+            chosen, chosenItem, chosenColour = item:getTag(), item, colour
+            item:setBackgroundColor(PICKED)
+        end
+        hint:setText(chosen > 0 and string.format(_LTParser("lobby.picked"), chosen) or _LTParser("lobby.new"))
+    end
+    rooms:luaSetSelectorOnItemSelected(function(listTag, itemTag, index)
+        local item = rooms:getSelectedItem()
+        if item and itemTag ~= chosen then pick(item, ROW[index % 2 + 1]) else pick(nil) end
+    end)
+    pick(nil)
 
     local function play(mode)
         if chosen > 0 then
             Demo.send("roomService.enter", chosen, mode)
-        elseif Demo.seed then
-            Demo.send("roomService.create", Demo.user.name, mode, Demo.seed)
         else
-            Demo.send("roomService.create", Demo.user.name, mode)
+            Demo.send("roomService.create", Demo.user.name, mode, Demo.seed or -1, Demo.seats)
         end
     end
     Demo.button(screen, _LTParser("lobby.play"), 24, 84, 176, 40, function() play("bot") end)
     Demo.button(screen, _LTParser("lobby.watch"), 208, 84, 176, 40, function() play("watch") end)
-    Demo.button(screen, _LTParser("lobby.rules"), 420, 84, 110, 40, function() RulesWindow.show() end)
-    Demo.button(screen, _LTParser("lobby.update"), 540, 84, 236, 40, function() UpdateScreen.show() end)
+    local seats
+    seats = Demo.button(screen, string.format(_LTParser("lobby.seats"), Demo.seats), 396, 84, 120, 40, function()
+        Demo.seats = Demo.seats == 2 and 4 or 2
+        seats:setTitle(string.format(_LTParser("lobby.seats"), Demo.seats), getDefaultFontName(), getFontSize(12))
+    end)
+    Demo.button(screen, _LTParser("lobby.rules"), 528, 84, 100, 40, function() RulesWindow.show() end)
+    Demo.button(screen, _LTParser("lobby.update"), 640, 84, 136, 40, function() UpdateScreen.show() end)
 
+    -- Rooms whose match is over are not offered.
     Demo.handlers.list = function(reply)
+        pick(nil)
         rooms:removeAllItems()
-        for i = 0, reply:getArraySize("rooms") - 1 do rooms:addItem(roomItem(reply, i)) end
+        local n = 0
+        for i = 0, reply:getArraySize("rooms") - 1 do
+            if reply:getGroupString("rooms", "state", i) ~= "over" then
+                rooms:addItem(roomItem(reply, i, n))
+                n = n + 1
+            end
+        end
     end
     Demo.handlers.enter = function(reply)
         luaLog("demo: entered room " .. reply:getGroupInt("room", "id") .. " as seat " ..
@@ -64,17 +95,16 @@ function LobbyScreen.show()
         end)
     end)
 
-    -- A first look: everything but the two play buttons lies under a tinted cover.
+    -- A first look: a tinted cover over everything but the two play buttons, with a line
+    -- saying where to tap. The hole over the buttons lets their taps through; the cover
+    -- takes every other tap and lifts after 3 s.
     if not Demo.lobbySeen then
         Demo.lobbySeen = true
         local mask = TzMaskNode:create()
         mask:setContentSize(Size(gWndWidth(), gWndHeight()))
-        -- Four tinted bands round the buttons (20, 80, 368 x 48) leave them clear.
-        local w, h, dim = gWndWidth(), gWndHeight(), Color4B(0, 0, 0, 150)
-        mask:addMaskRect(Rect(0, 0, w, 80), dim)
-        mask:addMaskRect(Rect(0, 128, w, h - 128), dim)
-        mask:addMaskRect(Rect(0, 80, 20, 48), dim)
-        mask:addMaskRect(Rect(388, 80, w - 388, 48), dim)
+        mask:setBackgroundColor(Color4B(0, 0, 0, 150))
+        mask:addMaskRect(Rect(20, 80, 368, 48), Color4B(0, 0, 0, 0))
+        Demo.label(mask, _LTParser("lobby.firstLook"), 24, 140, 14, Colors.gold)
         screen:addChild(mask, 30)
         Demo.after(3.0, function() mask:removeFromParentAndCleanup(true) end)
     end

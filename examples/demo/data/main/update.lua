@@ -63,6 +63,7 @@ function UpdateScreen.show(done)
     window:setTitle(_LTParser("lobby.update"), getDefaultFontName(), getFontSize(14))
     setPos(window, (gWndWidth() - 420) / 2, (gWndHeight() - 160) / 2)
     gGTL():addChild(window, 10)
+    Demo.panel(window, 0, 0, 420, 160, Color4B(48, 40, 28, 245), 0, -1)
     Demo.panel(window, 30, 70, 360, 16, Colors.dark)
     -- The bar is sized to its knob before the knob picture is set, then to the track.
     local bar = TzScrollBar:create(0)

@@ -226,6 +226,8 @@ TEST_F(SetUpMatch, TakingTheLastPieceEndsTheMatchWithTheResult) {
     EXPECT_TRUE(report.over);
     EXPECT_EQ(match.winner(), 1);
     EXPECT_EQ(report.gameString, "b|2:3:3|result:1@2,hostExp:32,hostGold:70,oppExp:10,oppGold:0");
+    EXPECT_EQ(match.endReason(), "pieces");
+    EXPECT_TRUE(match.isOut(2));
     EXPECT_TRUE(match.legalMoves().empty());
 }
 
@@ -241,10 +243,12 @@ TEST_F(SetUpMatch, GivingUpAndTheQuietLimitEndTheMatch) {
     EXPECT_TRUE(match.over());
     EXPECT_EQ(match.winner(), 0);
     EXPECT_EQ(match.resultText(), "result:0@0,hostExp:15,hostGold:0,oppExp:15,oppGold:0");
+    EXPECT_EQ(match.endReason(), "quiet");
 
     FlipMatch other(3);
     const MoveReport report = other.giveUp(1);
     EXPECT_EQ(report.gameString, "result:2@1,hostExp:10,hostGold:0,oppExp:30,oppGold:50");
+    EXPECT_EQ(other.endReason(), "gaveUp");
     EXPECT_EQ(other.giveUp(2).gameString, "");
 }
 
