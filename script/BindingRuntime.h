@@ -26,6 +26,7 @@
 
 #include <tolua++.h>
 
+#include "engine/base/Numbers.h"
 #include "engine/base/Ref.h"
 
 typedef int LUA_FUNCTION;
@@ -55,6 +56,30 @@ void pushObject(lua_State* L, void* value, const char* type) {
     if constexpr (std::is_base_of_v<engine::Ref, T>) {
         if (value) keepHandle(L, static_cast<T*>(value), value);
     }
+}
+
+// A field of a value type read by a script (hook.lua): a copy the script owns, deleted by
+// its class's collector, so it outlives the object it was read from.
+template <typename T>
+void pushCopy(lua_State* L, void* field, const char* type) {
+    static_assert(!std::is_base_of_v<engine::Ref, T>, "an engine object is not a value field");
+    tolua_pushusertype(L, new T(*static_cast<const T*>(field)), type);
+    tolua_register_gc(L, lua_gettop(L));
+}
+
+// A script number on its way into native code (hook.lua writes every conversion as
+// `(type) tzbind::toNumber(...)`): it becomes the type it is cast to through
+// engine::clampTo, the nearest value of that type, NaN as 0.
+struct ScriptNumber {
+    lua_Number value;
+    template <typename T, typename = std::enable_if_t<std::is_arithmetic_v<T>>>
+    operator T() const {
+        return engine::clampTo<T>(value);
+    }
+};
+
+inline ScriptNumber toNumber(lua_State* L, int index, lua_Number def) {
+    return {tolua_tonumber(L, index, def)};
 }
 
 template <typename T>

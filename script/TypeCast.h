@@ -1,5 +1,5 @@
-// Script-side casts of a toolkit node to the class it really is. There is no check: the
-// script must only cast a node of that class (as the real class's own functions expect).
+// Script-side casts of a toolkit node to the class it really is: nil (null) when the node
+// is not of that class, so a script cannot call one class's functions on another's object.
 #pragma once
 
 #include "ui/Game/src/TextEx.h"
@@ -19,19 +19,25 @@ namespace TzEngine {
 
 class TypeCast : public engine::Ref {
 public:
-    static chess* toChess(TzNode* node) { return static_cast<chess*>(node); }
-    static NunNode* toNunNode(TzNode* node) { return static_cast<NunNode*>(node); }
-    static TzButton* toButton(TzNode* node) { return static_cast<TzButton*>(node); }
-    static TzLabel* toLabel(TzNode* node) { return static_cast<TzLabel*>(node); }
-    static TzImage* toImage(TzNode* node) { return static_cast<TzImage*>(node); }
-    static TzEdit* toEdit(TzNode* node) { return static_cast<TzEdit*>(node); }
-    static SingleFrameAni* toSingleFrameAni(TzNode* node) {
-        return static_cast<SingleFrameAni*>(node);
+    static chess* toChess(TzNode* node) { return to<chess>(node); }
+    static NunNode* toNunNode(TzNode* node) { return to<NunNode>(node); }
+    static TzButton* toButton(TzNode* node) { return to<TzButton>(node); }
+    static TzLabel* toLabel(TzNode* node) { return to<TzLabel>(node); }
+    static TzImage* toImage(TzNode* node) { return to<TzImage>(node); }
+    static TzEdit* toEdit(TzNode* node) { return to<TzEdit>(node); }
+    static SingleFrameAni* toSingleFrameAni(TzNode* node) { return to<SingleFrameAni>(node); }
+    static TimeNode* toTimeNode(TzNode* node) { return to<TimeNode>(node); }
+    static TzMaskNode* toMaskNode(TzNode* node) { return to<TzMaskNode>(node); }
+    static TextEx* toTextEx(TzNode* node) { return to<TextEx>(node); }
+    static TzTextBox* toTextBox(TzNode* node) { return to<TzTextBox>(node); }
+
+private:
+    // Not every class has a runtime class record of its own (TimeNode answers TzNode's),
+    // so the language's check decides.
+    template <typename T>
+    static T* to(TzNode* node) {
+        return dynamic_cast<T*>(node);
     }
-    static TimeNode* toTimeNode(TzNode* node) { return static_cast<TimeNode*>(node); }
-    static TzMaskNode* toMaskNode(TzNode* node) { return static_cast<TzMaskNode*>(node); }
-    static TextEx* toTextEx(TzNode* node) { return static_cast<TextEx*>(node); }
-    static TzTextBox* toTextBox(TzNode* node) { return static_cast<TzTextBox*>(node); }
 };
 
 }  // namespace TzEngine

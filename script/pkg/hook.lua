@@ -48,17 +48,63 @@ end
 -- 4. Every object goes to the script through tzbind::pushObject<Type> (script/BindingRuntime.h),
 --    which remembers the handles of engine objects so that they can be invalidated when
 --    the object goes.
+--    A field of a value type (any class declared by value, not through a pointer) is read
+--    as a copy that the script owns and its collector deletes (tzbind::pushCopy): a handle
+--    into the owner's memory would outlive an owner collected or deleted first. Assigning
+--    the field as a whole still writes the owner's field.
+local function isValueField(variable)
+    return not isbasic(variable.type) and (variable.ptr == '' or variable.ptr == '&')
+        and not string.find(variable.mod, 'tolua_inherits')
+end
+
+local readingValueField = false
+local writeVariable = classVariable.supcode
+function classVariable:supcode()
+    readingValueField = isValueField(self)
+    writeVariable(self)
+    readingValueField = false
+end
+
+-- The copies need their class's collector, which tolua++ otherwise writes only for classes
+-- with constructors or results returned by value.
+local arrayCollection = classVariable.requirecollection
+function classVariable:requirecollection(t)
+    if not isValueField(self) then return arrayCollection(self, t) end
+    local type = string.gsub(self.type, "%s*const%s+", "")
+    t[type] = "tolua_collect_" .. clean_template(type)
+    return true
+end
+
 local plainPushFunction = get_push_function
 function get_push_function(t)
     local name = plainPushFunction(t)
     local bare = string.gsub(t, "const%s+", "")
+    if name == "tolua_pushusertype" and readingValueField then
+        return "tzbind::pushCopy<" .. bare .. ">"
+    end
     if name == "tolua_pushusertype" and (_global_classes[bare] or pushedUndeclared[bare]) then
         return "tzbind::pushObject<" .. bare .. ">"
     end
     return name
 end
 
--- 5. The generated delete binding says Mtolua_delete(self): inside it, that means the
+-- 5. Script numbers reach native code through tzbind::toNumber, which converts to the type
+--    the generated code casts to, saturating: 2^63, inf or NaN from a script never make
+--    an out-of-range conversion or overflow the native arithmetic it feeds. tolua++ writes
+--    the name tolua_tonumber itself, so it is replaced on the way out.
+local plainOutput = output
+function output(...)
+    local parts = {...}
+    local count = select('#', ...)
+    for i = 1, count do
+        if type(parts[i]) == 'string' then
+            parts[i] = (string.gsub(parts[i], "tolua_tonumber%f[^%w_]", "tzbind::toNumber"))
+        end
+    end
+    plainOutput(unpack(parts, 1, count))
+end
+
+-- 6. The generated delete binding says Mtolua_delete(self): inside it, that means the
 --    script's delete (tzbind::scriptDelete) rather than the collector's.
 function pre_call_hook(f)
     cutLengthsToTheirTexts(f)

@@ -38,7 +38,10 @@ test("the engine's value types are built and read from scripts", function()
     c.a = 255
     check_eq(c.r + c.g + c.b + c.a, 261)
     check_error(function() c.r = "red" end, "invalid type in variable assignment.")
-    check(Point:new_local(2, 3).y == 3 and Size:new(1, 1) ~= nil)
+    check(Point:new_local(2, 3).y == 3)
+    local held = Size:new(1, 1)
+    check(held ~= nil)
+    tolua.takeownership(held)  -- Size has no delete: the collector frees what new made
 end)
 
 test("copies returned by value are collected by the script engine", function()
