@@ -1,10 +1,12 @@
 #include "core/TzAnimation.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/TzAnimationFrame.h"
 #include "core/TzDraw.h"
 #include "engine/base/CallOut.h"
+#include "engine/base/Numbers.h"
 #include "engine/base/Redraw.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
@@ -57,30 +59,40 @@ void TzAnimation::setCurrentFrameIndex(int index) {
 }
 
 void TzAnimation::update(float dt) {
-    if (m_done || m_speed <= 0 || m_frames.empty()) return;
-    const double frameTime = 1.0 / m_speed;
+    // NaN holds the frame like a speed <= 0 does.
+    if (m_done || !(m_speed > 0) || m_frames.empty()) return;
+    const double frameTime = 1.0 / std::min<double>(m_speed, kMaxSpeed);
     m_elapsed += dt;
-    while (m_elapsed + kTimeSlack >= frameTime) {
-        m_elapsed -= frameTime;
-        if (m_drawnIn + 1 == engine::Director::shared().getDrawnFrames())
-            engine::requestRedraw();  // the next picture is due on the screen
-        if (m_index + 1 < int(m_frames.size())) {
-            ++m_index;
-            continue;
-        }
-        ++m_loopsPlayed;
-        if (m_repeatCount > 0 && m_loopsPlayed >= m_repeatCount) {
-            m_done = true;
-            m_elapsed = 0;
-            // The callback typically removes the owner, which releases us.
-            if (m_completeTarget && m_completeMethod)
-                engine::callOut(this, [target = m_completeTarget, method = m_completeMethod, this] {
-                    (target->*method)(this);
-                });
-            return;
-        }
-        m_index = 0;
+    const double steps = std::floor((m_elapsed + kTimeSlack) / frameTime);
+    if (!(steps >= 1)) return;
+    m_elapsed -= steps * frameTime;
+    if (m_drawnIn + 1 == engine::Director::shared().getDrawnFrames())
+        engine::requestRedraw();  // the next picture is due on the screen
+    // The steps are counted, not taken one by one, so an update costs the same however long
+    // its frame was: first to the end of this play-through (the step from the last frame
+    // back to the first ends it), then whole play-throughs, then into the last one.
+    const int count = int(m_frames.size());
+    const double toLoopEnd = count - m_index;
+    if (steps < toLoopEnd) {
+        m_index += int(steps);
+        return;
     }
+    const double afterLoopEnd = steps - toLoopEnd;
+    const double loops = 1 + std::floor(afterLoopEnd / count);
+    if (m_repeatCount > 0 && m_loopsPlayed + loops >= m_repeatCount) {
+        m_loopsPlayed = m_repeatCount;
+        m_index = count - 1;
+        m_done = true;
+        m_elapsed = 0;
+        // The callback typically removes the owner, which releases us.
+        if (m_completeTarget && m_completeMethod)
+            engine::callOut(this, [target = m_completeTarget, method = m_completeMethod, this] {
+                (target->*method)(this);
+            });
+        return;
+    }
+    m_loopsPlayed = engine::clampTo<int>(m_loopsPlayed + loops);
+    m_index = int(std::fmod(afterLoopEnd, count));
 }
 
 engine::Rect TzAnimation::pictureRect(const TzAnimationFrame* frame) const {

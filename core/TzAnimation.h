@@ -14,10 +14,11 @@
 // own scale.
 //
 // Timing: speed is in frames per second (callers pass 7, 12, 20); each frame is shown for
-// 1 / speed seconds; a speed <= 0 holds the current frame. The repeat count is how many
-// times the whole list plays: 0 (the default) loops for ever; n > 0 plays n times, then
-// holds the last frame and calls the completion callback once, in the update of the frame
-// in which the n-th play-through ends (after n x frame count / speed seconds).
+// 1 / speed seconds; a speed <= 0 holds the current frame, one above kMaxSpeed plays at
+// kMaxSpeed. An update costs the same however many frames its dt covers. The repeat count is how
+// many times the whole list plays: 0 (the default) loops for ever; n > 0 plays n times, then holds
+// the last frame and calls the completion callback once, in the update of the frame in which the
+// n-th play-through ends (after n x frame count / speed seconds).
 //
 // Ownership: create() returns an auto-released object that retains its frames.
 #pragma once
@@ -71,6 +72,7 @@ public:
     // The callback may release the animation.
     void setSelectorOnComplete(engine::Ref* target, engine::SEL_CallFuncN method);
 
+    static constexpr float kMaxSpeed = 1000;
     void setSpeed(float framesPerSecond) { m_speed = framesPerSecond; }
     float getSpeed() const { return m_speed; }
     // Mirrors every frame left to right about the anchor.

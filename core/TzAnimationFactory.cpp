@@ -12,6 +12,7 @@
 #include "core/TzPath.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/LogOnce.h"
+#include "engine/base/Numbers.h"
 #include "engine/render/PictureVariants.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
@@ -21,6 +22,9 @@ namespace TzEngine {
 namespace {
 
 constexpr float kDefaultSpeed = 10;
+// Bounds of what a file may ask for; beyond them a value is cut (and the file logged).
+constexpr unsigned kMaxFrames = 4096;
+constexpr int kMaxRepeat = 1000000;
 
 std::unique_ptr<TzAnimationFactory> g_factory;
 
@@ -188,7 +192,9 @@ TzAnimation* TzAnimationFactory::generateAnimationFormPlist(int groupId, int ind
     ENGINE_FAIL_COND_V_ONCE(!names.isArray() || names.size() == 0, nullptr, entryKey,
                             "%s: animation %d has no frames", file.c_str(), index);
     std::vector<TzAnimationFrame*> frames;
-    for (unsigned i = 0; i < names.size(); ++i) {
+    const unsigned frameCount =
+        engine::clampFromFile(names.size(), 1u, kMaxFrames, file, "frame count");
+    for (unsigned i = 0; i < frameCount; ++i) {
         TzAnimationFrame* f = frame(sheetPath, names.at(i).string());
         if (!f) return nullptr;
         frames.push_back(f);
@@ -204,11 +210,13 @@ TzAnimation* TzAnimationFactory::generateAnimationFormPlist(int groupId, int ind
     if (readPair(setting("altAnchor"), alternativeAnchor.x, alternativeAnchor.y))
         alternativeAnchor = engine::Point(alternativeAnchor.x * t, alternativeAnchor.y * t);
 
+    const float speed = engine::clampFromFile(setting("speed").number(kDefaultSpeed), 0.0f,
+                                              TzAnimation::kMaxSpeed, file, "speed");
     TzAnimation* animation =
-        TzAnimation::create(frames, anchor == 1 ? alternativeAnchor : defaultAnchor,
-                            float(setting("speed").number(kDefaultSpeed)));
+        TzAnimation::create(frames, anchor == 1 ? alternativeAnchor : defaultAnchor, speed);
     if (animation)
-        animation->setRepeatCount(setting("repeat").integer(animation->getRepeatCount()));
+        animation->setRepeatCount(engine::clampFromFile(setting("repeat").integer(0), 0, kMaxRepeat,
+                                                        file, "repeat count"));
     return animation;
 }
 

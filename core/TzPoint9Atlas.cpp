@@ -7,6 +7,7 @@
 #include "core/TzDraw.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/LogOnce.h"
+#include "engine/base/Numbers.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
@@ -28,6 +29,19 @@ void splitSpan(float total, float first, float last, float out[3]) {
         out[1] = total - first - last;
         out[2] = last;
     }
+}
+
+// Whole copies of `period` that cover `span`, at least one (both positive), saturating.
+int copiesToCover(float span, float period) {
+    return std::max(1, engine::clampTo<int>(std::ceil(span / period)));
+}
+
+// Copies of a centre `side` pixels wide in each tile of a repeated centre, so that `copies`
+// of them take at most kMaxTilesPerAxis tiles and the tile at most kMaxRepeatedSide pixels.
+int copiesPerTile(int copies, int side) {
+    const int wanted = (copies - 1) / TzPoint9Atlas::kMaxTilesPerAxis + 1;
+    const int fitting = std::max(1, TzPoint9Atlas::kMaxRepeatedSide / std::max(side, 1));
+    return std::min(wanted, fitting);
 }
 
 }  // namespace
@@ -97,6 +111,12 @@ bool TzPoint9Atlas::initWithFile(const char* imagePath, const char* descriptionP
     Description description;
     ENGINE_FAIL_COND_V_ONCE(!parseDescription(text, description, &reason), false, descriptionPath,
                             "nine-patch: bad description %s: %s", descriptionPath, reason.c_str());
+    // Bounded before any arithmetic: no image is that large (engine::Image::Limits).
+    for (auto [inset, what] : {std::pair{&description.left, "left inset"},
+                               {&description.top, "top inset"},
+                               {&description.right, "right inset"},
+                               {&description.bottom, "bottom inset"}})
+        *inset = engine::clampFromFile(*inset, 0, kMaxInset, descriptionPath, what);
     engine::Texture2D* texture = engine::TextureCache::shared().addImage(imagePath);
     ENGINE_FAIL_COND_V_ONCE(!texture, false, imagePath, "nine-patch: cannot load image %s",
                             imagePath);
@@ -146,6 +166,10 @@ engine::Texture2D* TzPoint9Atlas::repeatedCentre(int copiesX, int copiesY) {
     return m_repeated;
 }
 
+int TzPoint9Atlas::repeatedCentreSide() const {
+    return m_repeated ? std::max(m_repeated->pixelsWide(), m_repeated->pixelsHigh()) : 0;
+}
+
 void TzPoint9Atlas::setRect(const engine::Rect& pixels) {
     engine::setDrawn(m_rect, pixels);
     layout();
@@ -153,7 +177,8 @@ void TzPoint9Atlas::setRect(const engine::Rect& pixels) {
 
 void TzPoint9Atlas::layout() {
     m_pieces.clear();
-    if (!m_texture || m_rect.size.width <= 0 || m_rect.size.height <= 0) return;
+    const auto usable = [](float side) { return side > 0 && std::isfinite(side); };
+    if (!m_texture || !usable(m_rect.size.width) || !usable(m_rect.size.height)) return;
     const Description& d = m_description;
     const float iw = float(m_texture->pixelsWide()), ih = float(m_texture->pixelsHigh());
     // Insets are points: t texture pixels each in the source, s pixels in the frame; a
@@ -192,26 +217,34 @@ void TzPoint9Atlas::layout() {
                 continue;
             }
             // Tiled centre: whole copies from the top-left, the last ones cropped (the
-            // source is cropped the same amount so the texels keep their size). Too many
-            // copies: tiles of several copies each, from a texture of the centre repeated.
+            // source is cropped by the same share so the texels keep their size). Too many
+            // copies: tiles of several copies each, from a texture of the centre repeated
+            // (at most kMaxRepeatedSide pixels a side). A centre still too small for
+            // kMaxTilesPerAxis tiles is stretched to fill them: memory and quads stay
+            // bounded whatever the size of the frame.
             engine::Texture2D* texture = m_texture;
-            const int copiesX = int(std::ceil(dstW[col] / (srcW[col] * r)));
-            const int copiesY = int(std::ceil(dstH[row] / (srcH[row] * r)));
-            const int perTileX = (copiesX + kMaxTilesPerAxis - 1) / kMaxTilesPerAxis;
-            const int perTileY = (copiesY + kMaxTilesPerAxis - 1) / kMaxTilesPerAxis;
+            const int copiesX = copiesToCover(dstW[col], srcW[col] * r);
+            const int copiesY = copiesToCover(dstH[row], srcH[row] * r);
+            const int perTileX = copiesPerTile(copiesX, m_centre.width());
+            const int perTileY = copiesPerTile(copiesY, m_centre.height());
             if (perTileX * perTileY > 1 && !m_centre.empty()) {
                 if (engine::Texture2D* repeated = repeatedCentre(perTileX, perTileY)) {
                     texture = repeated;
                     source = engine::Rect(0, 0, srcW[col] * perTileX, srcH[row] * perTileY);
                 }
             }
-            const float stepW = source.size.width * r, stepH = source.size.height * r;
-            for (float y = 0; y < dstH[row]; y += stepH) {
-                const float h = std::min(stepH, dstH[row] - y);
-                for (float x = 0; x < dstW[col]; x += stepW) {
-                    const float w = std::min(stepW, dstW[col] - x);
+            const float periodX = std::max(source.size.width * r, dstW[col] / kMaxTilesPerAxis);
+            const float periodY = std::max(source.size.height * r, dstH[row] / kMaxTilesPerAxis);
+            const int tilesX = copiesToCover(dstW[col], periodX);
+            const int tilesY = copiesToCover(dstH[row], periodY);
+            for (int j = 0; j < tilesY; ++j) {
+                const float y = j * periodY, h = std::min(periodY, dstH[row] - y);
+                for (int i = 0; i < tilesX; ++i) {
+                    const float x = i * periodX, w = std::min(periodX, dstW[col] - x);
                     tiles.push_back({engine::Rect(dstX[col] + x, dstTop[row] - y - h, w, h),
-                                     engine::Rect(source.origin.x, source.origin.y, w / r, h / r),
+                                     engine::Rect(source.origin.x, source.origin.y,
+                                                  source.size.width * (w / periodX),
+                                                  source.size.height * (h / periodY)),
                                      texture});
                 }
             }

@@ -18,7 +18,9 @@
 // A frame smaller than two insets shrinks its corners proportionally. draw() divides by
 // the director's content scale factor, because the engine draws in points. A tiled
 // centre costs at most kMaxTilesPerAxis quads along each axis: a small centre is first
-// repeated into a larger tile of its own texture.
+// repeated into a larger tile of its own texture (at most kMaxRepeatedSide pixels a side),
+// and a frame too large even for that stretches its tiles, so neither memory nor quads
+// grow with the frame. Insets are cut to kMaxInset (logged) before any arithmetic.
 //
 // Ownership: a plain object owned by its widget; it retains its texture (from the engine's
 // texture cache). Main thread only.
@@ -48,7 +50,11 @@ public:
         CenterMode center = kCenterStretch;
     };
 
+    // A tiled centre draws at most this many quads along each axis...
     static constexpr int kMaxTilesPerAxis = 16;
+    // ...from a texture of its centre repeated, at most this many pixels a side.
+    static constexpr int kMaxRepeatedSide = 1024;
+    static constexpr int kMaxInset = 16384;
 
     TzPoint9Atlas() = default;
     ~TzPoint9Atlas();
@@ -76,6 +82,8 @@ public:
     engine::Texture2D* getTexture() const { return m_texture; }
     // Quads one draw() draws.
     size_t quadCount() const { return m_pieces.size(); }
+    // The longer side of the repeated centre's texture in pixels; 0 while there is none.
+    int repeatedCentreSide() const;
 
     // Draws in the current node space; nothing before a successful initWithFile, for an
     // empty rectangle, or without a renderer.

@@ -41,3 +41,9 @@
 
 // Font used when a font name does not match any installed font; covers Chinese text.
 #define ENGINE_FALLBACK_FONT "WenQuanYi Zen Hei"
+
+// Default limits of any image decoded or made (engine::Image::setLimits changes them): 4096
+// pixels a side and 32 MiB of RGBA pixels (an 8-megapixel picture), well under what a phone
+// lets one app hold.
+#define ENGINE_IMAGE_MAX_SIDE 4096
+#define ENGINE_IMAGE_MAX_BYTES (32u * 1024 * 1024)

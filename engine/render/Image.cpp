@@ -4,6 +4,7 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cstring>
 
@@ -15,8 +16,31 @@
 
 namespace engine {
 
+namespace {
+std::atomic<int> g_maxSide{ENGINE_IMAGE_MAX_SIDE};
+std::atomic<size_t> g_maxBytes{ENGINE_IMAGE_MAX_BYTES};
+}  // namespace
+
+void Image::setLimits(const Limits& limits) {
+    g_maxSide = limits.maxSide;
+    g_maxBytes = limits.maxBytes;
+}
+
+Image::Limits Image::limits() {
+    return {g_maxSide.load(), g_maxBytes.load()};
+}
+
+bool Image::fitsLimits(int width, int height) {
+    const Limits l = limits();
+    return width > 0 && height > 0 && width <= l.maxSide && height <= l.maxSide &&
+           size_t(width) * size_t(height) <= l.maxBytes / 4;
+}
+
 Image::Image(int width, int height) {
     if (width <= 0 || height <= 0) return;
+    ENGINE_FAIL_COND(!fitsLimits(width, height),
+                     "Image: %d x %d pixels is beyond the image limits (%d a side, %zu bytes)",
+                     width, height, limits().maxSide, limits().maxBytes);
     m_width = width;
     m_height = height;
     m_pixels.assign(size_t(width) * height * 4, 0);
@@ -29,20 +53,39 @@ bool Image::initWithFile(const std::string& path) {
         logOncePerFile(path, "Image: cannot read %s", path.c_str());
         return false;
     }
-    if (!initWithData(data.data(), data.size())) {
-        logOncePerFile(path, "Image: cannot decode %s", path.c_str());
+    std::string why;
+    if (!decode(data.data(), data.size(), why)) {
+        logOncePerFile(path, "Image: cannot decode %s: %s", path.c_str(), why.c_str());
         return false;
     }
     return true;
 }
 
 bool Image::initWithData(const unsigned char* data, size_t size) {
+    std::string why;
+    ENGINE_FAIL_COND_V(!decode(data, size, why), false, "Image: %s", why.c_str());
+    return true;
+}
+
+bool Image::decode(const unsigned char* data, size_t size, std::string& why) {
     *this = Image();
-    ENGINE_FAIL_COND_V(!data || size == 0 || size > size_t(INT_MAX), false,
-                       "Image: no data to decode");
+    if (!data || size == 0 || size > size_t(INT_MAX)) {
+        why = "no data to decode";
+        return false;
+    }
     int w = 0, h = 0, channels = 0;
+    // The header alone says how large the picture is: nothing too large is decoded.
+    if (stbi_info_from_memory(data, int(size), &w, &h, &channels) && !fitsLimits(w, h)) {
+        why = std::to_string(w) + " x " + std::to_string(h) +
+              " pixels is beyond the image limits (" + std::to_string(limits().maxSide) +
+              " a side, " + std::to_string(limits().maxBytes) + " bytes)";
+        return false;
+    }
     unsigned char* decoded = stbi_load_from_memory(data, int(size), &w, &h, &channels, 4);
-    ENGINE_FAIL_COND_V(!decoded, false, "Image: %s", stbi_failure_reason());
+    if (!decoded) {
+        why = stbi_failure_reason();
+        return false;
+    }
     m_width = w;
     m_height = h;
     m_pixels.assign(decoded, decoded + size_t(w) * h * 4);

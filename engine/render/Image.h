@@ -1,18 +1,38 @@
 // A CPU-side RGBA8 picture, rows top to bottom. Decodes PNG and JPEG, encodes PNG.
+//
+// Size limits (a setting: setLimits; defaults in engine/base/Config.h): no image beyond
+// them is made or decoded. A file's size is read from its header before anything is
+// decoded, so a small file declaring a huge picture costs nothing; it is refused with one
+// log line naming it. Textures from files, sprite sheets and nine-patch skins all decode
+// through here, and text textures are cut to the same limits.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "engine/base/Config.h"
 
 namespace engine {
 
 class Image {
 public:
-    Image() = default;
-    Image(int width, int height);  // transparent black
+    struct Limits {
+        int maxSide = ENGINE_IMAGE_MAX_SIDE;       // pixels, either side
+        size_t maxBytes = ENGINE_IMAGE_MAX_BYTES;  // RGBA bytes, four a pixel
+    };
+    // Any thread; images already made keep their size.
+    static void setLimits(const Limits& limits);
+    static Limits limits();
+    static bool fitsLimits(int width, int height);
 
-    // False (and the image left empty) when the file or data cannot be decoded.
+    Image() = default;
+    // Transparent black; empty (logged) when the size is not positive or beyond the limits.
+    Image(int width, int height);
+
+    // False (and the image left empty) when the file or data cannot be decoded or declares
+    // a picture beyond the limits; a file is logged once per run, naming it.
     bool initWithFile(const std::string& path);
     bool initWithData(const unsigned char* data, size_t size);
     bool savePng(const std::string& path) const;
@@ -30,6 +50,9 @@ public:
     void flipVertically();
 
 private:
+    // Decodes into this image; false with the reason in `why`.
+    bool decode(const unsigned char* data, size_t size, std::string& why);
+
     int m_width = 0, m_height = 0;
     std::vector<uint8_t> m_pixels;
 };

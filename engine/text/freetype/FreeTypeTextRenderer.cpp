@@ -95,7 +95,8 @@ int ceil26(FT_Pos v) {
 void fillBlank(Image& image, int width, int height) {
     image = Image(width, height);
     uint8_t* p = image.pixels();
-    for (size_t i = 0, n = size_t(width) * height; i < n; ++i, p += 4) p[0] = p[1] = p[2] = 255;
+    for (size_t i = 0, n = size_t(image.width()) * image.height(); i < n; ++i, p += 4)
+        p[0] = p[1] = p[2] = 255;
 }
 
 }  // namespace
@@ -382,8 +383,14 @@ bool FreeTypeTextRenderer::render(const TextRequest& request, RenderedText& out)
     };
     imageWidth = std::clamp(imageWidth, 1, kMaxImageSide);
     imageHeight = std::clamp(imageHeight, 1, kMaxImageSide);
-    const int drawnWidth = std::clamp(scaled(imageWidth), 1, kMaxImageSide);
-    const int drawnHeight = std::clamp(scaled(imageHeight), 1, kMaxImageSide);
+    // The drawn image within the image limits too: its side, then its height to the bytes
+    // left (a text beyond them is cut, not refused).
+    const Image::Limits limits = Image::limits();
+    const int drawnWidth = std::clamp(scaled(imageWidth), 1, std::min(kMaxImageSide, limits.maxSide));
+    const int drawnHeight =
+        std::clamp(scaled(imageHeight), 1,
+                   int(std::min<size_t>(std::min(kMaxImageSide, limits.maxSide),
+                                        limits.maxBytes / 4 / size_t(drawnWidth))));
     fillBlank(out.image, drawnWidth, drawnHeight);
     out.layoutSize = Size(float(imageWidth), float(imageHeight));
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "core/TzAnimationFactory.h"
 #include "core/TzAnimationFrame.h"
@@ -287,6 +288,48 @@ TEST_F(TzAnimationTest, RepeatZeroLoopsForEverAndSpeedZeroHolds) {
     EXPECT_EQ(a->getCurrentFrameIndex(), 20 % 3);
     a->cleanup();
     listener->release();
+}
+
+TEST_F(TzAnimationTest, HostileSpeedsRepeatsAndFrameTimesStayBounded) {
+    // Out-of-range file values are cut, with one line naming the file.
+    folder.write("data/ani/30.json", R"({"sheet": "data/ani/fx.json", "speed": 1e300,
+        "repeat": 2147483647, "animations": {"1": {"frames": ["f0.png", "f1.png", "f2.png"]}}})");
+    testing_support::CapturedLog log;
+    TzAnimation* a = make(30, 1);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->getSpeed(), TzAnimation::kMaxSpeed);
+    EXPECT_EQ(a->getRepeatCount(), 1000000);
+    EXPECT_EQ(log.lines(), 1) << log.text();
+    EXPECT_EQ(log.count("data/ani/30.json"), 1) << log.text();
+
+    // However fast it plays and however long a frame lasts, an update ends: (speed, repeat,
+    // dt in seconds, frame index after, done).
+    struct Case {
+        float speed;
+        int repeat;
+        float dt;
+        int index;
+        bool done;
+    } cases[] = {
+        {1e30f, 0, 1.0f / 30, 1000 / 30 % 3, false},
+        {std::numeric_limits<float>::infinity(), 0, 1.0f / 30, 1000 / 30 % 3, false},
+        {std::nanf(""), 0, 1.0f / 30, 0, false},
+        {12, 0, 1e9f, int(std::fmod(12e9, 3)), false},
+        {12, 2147483647, 1e6f, 0, false},
+        {12, 2147483647, 1e9f, 2, true},
+        {12, 2, 1e9f, 2, true},
+        {1000, 5, 1e30f, 2, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.speed) + " fps, repeat " + std::to_string(c.repeat) +
+                     ", dt " + std::to_string(c.dt));
+        a->setCurrentFrameIndex(0);
+        a->setSpeed(c.speed);
+        a->setRepeatCount(c.repeat);
+        a->update(c.dt);
+        EXPECT_EQ(a->getCurrentFrameIndex(), c.index);
+        EXPECT_EQ(a->getIsDone(), c.done);
+    }
 }
 
 TEST_F(TzAnimationTest, AlternativeRectCoversFramesOfDifferentSizes) {

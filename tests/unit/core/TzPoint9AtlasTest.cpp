@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
+#include "tests/support/CapturedLog.h"
 #include "tests/support/ImageCompare.h"
 #include "tests/support/TestPaths.h"
 #include "tests/unit/core/TempFolder.h"
@@ -195,6 +197,28 @@ TEST_F(TzPoint9AtlasPixelTest, CornersKeepTheirSizeInPointsAtAnyDensity) {
         EXPECT_EQ(rgba(pixelUp(image, 31, 0)), rgba(kMagenta));
         EXPECT_EQ(rgba(pixelUp(image, 40, 0)), rgba(kBlack));
     }
+}
+
+TEST_F(TzPoint9AtlasTest, HostileInsetsAndHugeFramesStayBounded) {
+    testing_support::CapturedLog log;
+    // Insets whose sum overflows an int are cut before the fit check, which then fails.
+    const std::string overflow = folder.write("overflow.txt", "insets 2147483647 0 2147483647 0\n");
+    TzPoint9Atlas atlas;
+    EXPECT_FALSE(atlas.initWithFile(imagePath.c_str(), overflow.c_str()));
+    EXPECT_EQ(log.count(overflow), 1) << log.text();
+
+    // A tiled 4 x 4 centre over a frame of a million points a side (and worse): the quads
+    // and the repeated centre's texture stay bounded, and the frame is still covered.
+    ASSERT_TRUE(make(atlas, "insets 4 4 4 4\ncenter tile\n"));
+    const int limit = TzPoint9Atlas::kMaxTilesPerAxis;
+    for (float side : {1e6f, 3e38f, std::numeric_limits<float>::infinity()}) {
+        SCOPED_TRACE(side);
+        atlas.setRect(engine::Rect(0, side, side, side));
+        EXPECT_LE(atlas.quadCount(), size_t(8 + limit * limit));
+    }
+    atlas.setRect(engine::Rect(0, 1e6f, 1e6f, 1e6f));
+    EXPECT_EQ(atlas.quadCount(), size_t(8 + limit * limit));
+    EXPECT_LE(atlas.repeatedCentreSide(), TzPoint9Atlas::kMaxRepeatedSide);
 }
 
 TEST_F(TzPoint9AtlasTest, InitFailsWhenAFileCannotBeUsed) {

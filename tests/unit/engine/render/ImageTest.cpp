@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/base/FileUtils.h"
+#include "tests/support/CapturedLog.h"
 #include "tests/support/TestPaths.h"
 
 namespace {
@@ -97,6 +98,53 @@ TEST(ImageTest, UndecodableInputFailsAndLeavesTheImageEmpty) {
     EXPECT_FALSE(image.initWithFile(dir + "/missing.png"));
     EXPECT_TRUE(image.empty());
     EXPECT_FALSE(engine::Image().savePng(dir + "/nothing.png"));
+}
+
+// Puts the image limits back however the test ends.
+struct LimitsGuard {
+    engine::Image::Limits saved = engine::Image::limits();
+    ~LimitsGuard() { engine::Image::setLimits(saved); }
+};
+
+TEST(ImageTest, PicturesBeyondTheLimitsAreRefusedFromTheirHeader) {
+    const std::string dir = testing_support::scratchDir("ImageTest.limits");
+    ASSERT_TRUE(gradient(64, 16).savePng(dir + "/wide.png"));
+    std::vector<unsigned char> png;
+    ASSERT_TRUE(engine::FileUtils::readFile(dir + "/wide.png", png));
+    // The same file declaring 16384 x 16384 in its header (IHDR width and height, big endian
+    // at bytes 16 and 20): refused before decoding, the file named once.
+    std::vector<unsigned char> huge = png;
+    for (int at : {16, 20}) huge[at] = 0, huge[at + 1] = 0, huge[at + 2] = 0x40, huge[at + 3] = 0;
+    ASSERT_TRUE(engine::FileUtils::writeFile(dir + "/huge.png", huge.data(), huge.size()));
+    {
+        testing_support::CapturedLog log;
+        engine::Image image;
+        EXPECT_FALSE(image.initWithFile(dir + "/huge.png"));
+        EXPECT_FALSE(image.initWithFile(dir + "/huge.png"));
+        EXPECT_TRUE(image.empty());
+        EXPECT_EQ(log.lines(), 1) << log.text();
+        EXPECT_EQ(log.count("huge.png: 16384 x 16384 pixels is beyond the image limits"), 1)
+            << log.text();
+    }
+
+    LimitsGuard guard;
+    struct Case {
+        const char* name;
+        engine::Image::Limits limits;
+        bool loads;
+    } cases[] = {
+        {"the defaults", guard.saved, true},
+        {"a side too long", {32, guard.saved.maxBytes}, false},
+        {"one byte too many", {4096, 64 * 16 * 4 - 1}, false},
+        {"just fitting", {64, 64 * 16 * 4}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Image::setLimits(c.limits);
+        engine::Image image;
+        EXPECT_EQ(image.initWithData(png.data(), png.size()), c.loads);
+        EXPECT_EQ(engine::Image(64, 16).empty(), !c.loads) << "made, not decoded";
+    }
 }
 
 TEST(ImageTest, FlipVerticallySwapsRows) {
