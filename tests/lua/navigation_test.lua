@@ -58,6 +58,33 @@ test("a window takes its titles, flags and handlers", function()
     check_eq(host.handlers(), before, "released with the window")
 end)
 
+test("a close handler that removes its own window runs once", function()
+    -- Removed by its parent, by itself, or closed by its button; the handler removes it again.
+    local removals = {
+        function(w, layer) layer:removeChild(w, true) end,
+        function(w) w:removeFromParentAndCleanup(true) end,
+        function(w, layer) layer:removeAllChildrenWithCleanup(true) end,
+    }
+    for i, remove in ipairs(removals) do
+        local layer = TzNode:node()
+        gGS():getUINode():addChild(layer)
+        local w = TzWindow:window()
+        w:setTag(77)
+        local calls = 0
+        w:luaSetSelectorOnClose(function()
+            calls = calls + 1
+            w:removeFromParentAndCleanup(true)
+            w:removeFromParentAndCleanup(true)
+        end)
+        layer:addChild(w)
+        host.step()
+        remove(w, layer)
+        check_eq(calls, 1, "removal " .. i)
+        check_eq(layer:getChildByTag(77), nil, "removal " .. i)
+        layer:removeFromParentAndCleanup(true)
+    end
+end)
+
 test("a controller wraps its window and its tag", function()
     local w = TzWindow:window()
     w:setTag(31)

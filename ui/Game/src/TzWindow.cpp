@@ -304,10 +304,16 @@ void TzWindow::touchesEnded(engine::TouchSet* touches) {
 }
 
 void TzWindow::onExit() {
+    // A close callback that removes the window (again) brings the removal back here from
+    // inside the callback: that inner exit does nothing and this one finishes, so the
+    // callbacks run once.
+    if (m_bClosing) return;
+    m_bClosing = true;
     // Whoever removes the window still holds it while it leaves the stage, so the callbacks
     // cannot free it here; they are called out all the same.
     m_closeCallback.call(this);
     m_closeHandler.call(this, {getTag()});
+    m_bClosing = false;
     TzNode::onExit();
 }
 

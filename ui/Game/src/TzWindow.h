@@ -16,7 +16,7 @@
 // by a navigation controller (startByNavigationController(true)) it calls the back callback
 // instead. Whatever removes the window from the stage, the close callbacks (native, then
 // the script handler with the tag) run once, on leaving the stage, before the engine's own
-// exit handling.
+// exit handling; once also when they remove the window themselves.
 //
 // Units: points, except where a title's tile is concerned (pixels). Missing skin files leave
 // the window without a close button; a title that cannot be made leaves it without one.
@@ -162,6 +162,7 @@ private:
     bool m_bStartByNavigation = false;
     TzWindowController* m_pBindWndCtrl = nullptr;  // retained
     bool m_bInitCalled = false;
+    bool m_bClosing = false;  // inside the close callbacks
 };
 
 }  // namespace TzEngine
