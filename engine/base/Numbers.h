@@ -1,9 +1,10 @@
 // Numbers from outside (data files, scripts, packets) made safe to compute with.
 //
 // clampTo<T> converts any arithmetic value to T saturating: a value beyond T's range becomes
-// the nearest end of it and NaN becomes 0, so neither the conversion nor a later sum of such
-// values is undefined behaviour. clampFromFile bounds a data-file value to the range its use
-// can take and logs, once per file, when it had to.
+// the nearest end of it (infinity for a floating type) and NaN becomes 0 for an integer
+// type, so neither the conversion nor a later sum of such values is undefined behaviour.
+// clampFromFile bounds a data-file value to the range its use can take and logs, once per file,
+// when it had to.
 #pragma once
 
 #include <cmath>
@@ -20,12 +21,12 @@ constexpr T clampTo(U value) {
     static_assert(std::is_arithmetic_v<T> && std::is_arithmetic_v<U>);
     using Limits = std::numeric_limits<T>;
     if constexpr (std::is_floating_point_v<U>) {
-        if (std::isnan(value)) return T(0);
         if constexpr (std::is_floating_point_v<T>) {
             if (value > U(Limits::max())) return Limits::infinity();
             if (value < U(Limits::lowest())) return -Limits::infinity();
-            return T(value);
+            return T(value);  // NaN stays NaN
         } else {
+            if (std::isnan(value)) return T(0);
             // 2^digits is exact in every floating type; the largest integer of T may not be.
             constexpr U kAboveMax = U(2) * U(T(1) << (Limits::digits - 1));
             if (value >= kAboveMax) return Limits::max();

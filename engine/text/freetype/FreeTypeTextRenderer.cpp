@@ -386,7 +386,8 @@ bool FreeTypeTextRenderer::render(const TextRequest& request, RenderedText& out)
     // The drawn image within the image limits too: its side, then its height to the bytes
     // left (a text beyond them is cut, not refused).
     const Image::Limits limits = Image::limits();
-    const int drawnWidth = std::clamp(scaled(imageWidth), 1, std::min(kMaxImageSide, limits.maxSide));
+    const int drawnWidth =
+        std::clamp(scaled(imageWidth), 1, std::min(kMaxImageSide, limits.maxSide));
     const int drawnHeight =
         std::clamp(scaled(imageHeight), 1,
                    int(std::min<size_t>(std::min(kMaxImageSide, limits.maxSide),
