@@ -376,8 +376,9 @@ void TzButton::click() {
     // Each callback may remove the button and drop its last reference (a window closing on
     // its own button): stop as soon as it is gone.
     gCurClickBtn = this;
-    // Member-function pointers are captured by value: called through a reference capture
-    // they miscompile under the sanitizers.
+    // The target and the function are copied into the closure: when both are read through a
+    // lambda's captured `this`, GCC 12 at -O0 with -fsanitize=vptr (the sanitizer build)
+    // calls the member function on a garbage object, and warns "may be used uninitialized".
     if (m_pClickTarget && m_pfnClickFunction &&
         !engine::callOut(this, [target = m_pClickTarget, function = m_pfnClickFunction, this] {
             (target->*function)(this);
