@@ -5,15 +5,12 @@
 #include "app/AppDelegate.h"
 #include "ui/Game/src/DisplayScale.h"
 #include "core/TzCoreFlags.h"
-#include "core/TzDataTransThread.h"
-#include "net/NetException.h"
-#include "net/TzHttpProcessor.h"
-#include "net/TzUnZipProcessor.h"
 #include "engine/base/Config.h"
 #include "engine/base/Log.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/View.h"
+#include "script/Workers.h"
 
 namespace {
 
@@ -90,14 +87,8 @@ TzAppSurfaceStats tzAppSurfaceStats() {
 }
 
 void tzAppShutdown() {
-    // The workers first, joined while everything they call into still exists: the
-    // connection, then the download and unzip workers (their processors own them). What
-    // they posted and the main thread has not run yet is dropped on arrival. The drop
-    // handler lets go of the connection so that the next launch hooks it again.
-    TzEngine::NetException::purgeSingleton();
-    TzEngine::TzDataTransThread::purgeSingleton();
-    TzEngine::TzHttpProcessor::purgeSingleton();
-    TzEngine::TzUnZipProcessor::purgeSingleton();
+    // The workers first, joined while everything they call into still exists.
+    TzEngine::stopWorkers();
     s_delegate.reset();
     engine::Director& director = engine::Director::shared();
     director.setLifecycleListener(nullptr);

@@ -1,9 +1,11 @@
 #include "app/AppEntry.h"
 
 #include <gtest/gtest.h>
+#include <lua.h>
 
 #include <algorithm>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/TzCoreFlags.h"
