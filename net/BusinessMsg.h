@@ -28,6 +28,7 @@
 
 #include <cstdint>
 #include <map>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -132,7 +133,14 @@ private:
 
     static BusinessMsg* s_pSingleton;
 
-    std::map<TzString, stCmdInfo> m_cmdTable;
+    // Found by the command text a reader points at, without copying it.
+    struct CommandOrder {
+        using is_transparent = void;
+        bool operator()(const TzString& a, const TzString& b) const { return a.str() < b.str(); }
+        bool operator()(const TzString& a, std::string_view b) const { return a.str() < b; }
+        bool operator()(std::string_view a, const TzString& b) const { return a < b.str(); }
+    };
+    std::map<TzString, stCmdInfo, CommandOrder> m_cmdTable;
     std::vector<MsgHeadInfo> m_msgMap;
     // Message id -> position of its first entry in m_msgMap (looked up for every packet).
     std::unordered_map<int32_t, size_t> m_firstEntryById;

@@ -33,7 +33,8 @@ DataReader::DataReader() = default;
 
 DataReader::DataReader(const DataReader& other)
     : engine::Ref(),
-      m_cmdId(other.m_cmdId),
+      m_keptCmdId(other.m_cmdId),
+      m_cmdId(m_keptCmdId),
       m_root(other.m_root),
       m_bReturnMsg(other.m_bReturnMsg),
       m_jsonStr(other.m_jsonStr),
@@ -83,6 +84,10 @@ bool DataReader::parseInto(const char* text, size_t length) {
 }
 
 void DataReader::replaceRoot(Json::Value&& value) {
+    if (m_cmdId.data() != m_keptCmdId.data()) {
+        m_keptCmdId.assign(m_cmdId);
+        m_cmdId = m_keptCmdId;
+    }
     m_keylistCache.clear();
     m_root = std::move(value);
 }
@@ -99,19 +104,34 @@ bool DataReader::readJsonEx(const char* text, int length) {
 bool DataReader::readJson(const char* text) {
     if (!text) return false;
     m_bReturnMsg = false;
+    m_cmdId = "";
     if (!parseInto(text, std::strlen(text))) return false;
     if (!m_root.isObject()) return false;
 
+    // The envelope's members in one pass over the root.
+    const Json::Value* srId = nullptr;
+    const Json::Value* status = nullptr;
+    const Json::Value* date = nullptr;
+    for (auto it = m_root.begin(); it != m_root.end(); ++it) {
+        const char* nameEnd = nullptr;
+        const char* name = it.memberName(&nameEnd);
+        const std::string_view key(name, size_t(nameEnd - name));
+        if (key == "srId")
+            srId = &*it;
+        else if (key == "statusCode")
+            status = &*it;
+        else if (key == "date")
+            date = &*it;
+    }
     bool result = false;
-    const Json::Value* srId = member(m_root, "srId");
     const char* idBegin = nullptr;
     const char* idEnd = nullptr;
+    // JsonCpp keeps strings NUL-terminated, so the id is a C string as it lies.
     if (srId && srId->getString(&idBegin, &idEnd)) {
-        m_cmdId = TzString(idBegin, static_cast<int>(idEnd - idBegin));
+        m_cmdId = std::string_view(idBegin, size_t(idEnd - idBegin));
         result = true;
     }
 
-    const Json::Value* status = member(m_root, "statusCode");
     if (status && numberClass(*status) == NumberClass::Int) {
         m_bReturnMsg = true;
         if (status->asInt() != 0) {
@@ -120,7 +140,6 @@ bool DataReader::readJson(const char* text) {
         }
     }
 
-    const Json::Value* date = member(m_root, "date");
     if (date && numberClass(*date) == NumberClass::Real) {
         double seconds = std::trunc(date->asDouble() / 1000.0);
         // Out-of-range dates wrap like an integer conversion would instead of being UB.

@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 
 #include <json/value.h>
 
@@ -88,8 +89,10 @@ public:
     // no group-object form: index 10000 is just an index here.
     DataReader* getDataReader(const char* keylist, const char* key, int index = kGroupIndex);
 
-    const char* getCStrCmdID() const { return m_cmdId.getData(); }
-    const TzString& getStrCmdID() const { return m_cmdId; }
+    // The command id ("srId") the last readJson found; "" when none. It points into the
+    // parsed message, and is kept as a copy only when another root replaces that one.
+    const char* getCStrCmdID() const { return m_cmdId.data(); }
+    std::string_view getStrCmdID() const { return m_cmdId; }
 
     // Resolves a key list (rules above). A null key list gives the root and leaves isNull
     // as it was; otherwise isNull is set. The result points into the root and stays valid
@@ -120,7 +123,8 @@ private:
     const char* textResult(const char* keylist, const char* key, int index);
     void handleFailedReply() const;
 
-    TzString m_cmdId;
+    std::string m_keptCmdId;        // the id once its message was replaced
+    std::string_view m_cmdId = "";  // NUL-terminated: into m_root or m_keptCmdId
     Json::Value m_root;
     bool m_bReturnMsg = false;
     TzString m_jsonStr;

@@ -55,6 +55,12 @@ TEST_F(DataReaderTest, SuccessfulReplyTakesCommandIdAndSetsReturnFlag) {
     EXPECT_TRUE(reader.readJson(R"({"srId":"Push.notice"})"));
     EXPECT_FALSE(reader.isReturnMsg());
     EXPECT_STREQ(reader.getCStrCmdID(), "Push.notice");
+    // The id lies in the parsed message; it stays readable when another root replaces it
+    // and goes with the next message that has none.
+    reader.setValue(Json::Value(7));
+    EXPECT_STREQ(reader.getCStrCmdID(), "Push.notice");
+    EXPECT_FALSE(reader.readJson(R"({"statusCode":0})"));
+    EXPECT_STREQ(reader.getCStrCmdID(), "");
 }
 
 TEST_F(DataReaderTest, EnvelopeFailures) {
