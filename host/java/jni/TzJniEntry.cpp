@@ -190,6 +190,10 @@ JNIEXPORT void JNICALL Java_org_TzEngine_TzRenderer_nativeResize(JNIEnv*, jclass
 
 JNIEXPORT void JNICALL Java_org_TzEngine_TzRenderer_nativeRender(JNIEnv*, jclass) {
     if (!tzjni::onGLThread("nativeRender")) return;
+    // A GL surface view presents its back buffer after every onDrawFrame, and that buffer
+    // holds nothing once presented: a frame left undrawn would show garbage, so each one
+    // draws here.
+    engine::Director::shared().setNeedsRedraw();
     engine::Director::shared().mainLoop();
 }
 
