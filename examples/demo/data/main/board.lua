@@ -11,7 +11,7 @@ BoardScreen = {}
 local ROWS, COLUMNS, CELL = 4, 8, 74
 local CELLS = ROWS * COLUMNS
 local LEFT, BOTTOM = (800 - COLUMNS * CELL) / 2, 62
-local BOX_TAG, SELECT_TAG, TARGET_TAG = 3000, 3100, 3200
+local BOX_TAG, SELECT_TAG, TARGET_TAG, DRAG_TAG = 3000, 3100, 3200, 4000
 local ARTILLERY, SHOTS = 2, 3
 
 -- Seconds the pieces take to play each kind of move, before the next one is asked for.
@@ -411,6 +411,44 @@ local function onCell(pos)
     end
 end
 
+-- The cell under a point of the screen, or nil.
+local function cellAt(x, y)
+    local column, row = math.floor((x - LEFT) / CELL), ROWS - 1 - math.floor((y - BOTTOM) / CELL)
+    if column < 0 or column >= COLUMNS or row < 0 or row >= ROWS then return nil end
+    return posAt(row, column)
+end
+
+-- Drag to move: a long press lifts one of your pieces (a copy follows the finger, the lit
+-- cells show where it may go), and letting go over a lit cell moves or fires there.
+local function onDragBegin(homeTag)
+    local pos = homeTag - DRAG_TAG
+    if not isPos(pos) or not match or match.over or match.watching or not match.ready or match.turn ~= match.seat then
+        return
+    end
+    local data = match.pieces[pos]:getData()
+    if data <= 0 or seatOf(data) ~= match.seat then return end
+    select(pos)
+    local ghost = chess:createChess(0, 0)
+    if ghost then
+        ghost:setChessData(data, true)
+        match.handles[pos]:addChild(ghost, 1, 1)
+    end
+    match.dragging = pos
+end
+
+local function onDragEnd(tag, x, y)
+    local from = match and match.dragging
+    if not from then return end
+    match.dragging = nil
+    if match.handles[from] then match.handles[from]:removeChildByTag(1, true) end
+    -- The lifted copy sits 10 points up and left of the finger's start: its middle is the cell.
+    local to = cellAt(x + 10 + CELL / 2, y - 10 + CELL / 2)
+    if to and match.targets[to] then
+        Demo.send("PKService.move", match.targets[to], from, to)
+        select(nil)
+    end
+end
+
 local function buildBoard(screen, start)
     local board = TzNode:node()
     setSize(board, gWndWidth(), gWndHeight())
@@ -435,6 +473,17 @@ local function buildBoard(screen, start)
             setPos(tap, x, y)
             tap:luaSetSelectorOnClicked(onCell)
             board:addChild(tap, 4, pos)
+        end
+        local handle = TzDragNode:node()
+        if handle then
+            handle:setContentSize(Size(CELL, CELL))
+            handle:setFrameVisibled(false)
+            setPos(handle, x, y)
+            handle:setDragEnabled(not match.watching)
+            handle:luaSetSelectorOnDragBegin(onDragBegin)
+            handle:luaSetSelectorOnDragEnd(onDragEnd)
+            board:addChild(handle, 5, DRAG_TAG + pos)
+            match.handles[pos] = handle
         end
         local piece = chess:createChess(0, 0)
         setPos(piece, x, y)
@@ -578,7 +627,7 @@ function BoardScreen.show(start)
     match = {
         room = start:getGroupInt("", "room"), seats = seats, watching = watching,
         seat = whole(seat, 1, seats) and seat or 1,
-        pieces = {}, names = {}, gold = {}, plates = {}, out = {}, shots = {}, targets = {},
+        pieces = {}, handles = {}, names = {}, gold = {}, plates = {}, out = {}, shots = {}, targets = {},
         moves = 0, captures = 0, over = false, box = 0, ready = false,
     }
     buildBoard(screen, start)

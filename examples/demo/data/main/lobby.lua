@@ -15,7 +15,6 @@ local function roomItem(keeper, i, n)
     Demo.label(item, string.format(_LTParser("lobby.players"), keeper:getGroupInt("rooms", "players", i),
         keeper:getGroupInt("rooms", "seats", i)), 150, 12, 11)
     Demo.label(item, _LTParser("lobby." .. keeper:getGroupString("rooms", "state", i)), 270, 12, 11)
-    item:setTag(keeper:getGroupInt("rooms", "id", i))
     return item
 end
 
@@ -34,20 +33,21 @@ function LobbyScreen.show()
     screen:addChild(rooms, 2)
     -- A tap on a row picks that room (a second tap on it lets go): the play buttons then
     -- enter it instead of making a new room.
+    local ids = {}   -- room id of each listed row, by index
     local chosen, chosenItem, chosenColour = 0, nil, nil
     local hint = Demo.label(screen, "", 24, 60, 11, Colors.gold)
-    local function pick(item, colour)
+    local function pick(item, id, colour)
         if chosenItem then chosenItem:setBackgroundColor(chosenColour) end
         chosen, chosenItem, chosenColour = 0, nil, nil
-        if item then
-            chosen, chosenItem, chosenColour = item:getTag(), item, colour
+        if item and id then
+            chosen, chosenItem, chosenColour = id, item, colour
             item:setBackgroundColor(PICKED)
         end
         hint:setText(chosen > 0 and string.format(_LTParser("lobby.picked"), chosen) or _LTParser("lobby.new"))
     end
     rooms:luaSetSelectorOnItemSelected(function(listTag, itemTag, index)
-        local item = rooms:getSelectedItem()
-        if item and itemTag ~= chosen then pick(item, ROW[index % 2 + 1]) else pick(nil) end
+        local item, id = rooms:getSelectedItem(), ids[index]
+        if item and id ~= chosen then pick(item, id, ROW[index % 2 + 1]) else pick(nil) end
     end)
     pick(nil)
 
@@ -72,10 +72,12 @@ function LobbyScreen.show()
     Demo.handlers.list = function(reply)
         pick(nil)
         rooms:removeAllItems()
+        ids = {}
         local n = 0
         for i = 0, reply:getArraySize("rooms") - 1 do
             if reply:getGroupString("rooms", "state", i) ~= "over" then
                 rooms:addItem(roomItem(reply, i, n))
+                ids[n] = reply:getGroupInt("rooms", "id", i)
                 n = n + 1
             end
         end

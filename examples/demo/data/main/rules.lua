@@ -14,7 +14,7 @@ local function pieceTable()
     local grid = TzTable:table()
     grid:setNumberOfRows(#PIECES + 1)
     grid:setNumberOfColumns(5)
-    local widths = { 170, 90, 80, 80, 80 }
+    local widths = { 150, 110, 80, 80, 80 }
     for column = 0, 4 do grid:setWidthForColumn(widths[column + 1], column) end
     for row = 0, #PIECES do grid:setHeightForRow(28, row) end
     grid:reflashData()
@@ -59,7 +59,7 @@ function RulesWindow.show()
     window:setContentSize(Size(WIDTH + 20, HEIGHT + 40))
     window:setTitle(_LTParser("lobby.rules"), getDefaultFontName(), getFontSize(14))
     Demo.panel(window, 0, 0, WIDTH + 20, HEIGHT + 40, Color4B(48, 40, 28, 240), 0, -1)
-    local tabs = TzMultiPage:pageWithType(EnumMultiPageTypeSmall)
+    local tabs = TzMultiPage:pageWithType(EnumMultiPageTypeLarge)
     tabs:setContentSize(Size(WIDTH, HEIGHT))
     tabs:addPage(rulesPage())
     tabs:addPage(piecesPage())
