@@ -3,11 +3,21 @@
 #include <mutex>
 
 #include "engine/base/Log.h"
+#include "engine/input/IMEDispatcher.h"
+#include "engine/input/KeypadDispatcher.h"
 
 namespace probe {
 namespace {
 std::mutex s_logMutex;
 std::string s_log;
+
+class KeyCounter : public engine::KeypadDelegate {
+public:
+    void keyBackClicked() override { ++back; }
+    void keyMenuClicked() override { ++menu; }
+    int back = 0, menu = 0;
+};
+KeyCounter s_keys;
 }  // namespace
 
 void captureLog() {
@@ -24,6 +34,19 @@ std::string takeLog() {
     std::lock_guard<std::mutex> lock(s_logMutex);
     log.swap(s_log);
     return log;
+}
+
+std::string fieldText() {
+    const engine::IMEDispatcher& ime = engine::IMEDispatcher::shared();
+    return std::string(ime.getContentText()) + "\n" + ime.markedText();
+}
+
+void watchKeys() {
+    engine::KeypadDispatcher::shared().addDelegate(&s_keys);
+}
+
+std::string keyCounts() {
+    return "back=" + std::to_string(s_keys.back) + " menu=" + std::to_string(s_keys.menu);
 }
 
 jbyteArray toBytes(JNIEnv* env, const std::string& bytes) {

@@ -1,4 +1,5 @@
-// The engine's log, captured for the JVM tests' probe natives.
+// What the JVM tests' probe natives share: the engine's log, captured, and what they read of
+// the running game.
 #pragma once
 
 #include <jni.h>
@@ -13,5 +14,11 @@ void captureLog();
 std::string takeLog();
 // A Java byte array of `bytes`, as they are.
 jbyteArray toBytes(JNIEnv* env, const std::string& bytes);
+// The content of the field that has the input method, a line feed, then its composing text.
+std::string fieldText();
+// Counts the back and menu keys the game is told of from the first call on.
+void watchKeys();
+// "back=<n> menu=<n>" since watchKeys.
+std::string keyCounts();
 
 }  // namespace probe

@@ -20,18 +20,6 @@
 #include "host/java/jni/JniGlue.h"
 #include "tests/java/ProbeLog.h"
 
-namespace {
-
-class KeyCounter : public engine::KeypadDelegate {
-public:
-    void keyBackClicked() override { ++back; }
-    void keyMenuClicked() override { ++menu; }
-    int back = 0, menu = 0;
-};
-KeyCounter s_keys;
-
-}  // namespace
-
 extern "C" {
 
 JNIEXPORT void JNICALL Java_org_TzEngine_TzPlayTest_nativeCaptureLog(JNIEnv*, jclass) {
@@ -70,8 +58,7 @@ JNIEXPORT jboolean JNICALL Java_org_TzEngine_TzPlayTest_nativeScreenshot(JNIEnv*
 // The content of the field that has the input method, a line feed, then its composing text:
 // the bytes as native code holds them.
 JNIEXPORT jbyteArray JNICALL Java_org_TzEngine_TzPlayTest_nativeFieldText(JNIEnv* env, jclass) {
-    const engine::IMEDispatcher& ime = engine::IMEDispatcher::shared();
-    return probe::toBytes(env, std::string(ime.getContentText()) + "\n" + ime.markedText());
+    return probe::toBytes(env, probe::fieldText());
 }
 
 // A window on the root scene's top layer, as a script opens one.
@@ -94,13 +81,11 @@ JNIEXPORT jstring JNICALL Java_org_TzEngine_TzPlayTest_nativeFrameSize(JNIEnv* e
 
 // Counts the back and menu keys the game is told of from here on.
 JNIEXPORT void JNICALL Java_org_TzEngine_TzPlayTest_nativeWatchKeys(JNIEnv*, jclass) {
-    engine::KeypadDispatcher::shared().addDelegate(&s_keys);
+    probe::watchKeys();
 }
 
 JNIEXPORT jstring JNICALL Java_org_TzEngine_TzPlayTest_nativeKeyCounts(JNIEnv* env, jclass) {
-    const std::string counts =
-        "back=" + std::to_string(s_keys.back) + " menu=" + std::to_string(s_keys.menu);
-    return utf8ToJava(env, counts);
+    return utf8ToJava(env, probe::keyCounts());
 }
 
 }  // extern "C"

@@ -228,7 +228,23 @@ function Demo.dropWaits()
     Demo.ticker:removeAllChildrenWithCleanup(true)
 end
 
+-- The game leaving and coming back (engine.onBackground / onForeground, after the music
+-- stopped or plays again). The match clock stands still meanwhile, as the engine's clock
+-- does; a connection the server dropped while the game was away is made again on return.
+function Demo.watchAppState()
+    local away
+    engine.onBackground(function()
+        away = os.time()
+        luaLog("demo: in the background")
+    end)
+    engine.onForeground(function()
+        luaLog("demo: back after " .. os.difftime(os.time(), away or os.time()) .. " s")
+        if Demo.host and Demo.connected == false then Demo.connect() end
+    end)
+end
+
 function gSetAndroid()
+    Demo.watchAppState()
     Demo.setMusic(true)
     Demo.ticker = TzNode:node()
     setSize(Demo.ticker, 0, 0)

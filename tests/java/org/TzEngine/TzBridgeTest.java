@@ -80,8 +80,21 @@ public class TzBridgeTest {
         return m.invoke(null, args);
     }
 
+    private static Object platform = null;
+
+    private static Object lastUrl() throws Exception {
+        return platform.getClass().getMethod("lastOpenedUrl").invoke(platform);
+    }
+
     private static void present() throws Exception {
         String log;
+        check(nativeAppName().isEmpty() && nativeFenBaoId() == 0 && !nativeIsEmulator(),
+            "before a platform is installed the shell's classes answer neutrally");
+        nativeResetCaches();
+        platform = Class.forName("org.TzEngine.desktop.TzDesktopPlatform")
+                       .getMethod("install")
+                       .invoke(null);
+        takeLog();
         check(nativeAppName().equals("tzgame-test"), "app name from getAppName");
         check(nativeAppName().equals("tzgame-test"), "app name again, from the cache");
         log = takeLog();
@@ -102,11 +115,11 @@ public class TzBridgeTest {
 
         check(nativeIsEmulator(), "emulator");
         openUrl("http://example.com/page?a=1&b=%E4%B8%AD");
-        check("http://example.com/page?a=1&b=%E4%B8%AD".equals(
-                webTools("lastOpenedUrl", new Class<?>[0])), "openUrl got the address");
+        check(
+            "http://example.com/page?a=1&b=%E4%B8%AD".equals(lastUrl()), "openUrl got the address");
         openUrl(null);
-        check("http://example.com/page?a=1&b=%E4%B8%AD".equals(
-                webTools("lastOpenedUrl", new Class<?>[0])), "null url opens nothing");
+        check(
+            "http://example.com/page?a=1&b=%E4%B8%AD".equals(lastUrl()), "null url opens nothing");
         log = takeLog();
         check(!log.contains("jni:"), "isEmulator and openUrl log nothing: " + log);
 
@@ -129,9 +142,8 @@ public class TzBridgeTest {
             cjk);
         nativeOpenUrl(concat(url, bytes(0xED, 0xA0, 0xBD, 0xFF)));
         check("http://example.com/?e=\uD83D\uDE00&c=\uD840\uDC00\uFFFD\uFFFD\uFFFD\uFFFD".equals(
-                  webTools("lastOpenedUrl", new Class<?>[ 0 ])),
-            "openUrl gets whole characters, malformed bytes replaced: "
-                + webTools("lastOpenedUrl", new Class<?>[ 0 ]));
+                  lastUrl()),
+            "openUrl gets whole characters, malformed bytes replaced: " + lastUrl());
     }
 
     private static void missing() {

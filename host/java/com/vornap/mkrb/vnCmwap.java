@@ -1,20 +1,21 @@
 package com.vornap.mkrb;
 
+import org.TzEngine.TzPlatform;
+
 /**
- * Application and device facts the native library asks for.
- *
- * On a desktop JVM they come from system properties:
- *   com.vornap.mkrb.appName   the application name (default "tzgame")
- *   com.vornap.mkrb.emulator  "true" when the game runs on an emulator (default false)
+ * Application and device facts the native library asks for, under the name it calls; the
+ * installed platform (org.TzEngine.TzPlatform) answers.
  */
 public class vnCmwap {
     /** The application's name. Called from native code. */
-    public static String getAppName() {
-        return System.getProperty("com.vornap.mkrb.appName", "tzgame");
-    }
+    public static String getAppName() { return TzPlatform.current().appName(); }
 
     /** 1 on an emulator, else 0. Called from native code. */
-    public static int isEmulator() {
-        return Boolean.parseBoolean(System.getProperty("com.vornap.mkrb.emulator", "false")) ? 1 : 0;
-    }
+    public static int isEmulator() { return TzPlatform.current().isEmulator() ? 1 : 0; }
+
+    /** The application's version name. */
+    public static String getAppVersion() { return TzPlatform.current().appVersion(); }
+
+    /** "wifi", "mobile", "ethernet", "other" or "none". */
+    public static String getNetworkType() { return TzPlatform.current().networkType(); }
 }
