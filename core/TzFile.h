@@ -1,5 +1,7 @@
-// TzFile: existence test and removal of files by full path.
+// TzFile: existence test and removal of files by full path, and flushing to the device.
 #pragma once
+
+#include <cstdio>
 
 namespace TzEngine {
 
@@ -12,6 +14,16 @@ public:
     // Removes the file at path. True when it was removed; false for a null or empty path, a
     // missing file or a directory (directories are never removed here).
     static bool deleteFile(const char* path);
+
+    // Writes what `file` still buffers, flushes the file to the storage device (fsync) and
+    // closes it: once true, a power loss cannot leave it empty or short. False when a write,
+    // the flush or the close failed; the file is closed either way (null: false).
+    static bool syncAndClose(FILE* file);
+
+    // Flushes the folder's entries (files created, renamed into it or removed) to the
+    // device, so that a rename into it survives a power loss. False when the folder cannot
+    // be opened or flushed.
+    static bool syncFolder(const char* path);
 };
 
 }  // namespace TzEngine

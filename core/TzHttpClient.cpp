@@ -11,6 +11,7 @@
 #include <string>
 #include <system_error>
 
+#include "core/TzFile.h"
 #include "core/TzJobThread.h"
 #include "engine/base/Log.h"
 #include "engine/base/MainQueue.h"
@@ -213,7 +214,9 @@ struct TzHttpClient::Worker {
             detail = "cannot write " + partPath;
         } else {
             const CURLcode result = perform(transfer, &Worker::writeToFile, detail);
-            const bool closed = std::fclose(transfer.out) == 0;
+            // On the device before the rename: an update counted as downloaded is never an
+            // empty file after a power loss.
+            const bool closed = TzFile::syncAndClose(transfer.out);
             if (transfer.writeFailed || !closed)
                 detail = "cannot write " + partPath;
             else if (result == CURLE_OK)
@@ -224,6 +227,9 @@ struct TzHttpClient::Worker {
             if (ec) {
                 ok = false;
                 detail = "cannot move the download to " + job.savePath + ": " + ec.message();
+            } else if (!TzFile::syncFolder(parent.c_str())) {
+                engine::logWarning("TzHttpClient: cannot flush the folder of %s",
+                                   job.savePath.c_str());
             }
         }
         if (!ok) {

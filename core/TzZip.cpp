@@ -8,10 +8,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 #include <system_error>
 #include <vector>
 
+#include "core/TzFile.h"
 #include "core/TzJobThread.h"
 #include "core/TzPath.h"
 #include "engine/base/Log.h"
@@ -256,6 +258,7 @@ struct TzZip::Worker {
             MoveJournal journal(staging / "old");
             ok = moveIntoPlace(entries, staging / "new", root, journal, detail);
             if (!ok && !journal.undo()) detail += "; some changes could not be undone";
+            if (ok) syncFolders(entries, root);
         }
         if (!staging.empty()) fs::remove_all(staging, ec);
         if (!ok) removeCreatedFolders(root, createdFolder);
@@ -424,7 +427,8 @@ struct TzZip::Worker {
                 if (percent != lastPercent) postProgress(entry.name, percent);
             }
             zip_fclose(in);
-            if (out && std::fclose(out) != 0 && ok) {
+            // Flushed to the device before it is renamed into place (TzFile::syncAndClose).
+            if (out && !TzFile::syncAndClose(out) && ok) {
                 detail = "cannot write " + target.string();
                 ok = false;
             }
@@ -435,6 +439,23 @@ struct TzZip::Worker {
             if (!ok) return false;
         }
         return true;
+    }
+
+    // The renames into place reach the device before the unpack is reported complete: every
+    // folder an entry landed in, and the folders above them up to the root's parent.
+    static void syncFolders(const std::vector<Entry>& entries, const fs::path& root) {
+        std::set<fs::path> folders{root.parent_path()};
+        for (const Entry& entry : entries) {
+            fs::path relative(entry.name);
+            if (!entry.isDirectory) relative = relative.parent_path();
+            for (fs::path at = root / relative;
+                 at != root.parent_path() && folders.insert(at).second; at = at.parent_path()) {
+            }
+        }
+        for (const fs::path& folder : folders) {
+            if (!TzFile::syncFolder(folder.c_str()))
+                engine::logWarning("TzZip: cannot flush the folder %s", folder.c_str());
+        }
     }
 
     static bool moveIntoPlace(const std::vector<Entry>& entries, const fs::path& staged,

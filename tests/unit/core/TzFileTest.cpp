@@ -42,4 +42,23 @@ TEST(TzFile, DeleteRemovesFilesAndLinksButNotFolders) {
     EXPECT_TRUE(TzFile::isFileExists(target.c_str()));
 }
 
+TEST(TzFile, SyncReportsWritesTheDeviceRefused) {
+    TempFolder dir;
+    FILE* file = std::fopen((dir / "update.bin").c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    std::fputs("payload", file);
+    EXPECT_TRUE(TzFile::syncAndClose(file));
+
+    // A full device takes the buffered bytes only at the flush: that must be a failure.
+    if (FILE* full = std::fopen("/dev/full", "wb")) {
+        std::fputs("payload", full);
+        EXPECT_FALSE(TzFile::syncAndClose(full));
+    }
+    EXPECT_FALSE(TzFile::syncAndClose(nullptr));
+
+    EXPECT_TRUE(TzFile::syncFolder(dir.path().c_str()));
+    EXPECT_FALSE(TzFile::syncFolder((dir / "missing").c_str()));
+    EXPECT_FALSE(TzFile::syncFolder((dir / "update.bin").c_str())) << "a file is no folder";
+}
+
 }  // namespace
