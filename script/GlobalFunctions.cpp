@@ -11,11 +11,13 @@
 #include "ui/Game/src/TzTextBox.h"
 #include "ui/Game/src/TzNode.h"
 #include "ui/Game/src/TzNodeGeometry.h"
+#include "ui/Game/src/TzUiConstants.h"
 #include "script/GameScene.h"
 #include "ui/Game/src/DisplayScale.h"
 #include "engine/base/Config.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/View.h"
 #include "game/actionLabel.h"
 #include "net/TzHttpProcessor.h"
 
@@ -72,6 +74,38 @@ int gX(int v) {
 }
 int gY(int v) {
     return v;
+}
+
+void gSetDisplayPolicy(int policy) {
+    engine::View& view = engine::View::shared();
+    switch (policy) {
+        case EnumDisplayLetterbox:
+            view.setPolicy(engine::View::Policy::Letterbox);
+            break;
+        case EnumDisplayFill:
+            view.setPolicy(engine::View::Policy::Fill);
+            break;
+        default:
+            engine::logWarning("gSetDisplayPolicy: unknown policy %d, kept", policy);
+            return;
+    }
+}
+
+int gGetDisplayPolicy() {
+    return engine::View::shared().getPolicy() == engine::View::Policy::Fill ? EnumDisplayFill
+                                                                            : EnumDisplayLetterbox;
+}
+
+void gSetBarColor(engine::Color4B colour) {
+    engine::View::shared().setBarColor(colour);
+}
+
+engine::Rect gVisibleRect() {
+    return engine::Director::shared().getVisibleRect();
+}
+
+engine::Rect gSafeRect() {
+    return engine::Director::shared().getSafeRect();
 }
 
 GameScene* gGS() {

@@ -34,6 +34,17 @@ engine::Color4B colorTransparent();
 // Design size: 800 and 480.
 int gWndWidth();
 int gWndHeight();
+// The display policy, an EnumDisplayPolicy; another value is refused (logged). The change
+// shows from the next frame, touches follow at once.
+void gSetDisplayPolicy(int policy);
+int gGetDisplayPolicy();
+// The colour of the bars beside a letterboxed design (black by default).
+void gSetBarColor(engine::Color4B colour);
+// What the screen shows, in design points (y up, origin at the design's bottom-left): the
+// design area when letterboxed, more of the world when filled. The safe rectangle is that
+// less the screen's cut-outs and rounded corners (the platform's insets).
+engine::Rect gVisibleRect();
+engine::Rect gSafeRect();
 // The running scene when it is the root scene (tag 8888888), else null.
 GameScene* gGS();
 // The root scene's bottom, middle and top layer (tags 1, 2, 3 on its UI node), or null.

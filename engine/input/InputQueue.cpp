@@ -1,5 +1,7 @@
 #include "engine/input/InputQueue.h"
 
+#include <algorithm>
+
 namespace engine {
 
 InputQueue& InputQueue::shared() {
@@ -72,6 +74,13 @@ void InputQueue::keyBack() {
 }
 void InputQueue::keyMenu() {
     push(InputEvent{InputEvent::Kind::KeyMenu});
+}
+
+void InputQueue::safeAreaInsets(float left, float top, float right, float bottom) {
+    InputEvent e{InputEvent::Kind::SafeAreaInsets};
+    const float given[4] = {left, top, right, bottom};
+    std::copy(given, given + 4, e.insets);
+    push(std::move(e));
 }
 
 void InputQueue::resize(int pixelWidth, int pixelHeight) {

@@ -30,6 +30,7 @@ struct InputEvent {
         Pause,
         Resume,
         Resize,
+        SafeAreaInsets,
         KeyBack,
         KeyMenu
     };
@@ -38,12 +39,13 @@ struct InputEvent {
 
     Kind kind = Kind::TouchBegan;
     int touchId = 0;
-    Point location;         // touches only
-    bool inPixels = false;  // touches only: location is in surface pixels, not view points
-    Size size;              // Resize only: the surface's new size in pixels
-    std::string text;       // InsertText and ComposeText, UTF-8
-    int before = 0;         // DeleteSurrounding: UTF-16 code units before the caret
-    int after = 0;          // DeleteSurrounding: after it
+    Point location;                  // touches only
+    bool inPixels = false;           // touches only: location is in surface pixels, not view points
+    Size size;                       // Resize only: the surface's new size in pixels
+    float insets[4] = {0, 0, 0, 0};  // SafeAreaInsets: left, top, right, bottom, pixels
+    std::string text;                // InsertText and ComposeText, UTF-8
+    int before = 0;                  // DeleteSurrounding: UTF-16 code units before the caret
+    int after = 0;                   // DeleteSurrounding: after it
 };
 
 class InputQueue {
@@ -67,6 +69,8 @@ public:
     void resume();
     // The drawing surface changed size (pixels): the view's frame follows.
     void resize(int pixelWidth, int pixelHeight);
+    // The surface's pixels kept clear of cut-outs and rounded corners, from each edge.
+    void safeAreaInsets(float left, float top, float right, float bottom);
     // The device's back and menu keys, for the keypad dispatcher.
     void keyBack();
     void keyMenu();

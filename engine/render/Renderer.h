@@ -54,8 +54,14 @@ public:
     }
     // Same, showing the points in the `viewport` part of the framebuffer only (pixels,
     // origin bottom-left; letterboxing). The whole framebuffer is cleared.
+    void beginFrame(int pixelWidth, int pixelHeight, const Rect& viewport, const Size& pointSize,
+                    const Color4B& clear) {
+        beginFrame(pixelWidth, pixelHeight, viewport, Rect(Point(), pointSize), clear);
+    }
+    // Same, the viewport showing the world rectangle `points` (its origin at the viewport's
+    // bottom-left corner), which may start left of or below the world's origin.
     virtual void beginFrame(int pixelWidth, int pixelHeight, const Rect& viewport,
-                            const Size& pointSize, const Color4B& clear) = 0;
+                            const Rect& points, const Color4B& clear) = 0;
     // Flushes what is batched. The statistics of the frame stay readable until the next begin.
     virtual void endFrame() = 0;
     virtual void flush() = 0;

@@ -40,6 +40,16 @@ Size Director::getWinSize() const {
     return Size(frame.width / m_contentScale, frame.height / m_contentScale);
 }
 
+Rect Director::getVisibleRect() const {
+    if (m_view && m_view->hasDesignResolution()) return m_view->getVisibleRect();
+    return Rect(Point(), getWinSize());
+}
+
+Rect Director::getSafeRect() const {
+    if (m_view && m_view->hasDesignResolution()) return m_view->getSafeRect();
+    return getVisibleRect();
+}
+
 Size Director::getWinSizeInPixels() const {
     const Size points = getWinSize();
     return Size(points.width * m_contentScale, points.height * m_contentScale);
@@ -121,8 +131,10 @@ void Director::stepFrame(double dt) {
     if (m_nextScene) switchToNextScene();
     // Taken before drawing: what asks for a redraw while the scene is drawn (a clip state
     // handed down one level a frame) is drawn in the next frame.
-    if (m_view && (m_view->getFrameSize() != m_drawnFrameSize ||
-                   m_view->getViewport() != m_drawnViewport || getWinSize() != m_drawnWinSize)) {
+    if (m_view &&
+        (m_view->getFrameSize() != m_drawnFrameSize || m_view->getViewport() != m_drawnViewport ||
+         getWinSize() != m_drawnWinSize || getVisibleRect() != m_drawnVisible ||
+         m_view->getBarColor() != m_drawnBarColor)) {
         requestRedraw();
     }
     m_frameDrawn = takeRedrawRequest();
@@ -141,11 +153,13 @@ void Director::drawScene() {
         m_drawnFrameSize = m_view->getFrameSize();
         m_drawnViewport = m_view->getViewport();
         m_drawnWinSize = getWinSize();
+        m_drawnVisible = getVisibleRect();
+        m_drawnBarColor = m_view->getBarColor();
     }
     if (renderer) {
         const Size& frame = m_view->getFrameSize();
         renderer->beginFrame(static_cast<int>(frame.width), static_cast<int>(frame.height),
-                             m_view->getViewport(), getWinSize(), Color4B::black());
+                             m_view->getViewport(), getVisibleRect(), m_view->getBarColor());
     }
     if (m_runningScene) m_runningScene->visit();
     if (renderer) renderer->endFrame();
@@ -193,6 +207,11 @@ void Director::dispatchInput(const InputEvent& event) {
         case Kind::Resize:
             if (m_view) m_view->setFrameSize(event.size.width, event.size.height);
             return;
+        case Kind::SafeAreaInsets:
+            if (m_view)
+                m_view->setSafeAreaInsets(event.insets[0], event.insets[1], event.insets[2],
+                                          event.insets[3]);
+            return;
         case Kind::KeyBack:
             KeypadDispatcher::shared().dispatchBack();
             return;
@@ -219,8 +238,7 @@ void Director::dispatchInput(const InputEvent& event) {
     auto it = m_touches.find(event.touchId);
     // A finger put down on a bar outside the picture touches nothing (and its moves and end
     // are dropped with it, having no began).
-    if (phase == TouchPhase::Began && m_view && m_view->hasDesignResolution() &&
-        !m_view->getVisibleRect().containsPoint(world)) {
+    if (phase == TouchPhase::Began && !getVisibleRect().containsPoint(world)) {
         return;
     }
     if (phase == TouchPhase::Began) {

@@ -10,7 +10,8 @@
 //      given in surface pixels are first scaled to view points; a touch that begins outside
 //      the view's visible rectangle is dropped whole), text and delete to the
 //      input-method dispatcher, back and menu keys to the keypad dispatcher, pause and
-//      resume to pause() / resume(), a resize to the view's frame size
+//      resume to pause() / resume(), a resize to the view's frame size, safe-area insets to
+//      the view
 //   3. with the manual clock, Clock advances by dt; then, unless paused, scheduler.update(dt)
 //      (the action manager, per-frame updates, timers)
 //   4. a pending scene switch (replaceScene) happens; then, when a redraw was asked for since
@@ -32,6 +33,7 @@
 #include <functional>
 #include <map>
 
+#include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Redraw.h"
 #include "engine/scene/ActionManager.h"
@@ -63,6 +65,11 @@ public:
 
     Size getWinSize() const;
     Size getWinSizeInPixels() const;
+    // The part of the world the screen shows, world points (y up): the design area (or the
+    // win size) unless the view's policy fills the screen with more (View.h). The safe
+    // rectangle is that part less the screen's cut-outs and rounded corners.
+    Rect getVisibleRect() const;
+    Rect getSafeRect() const;
     // Pixels per point of the screen; 1 by default. The texture cache chooses the pictures'
     // variants for it (TextureCache.h).
     void setContentScaleFactor(float scale);
@@ -156,7 +163,8 @@ private:
     bool m_frameDrawn = false;
     // The view as the last drawn frame showed it: a change redraws.
     Size m_drawnFrameSize, m_drawnWinSize;
-    Rect m_drawnViewport;
+    Rect m_drawnViewport, m_drawnVisible;
+    Color4B m_drawnBarColor;
     int64_t m_lastMainLoopMicros = -1;  // steady time of the previous mainLoop; -1: none
     bool m_paused = false;
     std::function<void(bool)> m_lifecycleListener;

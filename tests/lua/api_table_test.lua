@@ -185,6 +185,7 @@ local constants = {
     VNKeyboardTypeNumbersAndPunctuation = 2, VNKeyboardTypeURL = 3, VNKeyboardTypeNumberPad = 4,
     VNKeyboardTypePhonePad = 5, VNKeyboardTypeNamePhonePad = 6, VNKeyboardTypeEmailAddress = 7,
     EnumBtnTypeNormalImg = 0, EnumBtnType9Atlas = 1,
+    EnumDisplayLetterbox = 0, EnumDisplayFill = 1,
     EnumFrameTypeRound = 0, EnumFrameTypeLine = 1, EnumFrameTypeListNormal = 2,
     EnumFrameTypeListSelect = 3, EnumFrameTypeNone = 4,
     EnumMultiPageTypeLarge = 0, EnumMultiPageTypeSmall = 1,
@@ -205,7 +206,8 @@ local constants = {
 local globals = {"_LTParser", "colorWhite", "colorBlack", "colorRed", "colorGreen",
     "colorSkyBlue", "colorOrange", "colorYellow", "colorPurple", "colorBlue", "colorDeepBlue",
     "colorLightYellow", "colorGray", "colorTransparent", "getDefaultFontName", "getFontSize",
-    "gWndWidth", "gWndHeight", "gGBL", "gGML", "gGTL", "gGS", "setPos", "setSize", "setAP",
+    "gWndWidth", "gWndHeight", "gSetDisplayPolicy", "gGetDisplayPolicy", "gSetBarColor",
+    "gVisibleRect", "gSafeRect", "gGBL", "gGML", "gGTL", "gGS", "setPos", "setSize", "setAP",
     "getNSzie", "getPos", "uiByStrAPare", "centerToNode", "gX", "gY", "luaLog", "showMsg",
     "isANULLXml", "getRealText", "isEqualStr", "getAniNode", "createTextBoxWithParser",
     "moveTo", "isFileExists", "requestFromWeb", "luaAnd", "luaOr", "deleteFile", "openUrl"}

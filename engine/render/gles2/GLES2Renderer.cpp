@@ -217,7 +217,8 @@ void GLES2Renderer::restoreDefaultState() {
 }
 
 void GLES2Renderer::beginFrame(int pixelWidth, int pixelHeight, const Rect& viewport,
-                               const Size& pointSize, const Color4B& clear) {
+                               const Rect& points, const Color4B& clear) {
+    const Size& pointSize = points.size;
     m_vertices.clear();
     m_batchTinted = false;
     resetFrameState();
@@ -229,6 +230,7 @@ void GLES2Renderer::beginFrame(int pixelWidth, int pixelHeight, const Rect& view
     m_viewportHeight = viewport.size.height >= 1 ? int(viewport.size.height) : m_pixelHeight;
     m_pointSize = Size(pointSize.width > 0 ? pointSize.width : float(m_viewportWidth),
                        pointSize.height > 0 ? pointSize.height : float(m_viewportHeight));
+    m_pointOrigin = points.origin;
     glViewport(0, 0, m_pixelWidth, m_pixelHeight);
     glDisable(GL_SCISSOR_TEST);
     const Color4F c(clear);
@@ -285,7 +287,9 @@ void GLES2Renderer::flush() {
     const Program& program = m_programs[m_batchTinted];
     glUseProgram(program.name);
     const float sx = 2.0f / m_pointSize.width, sy = 2.0f / m_pointSize.height;
-    const GLfloat projection[16] = {sx, 0, 0, 0, 0, sy, 0, 0, 0, 0, 1, 0, -1, -1, 0, 1};
+    const GLfloat projection[16] = {
+        sx, 0, 0, 0, 0, sy, 0, 0, 0, 0, 1, 0, -1 - m_pointOrigin.x * sx, -1 - m_pointOrigin.y * sy,
+        0,  1};
     glUniformMatrix4fv(program.projection, 1, GL_FALSE, projection);
 
     glEnable(GL_BLEND);
@@ -334,10 +338,11 @@ void GLES2Renderer::applyScissor() {
                 sy = m_viewportHeight / m_pointSize.height;
     // Rounding both edges keeps exactly the pixels whose centres lie inside the rectangle,
     // the same pixels a quad over that rectangle covers.
-    const int x0 = m_viewportX + int(std::floor(m_scissor.getMinX() * sx + 0.5f));
-    const int y0 = m_viewportY + int(std::floor(m_scissor.getMinY() * sy + 0.5f));
-    const int x1 = m_viewportX + int(std::floor(m_scissor.getMaxX() * sx + 0.5f));
-    const int y1 = m_viewportY + int(std::floor(m_scissor.getMaxY() * sy + 0.5f));
+    const float ox = m_pointOrigin.x, oy = m_pointOrigin.y;
+    const int x0 = m_viewportX + int(std::floor((m_scissor.getMinX() - ox) * sx + 0.5f));
+    const int y0 = m_viewportY + int(std::floor((m_scissor.getMinY() - oy) * sy + 0.5f));
+    const int x1 = m_viewportX + int(std::floor((m_scissor.getMaxX() - ox) * sx + 0.5f));
+    const int y1 = m_viewportY + int(std::floor((m_scissor.getMaxY() - oy) * sy + 0.5f));
     glEnable(GL_SCISSOR_TEST);
     glScissor(x0, y0, x1 > x0 ? x1 - x0 : 0, y1 > y0 ? y1 - y0 : 0);
 }

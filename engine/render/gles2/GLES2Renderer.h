@@ -26,7 +26,7 @@ public:
     ~GLES2Renderer() override;
 
     using Renderer::beginFrame;
-    void beginFrame(int pixelWidth, int pixelHeight, const Rect& viewport, const Size& pointSize,
+    void beginFrame(int pixelWidth, int pixelHeight, const Rect& viewport, const Rect& points,
                     const Color4B& clear) override;
     void endFrame() override;
     void flush() override;
@@ -80,6 +80,7 @@ private:
     int m_pixelWidth = 1, m_pixelHeight = 1;  // the framebuffer
     int m_viewportX = 0, m_viewportY = 0, m_viewportWidth = 1, m_viewportHeight = 1;
     Size m_pointSize{1, 1};
+    Point m_pointOrigin;  // world point at the viewport's bottom-left
 };
 
 }  // namespace engine::gles2

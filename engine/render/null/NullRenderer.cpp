@@ -13,7 +13,8 @@ NullRenderer* NullRenderer::current() {
 }
 
 void NullRenderer::beginFrame(int pixelWidth, int pixelHeight, const Rect& viewport,
-                              const Size& pointSize, const Color4B& clear) {
+                              const Rect& points, const Color4B& clear) {
+    const Size& pointSize = points.size;
     m_quads.clear();
     m_batches.clear();
     m_batchStart = 0;
@@ -24,6 +25,7 @@ void NullRenderer::beginFrame(int pixelWidth, int pixelHeight, const Rect& viewp
                      : Rect(0, 0, float(pixelWidth), float(pixelHeight));
     m_pointSize = Size(pointSize.width > 0 ? pointSize.width : m_viewport.size.width,
                        pointSize.height > 0 ? pointSize.height : m_viewport.size.height);
+    m_pointOrigin = points.origin;
     ++m_frames;
 }
 

@@ -51,7 +51,7 @@ public:
     NullRenderer() = default;
 
     using Renderer::beginFrame;
-    void beginFrame(int pixelWidth, int pixelHeight, const Rect& viewport, const Size& pointSize,
+    void beginFrame(int pixelWidth, int pixelHeight, const Rect& viewport, const Rect& points,
                     const Color4B& clear) override;
     void endFrame() override;
     void flush() override;
@@ -74,6 +74,8 @@ public:
     const std::vector<Batch>& batches() const { return m_batches; }
     const Color4B& clearColor() const { return m_clear; }
     const Size& pointSize() const { return m_pointSize; }
+    // The world point at the viewport's bottom-left corner.
+    const Point& pointOrigin() const { return m_pointOrigin; }
     const Rect& viewport() const { return m_viewport; }
     // Frames begun since the renderer was made.
     unsigned frameCount() const { return m_frames; }
@@ -91,6 +93,7 @@ private:
     size_t m_batchStart = 0;  // the first quad not yet in a batch
     Color4B m_clear;
     Size m_pointSize;
+    Point m_pointOrigin;
     Rect m_viewport;
     unsigned m_frames = 0;
 

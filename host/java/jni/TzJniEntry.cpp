@@ -188,6 +188,16 @@ JNIEXPORT void JNICALL Java_org_TzEngine_TzRenderer_nativeResize(JNIEnv*, jclass
     engine::InputQueue::shared().resize(width, height);
 }
 
+// Any thread, before the game starts too: the insets wait in the input queue for the first
+// frame.
+JNIEXPORT void JNICALL Java_org_TzEngine_TzRenderer_nativeSetSafeAreaInsets(JNIEnv*, jclass,
+                                                                            jint left, jint top,
+                                                                            jint right,
+                                                                            jint bottom) {
+    engine::InputQueue::shared().safeAreaInsets(float(left), float(top), float(right),
+                                                float(bottom));
+}
+
 JNIEXPORT void JNICALL Java_org_TzEngine_TzRenderer_nativeRender(JNIEnv*, jclass) {
     if (!tzjni::onGLThread("nativeRender")) return;
     // A GL surface view presents its back buffer after every onDrawFrame, and that buffer

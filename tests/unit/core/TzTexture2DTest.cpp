@@ -80,8 +80,11 @@ TEST_F(TzTexture2DTest, TextIsDrawnAtTheShownSizeAndLaidOutAsOnTheDesignScreen) 
         float frameWidth, frameHeight, contentScale;
         engine::Size pixels, points;
         std::vector<TzEngine::stStringTextureNode> records;
-    } screens[] = {
-        {800, 480, 1}, {2400, 1080, 1}, {2400, 1080, 3}, {1280, 720, 2}, {1080, 2400, 1}};
+    } screens[] = {{800, 480, 1, {}, {}, {}},
+                   {2400, 1080, 1, {}, {}, {}},
+                   {2400, 1080, 3, {}, {}, {}},
+                   {1280, 720, 2, {}, {}, {}},
+                   {1080, 2400, 1, {}, {}, {}}};
     for (Shown& screen : screens) {
         view.setFrameSize(screen.frameWidth, screen.frameHeight);
         engine::Director::shared().setContentScaleFactor(screen.contentScale);

@@ -160,6 +160,51 @@ TEST(SimulatorTest, AChangedScriptRestartsTheGameWithTheNewScriptsBeforeTheNextF
     EXPECT_FALSE(simulator.checkScriptChanges());
 }
 
+// A script chooses to fill a tall screen: the world around the design shows to the edges,
+// where the script put its background, told where they are in design points; the bar
+// colour is the game's too.
+TEST(SimulatorTest, AScriptFillsATallScreenAndIsToldWhatIsVisible) {
+    if (!testing_support::headlessGLAvailable()) GTEST_SKIP() << "no headless GL";
+    const std::string dir = writeGame(
+        "SimulatorTestFill",
+        "function gSetAndroid()\n"
+        "  luaLog('policy ' .. gGetDisplayPolicy())\n"
+        "  gSetBarColor(Color4B(0, 0, 255, 255))\n"
+        "  gSetDisplayPolicy(EnumDisplayFill)\n"
+        "  gSetDisplayPolicy(7)\n"
+        "  local r = gVisibleRect()\n"
+        "  luaLog(string.format('policy %d visible %.1f %.1f %.1f %.1f', gGetDisplayPolicy(),\n"
+        "      r.origin.x, r.origin.y, r.size.width, r.size.height))\n"
+        "  local n = TzNode:node()\n"
+        "  n:setContentSize(Size(100, r.size.height))\n"
+        "  n:setBackgroundColor(Color4B(255, 255, 255, 255))\n"
+        "  gGBL():addChild(n)\n"
+        "  setPos(n, r.origin.x, 0)\n"
+        "end\n");
+    tzgame::Options options = headlessRun("", "");
+    options.nullRender = false;
+    options.dataDir = dir;
+    options.width = 2400, options.height = 1080;
+    options.frames = 2;
+    options.screenshot = dir + "/shot.png";
+    testing_support::CapturedLog log;
+    {
+        tzgame::Simulator simulator(options);
+        ASSERT_EQ(simulator.run(), 0);
+    }
+    EXPECT_TRUE(log.contains("policy 0")) << log.text();  // start-up letterboxes
+    EXPECT_TRUE(log.contains("gSetDisplayPolicy: unknown policy 7, kept"));
+    EXPECT_TRUE(log.contains("policy 1 visible -133.3 0.0 1066.7 480.0")) << log.text();
+    engine::Image shot;
+    ASSERT_TRUE(shot.initWithFile(options.screenshot));
+    // The node from x -133.3 (the screen's left edge), 100 points wide: 225 pixels, in what
+    // letterboxed would be the left bar. Right of it the scene draws nothing: the frame shows
+    // the colour it is cleared to, the bar colour.
+    EXPECT_EQ(shot.pixelAt(10, 540)[0], 255);
+    EXPECT_EQ(shot.pixelAt(220, 540)[0], 255);
+    EXPECT_EQ(shot.pixelAt(230, 540)[2], 255);  // the cleared frame: the bar colour
+}
+
 TEST(SimulatorTest, AnotherAspectIsLetterboxedAndTheTreeDumpIsWritten) {
     if (!testing_support::headlessGLAvailable()) GTEST_SKIP() << "no headless GL";
     const std::string dir = writeGame("SimulatorTestLetterbox",

@@ -38,6 +38,11 @@ enum VNKeyboardType {
 // Button skins.
 enum EnumBtnType { EnumBtnTypeNormalImg = 0, EnumBtnType9Atlas = 1 };
 
+// How the 800 x 480 design meets a screen of another shape (gSetDisplayPolicy): whole and
+// centred between bars (the start-up default), or whole and centred with the world around
+// it shown to the screen's edges.
+enum EnumDisplayPolicy { EnumDisplayLetterbox = 0, EnumDisplayFill = 1 };
+
 // Frame skins of drag nodes.
 enum EnumFrameType {
     EnumFrameTypeRound = 0,

@@ -59,6 +59,15 @@ public class TzRenderer {
         nativeResize(width, height);
     }
 
+    /**
+     * The surface's pixels kept clear of the screen's cut-outs and rounded corners, from
+     * each edge (Android's safe-area insets). Any thread, before the first surface too;
+     * scripts read the rest as gSafeRect() from the next frame.
+     */
+    public static void setSafeAreaInsets(int left, int top, int right, int bottom) {
+        nativeSetSafeAreaInsets(left, top, right, bottom);
+    }
+
     /** One engine frame: the queued events, input, timers and actions, then the scene is drawn. */
     public void onDrawFrame() {
         if (queuedElsewhere(this::onDrawFrame)) return;
@@ -135,6 +144,7 @@ public class TzRenderer {
     private static native void nativeSetPaths(String dataFolder, String updateFolder);
     private static native void nativeResize(int width, int height);
     private static native void nativeRender();
+    private static native void nativeSetSafeAreaInsets(int left, int top, int right, int bottom);
     private static native void nativeOnPause();
     private static native void nativeOnResume();
     private static native void nativeShutdown();

@@ -23,6 +23,7 @@ using render_test::rgba;
 const Color4B kRed{255, 0, 0, 255};
 const Color4B kGreen{0, 255, 0, 255};
 const Color4B kBlack{0, 0, 0, 255};
+const Color4B kBlue{0, 0, 255, 255};
 
 class RendererTest : public render_test::RenderFixture {
 protected:
@@ -164,6 +165,26 @@ TEST_F(RendererTest, ScissorClipsInWorldPoints) {
         {10, 30, kRed},   {39, 59, kRed},   {25, 45, kRed},  {9, 45, kBlack}, {40, 45, kBlack},
         {25, 29, kBlack}, {25, 60, kBlack}, {0, 79, kBlack}, {99, 0, kGreen},
     };
+    for (const Probe& p : probes)
+        EXPECT_EQ(pixel(image, p.x, p.y), rgba(p.expected)) << "at " << p.x << ", " << p.y;
+}
+
+// A screen filled past the design shows world points left of (and below) the origin: the
+// frame's bottom-left corner is the world point (-10, -5), and scissors follow.
+TEST_F(RendererTest, TheViewportMayShowTheWorldFromANegativeOrigin) {
+    renderer->beginFrame(40, 20, Rect(0, 0, 40, 20), Rect(-10, -5, 40, 20), kBlack);
+    renderer->fillRect(Rect(-10, -5, 10, 20), kRed);  // left of the world's origin
+    renderer->fillRect(Rect(0, 0, 5, 5), kGreen);
+    renderer->setScissor(Rect(25, -5, 5, 20));
+    renderer->fillRect(Rect(-10, -5, 40, 20), kBlue);
+    renderer->clearScissor();
+    const engine::Image image = endAndRead();
+    struct Probe {
+        int x, y;
+        Color4B expected;
+    } probes[] = {{0, 0, kRed},     {9, 19, kRed},   {10, 14, kGreen}, {14, 10, kGreen},
+                  {15, 14, kBlack}, {10, 9, kBlack}, {35, 0, kBlue},   {39, 19, kBlue},
+                  {34, 10, kBlack}, {20, 19, kBlack}};
     for (const Probe& p : probes)
         EXPECT_EQ(pixel(image, p.x, p.y), rgba(p.expected)) << "at " << p.x << ", " << p.y;
 }

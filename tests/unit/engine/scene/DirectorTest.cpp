@@ -131,6 +131,42 @@ TEST_F(DirectorTest, LetterboxShowsTheDesignAreaWholeAndMapsPixelsIntoIt) {
     EXPECT_EQ(view.getViewport(), Rect(0, 0, 1024, 768));
 }
 
+// Filled, a 2400 x 1080 screen shows the design 2.25 times larger, centred, and the world
+// around it: 1066.7 x 480 points from x -133.3. Touches there reach the scene; the safe
+// rectangle leaves out the insets.
+TEST_F(DirectorTest, FillShowsTheWorldAroundTheDesignAndTouchesReachIt) {
+    View& view = View::shared();
+    view.setPolicy(View::Policy::Fill);
+    view.setFrameSize(2400, 1080);
+    EXPECT_EQ(view.getDesignArea(), Rect(300, 0, 1800, 1080));
+    EXPECT_EQ(view.getViewport(), Rect(0, 0, 2400, 1080));
+    const Rect visible = Director::shared().getVisibleRect();
+    EXPECT_NEAR(visible.origin.x, -133.33f, 0.01f);
+    EXPECT_EQ(visible.origin.y, 0);
+    EXPECT_NEAR(visible.size.width, 1066.67f, 0.01f);
+    EXPECT_EQ(visible.size.height, 480);
+    EXPECT_EQ(Director::shared().getSafeRect(), visible);
+    // A cut-out on the left, a rounded corner on the right, as a phone's shell reports them.
+    InputQueue::shared().safeAreaInsets(90, 0, 45, -1);
+    frames(1);
+    const Rect safe = Director::shared().getSafeRect();
+    EXPECT_NEAR(safe.origin.x, -93.33f, 0.01f);
+    EXPECT_NEAR(safe.getMaxX(), 913.33f, 0.01f);
+    EXPECT_EQ(safe.size.height, 480);
+    view.setSafeAreaInsets(0, 0, 0, 0);
+
+    Scene* scene = runScene();
+    TouchLayer* layer = TouchLayer::make(&journal);
+    layer->setIsTouchEnabled(true);
+    layer->setPosition(Point(-133, 0));
+    scene->addChild(layer);
+    InputQueue::shared().touchInPixels(InputEvent::Kind::TouchBegan, 3, Point(45, 1080 - 45));
+    frames(1);
+    view.setPolicy(View::Policy::Stretch);
+    ASSERT_EQ(journal.size(), 1u);
+    EXPECT_EQ(journal[0].rfind("began 3 world -113.333,20", 0), 0u) << journal[0];
+}
+
 TEST_F(DirectorTest, WinSizeFollowsDesignOrFrameAndContentScale) {
     Director& director = Director::shared();
     EXPECT_EQ(director.getWinSize(), Size(800, 480));

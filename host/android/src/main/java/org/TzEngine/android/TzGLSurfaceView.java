@@ -3,9 +3,12 @@ package org.TzEngine.android;
 import android.app.Activity;
 import android.content.Context;
 import android.opengl.GLSurfaceView;
+import android.os.Build;
 import android.text.InputType;
+import android.view.DisplayCutout;
 import android.view.KeyEvent;
 import android.view.MotionEvent;
+import android.view.WindowInsets;
 import android.view.inputmethod.BaseInputConnection;
 import android.view.inputmethod.EditorInfo;
 import android.view.inputmethod.InputConnection;
@@ -66,6 +69,21 @@ public class TzGLSurfaceView extends GLSurfaceView implements GLSurfaceView.Rend
     /** The game asks to finish (Back at its root): finishes the activity. Apps may override. */
     protected void onFinishRequested() {
         if (getContext() instanceof Activity) ((Activity) getContext()).finish();
+    }
+
+    /** The display cut-out's safe insets reach the game's scripts (gSafeRect). */
+    @Override
+    public WindowInsets onApplyWindowInsets(WindowInsets insets) {
+        if (Build.VERSION.SDK_INT >= 28) {
+            DisplayCutout cutout = insets.getDisplayCutout();
+            if (cutout != null) {
+                TzRenderer.setSafeAreaInsets(cutout.getSafeInsetLeft(), cutout.getSafeInsetTop(),
+                    cutout.getSafeInsetRight(), cutout.getSafeInsetBottom());
+            } else {
+                TzRenderer.setSafeAreaInsets(0, 0, 0, 0);
+            }
+        }
+        return super.onApplyWindowInsets(insets);
     }
 
     /** The pause is queued, and one frame on the GL thread applies it before drawing stops. */
