@@ -1,5 +1,6 @@
 #include "engine/lua/ScriptEngine.h"
 
+#include <algorithm>
 #include <cmath>
 #include <climits>
 
@@ -57,6 +58,16 @@ void pushValue(lua_State* L, const ScriptValue& value) {
         case ScriptValue::Kind::String:
             lua_pushlstring(L, value.string().data(), value.string().size());
             break;
+        case ScriptValue::Kind::List: {
+            const std::vector<ScriptValue>& items = value.items();
+            luaL_checkstack(L, 2, "list too deep");
+            lua_createtable(L, static_cast<int>(std::min<size_t>(items.size(), INT_MAX)), 0);
+            for (size_t i = 0; i < items.size() && i < INT_MAX; ++i) {
+                pushValue(L, items[i]);
+                lua_rawseti(L, -2, static_cast<int>(i + 1));
+            }
+            break;
+        }
     }
 }
 

@@ -23,10 +23,11 @@ struct lua_State;
 namespace engine {
 
 // One argument handed to a script function: nil, a number, a boolean or a string (bytes,
-// may hold zeros).
+// may hold zeros); a native function's result may also be a list, which the script receives
+// as an array (a table indexed from 1).
 class ScriptValue {
 public:
-    enum class Kind { Nil, Number, Boolean, String };
+    enum class Kind { Nil, Number, Boolean, String, List };
 
     ScriptValue() = default;
     ScriptValue(double number) : m_kind(Kind::Number), m_number(number) {}
@@ -42,16 +43,25 @@ public:
         : m_kind(text ? Kind::String : Kind::Nil), m_string(text ? text : "") {}
     ScriptValue(std::string text) : m_kind(Kind::String), m_string(std::move(text)) {}
 
+    static ScriptValue list(std::vector<ScriptValue> items) {
+        ScriptValue value;
+        value.m_kind = Kind::List;
+        value.m_items = std::move(items);
+        return value;
+    }
+
     Kind kind() const { return m_kind; }
     double number() const { return m_number; }
     bool boolean() const { return m_boolean; }
     const std::string& string() const { return m_string; }
+    const std::vector<ScriptValue>& items() const { return m_items; }
 
 private:
     Kind m_kind = Kind::Nil;
     double m_number = 0;
     bool m_boolean = false;
     std::string m_string;
+    std::vector<ScriptValue> m_items;
 };
 
 // A native function scripts can call: it gets the arguments (tables, functions and

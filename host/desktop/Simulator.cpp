@@ -6,6 +6,7 @@
 
 #include "app/AppEntry.h"
 #include "engine/audio/AudioPlayer.h"
+#include "engine/audio/null/NullAudioPlayer.h"
 #include "engine/base/Clock.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
@@ -238,6 +239,13 @@ void Simulator::prepareScriptEngine() {
             m_pendingShots.push_back(args[0].string());
         }
         return Values{};
+    });
+    scripts->registerFunction("host", "audioCalls", [](const Values&) {
+        Values calls;
+        if (engine::NullAudioPlayer* player = engine::NullAudioPlayer::current()) {
+            for (std::string& call : player->takeCalls()) calls.emplace_back(std::move(call));
+        }
+        return Values{engine::ScriptValue::list(std::move(calls))};
     });
     scripts->registerFunction("host", "dumpTree", [](const Values&) {
         return Values{
