@@ -39,6 +39,7 @@ std::unique_ptr<SoundDecoder> SoundDecoder::open(SoundData data, const std::stri
 
 size_t MemoryReader::read(void* out, size_t bytes) {
     const size_t count = std::min(bytes, m_data->size() - m_position);
+    if (count == 0) return 0;  // an empty file has no data pointer to copy from
     std::memcpy(out, m_data->data() + m_position, count);
     m_position += count;
     return count;
