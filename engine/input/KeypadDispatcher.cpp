@@ -5,8 +5,9 @@
 namespace engine {
 
 KeypadDispatcher& KeypadDispatcher::shared() {
-    static KeypadDispatcher dispatcher;
-    return dispatcher;
+    // Never destroyed: delegates (the application's) still unregister while the process exits.
+    static KeypadDispatcher* dispatcher = new KeypadDispatcher();
+    return *dispatcher;
 }
 
 void KeypadDispatcher::addDelegate(KeypadDelegate* delegate) {

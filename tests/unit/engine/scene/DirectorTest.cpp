@@ -19,6 +19,7 @@
 #include "engine/scene/Actions.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
+#include "tests/support/HeadlessGL.h"
 #include "tests/unit/engine/scene/SceneFixture.h"
 
 using namespace engine;
@@ -483,7 +484,9 @@ class RedrawTest : public DirectorTest {
 protected:
     void SetUp() override {
         DirectorTest::SetUp();
-        Renderer::setCurrent(&renderer);
+        // The process's null renderer: textures of singletons made on the GL one move over
+        // and back, where a renderer of the test's own would leave atlas pages behind.
+        renderer = testing_support::ensureNullRenderer();
     }
     void TearDown() override {
         DirectorTest::TearDown();
@@ -491,12 +494,12 @@ protected:
     }
     // Frames drawn out of `count` more.
     unsigned drawnIn(int count) {
-        const unsigned before = renderer.frameCount();
+        const unsigned before = renderer->frameCount();
         frames(count);
-        return renderer.frameCount() - before;
+        return renderer->frameCount() - before;
     }
 
-    NullRenderer renderer;
+    NullRenderer* renderer = nullptr;
 };
 
 TEST_F(RedrawTest, AStillSceneDrawsOnceAndEachChangeDrawsTheNextFrame) {
