@@ -296,23 +296,27 @@ local function resultWindow(keeper, list)
     -- Low enough that the emblem above it stays clear of the plates.
     local y = math.min((gWndHeight() - h) / 2 - 34, gWndHeight() - 56 - h - 100)
     local window = Demo.panel(gGTL(), (gWndWidth() - w) / 2, y, w, h, Color4B(48, 40, 28, 245), 0, 10)
-    local title = (match.watching and (match.names[seat] or "") .. ": " or "") .. _LTParser("result." .. outcome)
+    local title = (match.watching and isSeat(winner) and (match.names[seat] or "") .. ": " or "") ..
+        _LTParser("result." .. outcome)
     Demo.centred(window, title, w / 2, h - 50, 20, OUTCOME_COLOUR[outcome])
     local reason = keeper:getGroupString("", "reason")
     local text = _LTParser("result.reason." .. reason)
     if reason == "" or text == "" or text == "result.reason." .. reason then text = "" end
     if reason == "gaveUp" then text = string.format(text, match.names[keeper:getGroupInt("", "seat")] or "") end
-    Demo.centred(window, text, w / 2, h - 76, 11)
+    local line = Demo.fitted(window, text, 20, h - 76, 11, Colors.ink, w - 40)
+    if line then setPos(line, (w - line:getContentSize().width) / 2, h - 76) end
+    local rows = {}
     for i, result in ipairs(list) do
-        local y = h - 82 - 28 * i
         local rowOutcome = OUTCOME[result.code] or "draw"
-        Demo.panel(window, 20, y - 2, 8, 22, Colors.seat[i])
-        Demo.label(window, (match.names[i] or "") .. (i == match.seat and not match.watching and " " .. _LTParser("board.you") or ""),
-            36, y, 11)
-        Demo.label(window, _LTParser("result." .. rowOutcome), 196, y, 11, OUTCOME_COLOUR[rowOutcome])
-        Demo.label(window, string.format(_LTParser("result.exp"), result.exp), 280, y, 11)
-        Demo.label(window, string.format(_LTParser("result.gold"), result.gold), 410, y, 11, Colors.gold)
+        rows[i] = {
+            { (match.names[i] or "") .. (i == match.seat and not match.watching and " " .. _LTParser("board.you") or "") },
+            { _LTParser("result." .. rowOutcome), OUTCOME_COLOUR[rowOutcome] },
+            { string.format(_LTParser("result.exp"), result.exp) },
+            { string.format(_LTParser("result.gold"), result.gold), Colors.gold },
+        }
     end
+    local left = Demo.columns(window, rows, 36, w - 56, h - 110, 28, 24, 11)
+    for i = 1, #list do Demo.panel(window, left - 16, h - 112 - 28 * (i - 1), 8, 22, Colors.seat[i]) end
     Demo.button(window, _LTParser("result.lobby"), (w - 200) / 2, 16, 200, 40, backToLobby)
     local emblem = TzImage:createImageEx("img/result/" .. outcome .. ".png")
     if emblem then

@@ -65,6 +65,44 @@ function Demo.centred(parent, text, x, y, size, colour)
     return label
 end
 
+-- A label no wider than maxWidth: the size steps down until the text fits (down to 7).
+function Demo.fitted(parent, text, x, y, size, colour, maxWidth)
+    local label = Demo.label(parent, text, x, y, size, colour)
+    while label and size > 7 and label:getContentSize().width > maxWidth do
+        label:removeFromParentAndCleanup(true)
+        size = size - 1
+        label = Demo.label(parent, text, x, y, size, colour)
+    end
+    return label
+end
+
+-- A table of labels: rows[i] is a list of {text, colour}; row i sits dy below row i - 1.
+-- Each column starts where the widest text of the one before ends, plus gap, so that no
+-- two texts meet whatever the fonts measure. The table is centred in the span from x on;
+-- returns its left edge.
+function Demo.columns(parent, rows, x, span, y, dy, gap, size)
+    local labels, widths = {}, {}
+    for i, row in ipairs(rows) do
+        labels[i] = {}
+        for j, cell in ipairs(row) do
+            local label = Demo.label(parent, cell[1], 0, y - dy * (i - 1), size, cell[2])
+            labels[i][j] = label
+            if label then widths[j] = math.max(widths[j] or 0, label:getContentSize().width) end
+        end
+    end
+    local total = -gap
+    for j = 1, #widths do total = total + widths[j] + gap end
+    local first = x + math.max(0, (span - total) / 2)
+    local left = first
+    for j = 1, #widths do
+        for i = 1, #rows do
+            if labels[i][j] then setPos(labels[i][j], left, y - dy * (i - 1)) end
+        end
+        left = left + widths[j] + gap
+    end
+    return first
+end
+
 -- A short message over the top of the screen that goes by itself: refusals, time-outs.
 local BANNER_TAG, banners = 7700, 0
 function Demo.banner(text, seconds)
