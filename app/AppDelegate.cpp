@@ -4,6 +4,7 @@
 #include "core/TzAnimationFactory.h"
 #include "core/TzPath.h"
 #include "audio/TzAudioProcssor.h"
+#include "engine/audio/AudioPlayer.h"
 #include "engine/base/Config.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
@@ -39,10 +40,14 @@ bool AppDelegate::applicationDidFinishLaunching() {
 void AppDelegate::applicationDidEnterBackground() {
     TzEngine::TzAnimationFactory::forceRemoveUnusedAnimation();
     TzEngine::TzAudioProcssor::getSingleton()->stopBackgroundMusic(true);
+    // Effects still playing (a looping one above all) must not go on sounding behind
+    // another app.
+    engine::AudioPlayer::shared().pauseAll();
     TzEngine::callBackgroundHook();
 }
 
 void AppDelegate::applicationWillEnterForeground() {
+    engine::AudioPlayer::shared().resumeAll();
     TzEngine::TzAudioProcssor::getSingleton()->playLastBackgroudMusc();
     TzEngine::callForegroundHook();
 }

@@ -276,11 +276,13 @@ public class TzPlayTest {
             }
             for (Event e : now) {
                 if (e.kind.equals("pause")) {
-                    check(audio.equals("stopBackgroundMusic release=1\n"), "pause stops the music: " + audio.trim());
+                    check(audio.equals("stopBackgroundMusic release=1\npauseAll\n"),
+                            "pause stops the music and pauses the effects: " + audio.trim());
                 }
                 if (e.kind.equals("resume")) {
-                    check(audio.contains("playBackgroundMusic " + data + "/data/audio/bgm.wav loop=1"),
-                            "resume replays it: " + audio.trim());
+                    check(audio.startsWith("resumeAll\n")
+                                    && audio.contains("playBackgroundMusic " + data + "/data/audio/bgm.wav loop=1"),
+                            "resume resumes the effects and replays the music: " + audio.trim());
                 }
             }
         }
