@@ -6,7 +6,9 @@
 //   LÖVE:   LÖVE 11.4 under Xvfb drawing the same image at the same places, when both are
 //           installed (skipped with a note otherwise).
 //
-// Rows: the frame at 1,000 and 10,000 sprites against bare GLES2 and (1,000) LÖVE, the
+// Rows: the frame at 1,000 and 10,000 sprites against bare GLES2 and (1,000) LÖVE, each
+// frame finished before the next; the 1,000-sprite frame overlapped with the rasteriser (each
+// frame flushed, as the headless host presents) against bare GLES2 doing the same; the
 // marginal cost of one sprite between them, and the draw calls of the 10,000-sprite frame
 // against its one texture run. Ours and bare alternate block by block in one process; each
 // figure is the least of its five blocks.
@@ -118,7 +120,6 @@ public:
     void frame(int f) {
         m_scripts->executeGlobalFunction("update", {m_count, f});
         engine::Director::shared().stepFrame(1.0 / 60);
-        bench::Stage::finish();
     }
 
 private:
@@ -232,7 +233,6 @@ public:
         glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 16, nullptr);
         glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 16, reinterpret_cast<void*>(8));
         glDrawElements(GL_TRIANGLES, m_count * 6, GL_UNSIGNED_SHORT, nullptr);
-        bench::Stage::finish();
     }
 
 private:
@@ -241,13 +241,18 @@ private:
     int m_count = kFew;
 };
 
-// Milliseconds a frame over `frames` frames, after a few to warm up.
+// Milliseconds a frame over `frames` frames, after a few to warm up. Each frame ends as a
+// headless host ends it: finished (the rasteriser done before the next frame starts) or,
+// overlapped, flushed (the next frame's work runs while the rasteriser draws this one; the
+// block waits for the last).
 template <class Drawer>
-double frameMs(Drawer& drawer, int count, int frames, int& frameNumber) {
+double frameMs(Drawer& drawer, int count, int frames, int& frameNumber, bool overlapped = false) {
+    auto end = overlapped ? bench::Stage::flush : bench::Stage::finish;
     drawer.show(count);
-    for (int i = 0; i < 3; ++i) drawer.frame(frameNumber++);
+    for (int i = 0; i < 3; ++i) drawer.frame(frameNumber++), bench::Stage::finish();
     const double start = bench::now();
-    for (int i = 0; i < frames; ++i) drawer.frame(frameNumber++);
+    for (int i = 0; i < frames; ++i) drawer.frame(frameNumber++), end();
+    bench::Stage::finish();
     return (bench::now() - start) * 1000 / frames;
 }
 
@@ -316,11 +321,13 @@ int main() {
         return 1;
     }
 
-    std::vector<double> oursFew, bareFew, oursMany, bareMany;
+    std::vector<double> oursFew, bareFew, oursMany, bareMany, oursOverlapped, bareOverlapped;
     int frameNumber = 0;
     for (int block = 0; block < 5; ++block) {
         oursFew.push_back(frameMs(ours, kFew, 60, frameNumber));
         bareFew.push_back(frameMs(bare, kFew, 60, frameNumber));
+        oursOverlapped.push_back(frameMs(ours, kFew, 60, frameNumber, true));
+        bareOverlapped.push_back(frameMs(bare, kFew, 60, frameNumber, true));
         oursMany.push_back(frameMs(ours, kMany, 12, frameNumber));
         bareMany.push_back(frameMs(bare, kMany, 12, frameNumber));
     }
@@ -331,6 +338,8 @@ int main() {
     const double ourFew = least(oursFew), ourMany = least(oursMany);
     const double refFew = least(bareFew), refMany = least(bareMany);
     bench::printRow("frame, 1,000 sprites, vs bare GLES2", ourFew, refFew, "ms");
+    bench::printRow("frame, 1,000 sprites, overlapped with the rasteriser, vs bare GLES2",
+                    least(oursOverlapped), least(bareOverlapped), "ms");
     bench::printRow("frame, 10,000 sprites, vs bare GLES2", ourMany, refMany, "ms");
     const double perNode = 1000.0 / (kMany - kFew);
     bench::printRow("marginal cost a sprite (1,000 to 10,000)", (ourMany - ourFew) * perNode,

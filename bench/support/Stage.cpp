@@ -33,4 +33,8 @@ void Stage::finish() {
     glFinish();
 }
 
+void Stage::flush() {
+    glFlush();
+}
+
 }  // namespace bench

@@ -20,6 +20,8 @@ public:
     // Waits until the GL has drawn everything asked of it, so that a frame's time includes
     // the rasterizer's work and not just the commands' submission.
     static void finish();
+    // Hands what was asked of the GL over without waiting (a headless host's present).
+    static void flush();
 
 private:
     std::unique_ptr<engine::GLContext> m_context;

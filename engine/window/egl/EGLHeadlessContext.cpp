@@ -172,7 +172,7 @@ bool EGLHeadlessContext::resize(int width, int height) {
 }
 
 void EGLHeadlessContext::swapBuffers() {
-    glFinish();
+    glFlush();
 }
 
 bool hasCurrentContext() {

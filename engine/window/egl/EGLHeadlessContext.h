@@ -3,7 +3,9 @@
 // Implements: a GLES2 context made current without any surface (EGL_KHR_surfaceless_context),
 // drawing into an offscreen framebuffer object with one RGBA8 colour texture of the
 // requested size, bound as the draw target whenever the context is made current;
-// swapBuffers() waits for the drawing to finish (glFinish).
+// swapBuffers() hands the frame's commands to the GL (glFlush) without waiting for them, so
+// the next frame's script and scene work overlaps this one's rasterisation; reading pixels
+// waits for the drawing.
 // resize() makes the framebuffer again at the new size.
 // Does not: depth or stencil buffers, presenting anything, input events, or
 // terminating the EGL display (it lives for the process, shared by all contexts).
