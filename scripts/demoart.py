@@ -5,6 +5,16 @@ import json
 import os
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "examples", "demo")
+# Every picture is written for 1x screens and, beside it, for 2x ones.
+DENSITIES = (1, 2)
+
+
+def at_density(path, density):
+    """The file name of a picture's variant: "a/b.png" at 2 is "a/b@2x.png"."""
+    if density == 1:
+        return path
+    stem, ext = os.path.splitext(path)
+    return "%s@%dx%s" % (stem, density, ext)
 
 
 def write_bytes(path, data):

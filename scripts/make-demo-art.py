@@ -2,7 +2,9 @@
 """Generates the sample game's art: its pictures (examples/demo/img/), the toolkit skins
 (examples/demo/kernal/) and the frame animations the toolkit asks for
 (examples/demo/data/ani/: the waiting spinner 9009/9009 and 9009/9010, the fight effect
-9000/9000). Plain Python, no imaging library. Formats: docs/formats.md.
+9000/9000). Plain Python, no imaging library. Formats: docs/formats.md. Every picture is
+drawn at 1x and at 2x beside it ("name@2x.png", sheets "name@2x.json"): the drawing
+functions take 1x pixel coordinates, which a 2x picture samples at half-pixel steps.
 
     make-demo-art.py [DATA_FOLDER]   another data folder (examples/widgets) gets the same art"""
 import math
@@ -11,7 +13,7 @@ import struct
 import sys
 import zlib
 
-from demoart import ROOT, sheet_json, write_bytes, write_json
+from demoart import DENSITIES, ROOT, at_density, sheet_json, write_bytes, write_json
 OUT = sys.argv[1] if len(sys.argv) > 1 else ROOT
 KERNAL = os.path.join(OUT, "kernal")
 IMG = os.path.join(OUT, "img")
@@ -19,17 +21,27 @@ ANI = os.path.join(OUT, "data", "ani")
 
 
 def write_png(path, width, height, pixel):
+    """Writes the width x height picture at every density; pixel(x, y) takes 1x pixels."""
+    for density in DENSITIES:
+        write_png_at(at_density(path, density), width, height, pixel, density)
+
+
+def write_png_at(path, width, height, pixel, density):
+    # Pixel centres of the denser picture in 1x coordinates: pixel() adds 0.5 itself.
+    def at(v):
+        return (v + 0.5) / density - 0.5 if density != 1 else v
     rows = bytearray()
-    for y in range(height):
+    for y in range(height * density):
         rows.append(0)
-        for x in range(width):
-            rows.extend(pixel(x, y))
+        for x in range(width * density):
+            rows.extend(int(round(c)) for c in pixel(at(x), at(y)))
 
     def chunk(kind, data):
         body = kind + data
         return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
 
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
+    size = struct.pack(">IIBBBBB", width * density, height * density, 8, 6, 0, 0, 0)
+    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", size)
     png += chunk(b"IDAT", zlib.compress(bytes(rows), 9)) + chunk(b"IEND", b"")
     write_bytes(path, png)
 
@@ -139,11 +151,15 @@ def make_kernal():
               lambda x, y: bar + (255,) if rounded_inside(x + 4, y, 8, 10, 4) else (0, 0, 0, 0))
 
 
-def sheet(image_name, frame_size, count, draw):
-    """One row of `count` frames of frame_size x frame_size; returns the sheet's JSON."""
-    write_png(os.path.join(ANI, image_name), frame_size * count, frame_size,
-              lambda x, y: draw(x // frame_size, x % frame_size, y))
-    return sheet_json(image_name, frame_size, frame_size, count)
+def sheet(name, frame_size, count, draw):
+    """One row of `count` frames of frame_size x frame_size as data/ani/<name>.png and its
+    sheet <name>.json, at every density."""
+    write_png(os.path.join(ANI, name + ".png"), frame_size * count, frame_size,
+              lambda x, y: draw(int(x // frame_size), x % frame_size, y))
+    for density in DENSITIES:
+        size = frame_size * density
+        write_json(os.path.join(ANI, at_density(name + ".json", density)),
+                   sheet_json(at_density(name + ".png", density), size, size, count, prefix=name))
 
 
 def spinner(frame, x, y, size=48, count=8):
@@ -177,9 +193,9 @@ def burst(frame, x, y, size=64):
 
 def make_animations():
     os.makedirs(ANI, exist_ok=True)
-    write_json(os.path.join(ANI, "wait.json"), sheet("wait.png", 48, 8, spinner))
-    write_json(os.path.join(ANI, "waitring.json"), sheet("waitring.png", 64, 2, ring))
-    write_json(os.path.join(ANI, "fight.json"), sheet("fight.png", 64, 8, burst))
+    sheet("wait", 48, 8, spinner)
+    sheet("waitring", 64, 2, ring)
+    sheet("fight", 64, 8, burst)
     write_json(os.path.join(ANI, "9009.json"),
                {"sheet": "data/ani/wait.json", "speed": 12, "anchor": [24, 24],
                 "animations": {

@@ -3,7 +3,9 @@
 Pillow and the Debian fonts (DejaVu, WenQuanYi Zen Hei). What the game classes load, and the
 pictures the sample's screens use, are listed in docs/demo-art.md; the formats are
 docs/formats.md. Everything is drawn at four times its size and scaled down, so edges are
-smooth. Files are rewritten only when their bytes change."""
+smooth, and written twice: at 1x and, for dense screens, at 2x beside it ("name@2x.png",
+sheets "name@2x.json"; docs/data-folder.md). Files are rewritten only when their bytes
+change."""
 import io
 import math
 import os
@@ -11,7 +13,7 @@ import subprocess
 
 from PIL import Image, ImageDraw, ImageFont
 
-from demoart import ROOT, sheet_json, write_bytes, write_json
+from demoart import DENSITIES, ROOT, at_density, sheet_json, write_bytes, write_json
 
 IMG = os.path.join(ROOT, "img")
 ANI = os.path.join(ROOT, "data", "ani")
@@ -55,9 +57,9 @@ def canvas(w, h):
     return image, ImageDraw.Draw(image)
 
 
-def shrink(image):
+def shrink(image, density=1):
     w, h = image.size
-    return image.resize((w // SS, h // SS), Image.LANCZOS)
+    return image.resize((w * density // SS, h * density // SS), Image.LANCZOS)
 
 
 def write_png(path, image):
@@ -67,11 +69,11 @@ def write_png(path, image):
 
 
 def save(image, relative, mirror=False):
-    small = shrink(image)
-    if mirror:
-        small = small.transpose(Image.FLIP_LEFT_RIGHT)
-    write_png(os.path.join(ROOT, relative), small)
-    return small
+    for density in DENSITIES:
+        small = shrink(image, density)
+        if mirror:
+            small = small.transpose(Image.FLIP_LEFT_RIGHT)
+        write_png(os.path.join(ROOT, at_density(relative, density)), small)
 
 
 def box(x0, y0, x1, y1):
@@ -354,13 +356,18 @@ def make_board():
 # ---- animations: fire, hit, death -------------------------------------------------------
 
 def frames_sheet(name, frames):
-    """Writes the frames side by side as data/ani/<name>.png with its sheet JSON."""
-    w, h = frames[0].size
-    row = Image.new("RGBA", (w * len(frames), h), (0, 0, 0, 0))
-    for i, frame in enumerate(frames):
-        row.paste(frame, (i * w, 0))
-    write_png(os.path.join(ANI, name + ".png"), row)
-    write_json(os.path.join(ANI, name + ".json"), sheet_json(name + ".png", w, h, len(frames)))
+    """Writes the frames (drawn at SS times their size) side by side as data/ani/<name>.png
+    with its sheet JSON, at each density."""
+    for density in DENSITIES:
+        small = [shrink(frame, density) for frame in frames]
+        w, h = small[0].size
+        row = Image.new("RGBA", (w * len(small), h), (0, 0, 0, 0))
+        for i, frame in enumerate(small):
+            row.paste(frame, (i * w, 0))
+        image = at_density(name + ".png", density)
+        write_png(os.path.join(ANI, image), row)
+        write_json(os.path.join(ANI, at_density(name + ".json", density)),
+                   sheet_json(image, w, h, len(small), prefix=name))
     return ["%s_%02d.png" % (name, i) for i in range(len(frames))]
 
 
@@ -380,7 +387,7 @@ def fire_frames(suit, colour, level):
             draw.ellipse(box(cx - r, cy - r * 0.7, cx + r, cy + r * 0.7), fill=(255, 160, 40, 220))
             draw.ellipse(box(cx - r * 0.55, cy - r * 0.4, cx + r * 0.55, cy + r * 0.4),
                          fill=(255, 250, 200, 255))
-        frames.append(shrink(image))
+        frames.append(image)
     return frames
 
 
@@ -407,7 +414,7 @@ def burst_frames(size, count, level, colour, smoke=False):
                           fill=colour + (fade,), width=3 * SS)
             inner = r * (0.6 - 0.4 * t)
             draw.ellipse(box(c - inner, c - inner, c + inner, c + inner), fill=(255, 240, 180, fade))
-        frames.append(shrink(image))
+        frames.append(image)
     return frames
 
 

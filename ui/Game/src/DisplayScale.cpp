@@ -1,5 +1,7 @@
 #include "ui/Game/src/DisplayScale.h"
 
+#include <algorithm>
+
 #include "engine/scene/Director.h"
 #include "engine/scene/View.h"
 
@@ -30,8 +32,11 @@ int classify(float w, float h) {
 
 int currentDeviceType() {
     if (s_deviceType == kUnknownDeviceType) {
+        // The design is landscape: a phone held upright is the same screen turned, so its
+        // long side is the width (else every portrait phone would be the smallest class).
         const engine::Size size = framePixels();
-        s_deviceType = classify(size.width, size.height);
+        s_deviceType =
+            classify(std::max(size.width, size.height), std::min(size.width, size.height));
     }
     return s_deviceType;
 }

@@ -15,7 +15,8 @@ namespace engine {
 class View;
 }
 
-// Device class of the screen, first matching row wins (W, H: frame size in pixels):
+// Device class of the screen, first matching row wins (W, H: the frame's long and short
+// side in pixels, so a phone held upright is the class it is turned):
 //   W >= 1280 && H >= 800 -> 4      W >= 1280 && H >= 720 -> 3
 //   W >= 960  && H >= 640 -> 0      W >= 960  && H >= 540 -> 2
 //   W >= 800  && H >= 480 -> 1      otherwise             -> 6

@@ -25,7 +25,12 @@ function LoginScreen.show()
         setPos(logo, (gWndWidth() - 240) / 2, 340)
         screen:addChild(logo, 1)
     end
-    Demo.label(screen, _LTParser("login.title"), gWndWidth() / 2 - 60, 296, 20)
+    -- Centred under the logo, whatever size the device class gives the text.
+    local title = Demo.label(screen, _LTParser("login.title"), 0, 0, 20)
+    if title then
+        local size = getNSzie(title)
+        setPos(title, (gWndWidth() - size.width) / 2, 334 - size.height)
+    end
     local name = field(screen, _LTParser("login.name"), 240, false)
     local password = field(screen, _LTParser("login.password"), 190, true)
     local status = Demo.label(screen, "", gWndWidth() / 2 - 130, 90, 11)
