@@ -133,7 +133,8 @@ local function paintPlates()
     for seat, plate in pairs(match.plates) do
         local out = match.out[seat]
         plate.node:setBackgroundColor(out and PLATE.out or seat == match.turn and PLATE.turn or PLATE.normal)
-        plate.state:setText(out and _LTParser("board.out") or seat == match.turn and _LTParser("board.toMove") or "")
+        local you = seat == match.seat and not match.watching and _LTParser("board.you") .. " " or ""
+        plate.state:setText(you .. (out and _LTParser("board.out") or seat == match.turn and _LTParser("board.toMove") or ""))
     end
 end
 
@@ -506,26 +507,29 @@ local function buildBoard(screen, start)
     if odd > 0 then luaLog("demo: " .. odd .. " cells of the start board out of range, shown face down") end
 end
 
+-- A wide plate (two seats) shows the seat's face and a coin by its gold; a narrow one (four
+-- seats) only the texts and the gold, so that nothing meets.
 local function buildPlate(top, seat, x, w, bot)
+    local wide = w >= 260
     local node = Demo.panel(top, x, 4, w, 48, PLATE.normal)
     Demo.panel(node, 0, 0, 6, 48, Colors.seat[seat])
-    local face = TzImage:createImageEx(bot and "img/icon/bot.png" or "img/icon/user.png")
-    if face then
-        setPos(face, 12, 8)
-        node:addChild(face, 1)
-    end
-    local you = seat == match.seat and not match.watching
-    Demo.label(node, match.names[seat] .. (you and " " .. _LTParser("board.you") or ""), 50, 26, 11,
-        Colors.seat[seat])
-    local state = Demo.label(node, "", 50, 6, 10, Colors.gold)
-    -- The seat's gold, right-aligned room for four digits, with the coin when there is space.
-    if w >= 260 then
+    local textX = wide and 50 or 14
+    if wide then
+        local face = TzImage:createImageEx(bot and "img/icon/bot.png" or "img/icon/user.png")
+        if face then
+            setPos(face, 12, 8)
+            node:addChild(face, 1)
+        end
         local icon = TzImage:createImageEx("img/icon/gold.png")
         if icon then
             setPos(icon, w - 122, 8)
             node:addChild(icon, 1)
         end
     end
+    local room = w - textX - (wide and 126 or 88)
+    Demo.fitted(node, match.names[seat], textX, 26, 11, Colors.seat[seat], room)
+    local state = Demo.label(node, "", textX, 6, wide and 10 or 9, Colors.gold)
+    -- The seat's gold, right-aligned room for four digits.
     local gold = NunNode:create()
     gold:setImgType(1)
     gold:setNum(0)
