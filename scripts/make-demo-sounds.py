@@ -4,8 +4,8 @@ piece's death (death.mp3), a window-open sound (openWindow.mp3) and a short loop
 background tune (bgm.wav).
 
 The names are the ones the toolkit and the game ask for; the contents are 16-bit mono PCM
-WAV at 22050 Hz whatever the extension (plain Python has no MP3 encoder). SDL2_mixer tells
-formats apart by their header bytes, not by the name, so they play as they are."""
+WAV at 22050 Hz whatever the extension (plain Python has no MP3 encoder). The engine's
+decoders tell formats apart by their first bytes, not by the name, so they play as they are."""
 import math
 import os
 import struct
