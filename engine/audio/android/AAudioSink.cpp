@@ -11,26 +11,27 @@
 namespace engine::android {
 namespace {
 
-// The AAudio calls, looked up in libaaudio.so once; empty where the system has none.
+// The AAudio calls, looked up in libaaudio.so once; empty where the system has none. Their
+// types are spelled out: the NDK declares the functions only for Android 8 and later.
 struct AAudioApi {
-    decltype(&AAudio_createStreamBuilder) createStreamBuilder = nullptr;
-    decltype(&AAudioStreamBuilder_setDirection) setDirection = nullptr;
-    decltype(&AAudioStreamBuilder_setFormat) setFormat = nullptr;
-    decltype(&AAudioStreamBuilder_setChannelCount) setChannelCount = nullptr;
-    decltype(&AAudioStreamBuilder_setSampleRate) setSampleRate = nullptr;
-    decltype(&AAudioStreamBuilder_setSharingMode) setSharingMode = nullptr;
-    decltype(&AAudioStreamBuilder_setPerformanceMode) setPerformanceMode = nullptr;
-    decltype(&AAudioStreamBuilder_setDataCallback) setDataCallback = nullptr;
-    decltype(&AAudioStreamBuilder_setErrorCallback) setErrorCallback = nullptr;
-    decltype(&AAudioStreamBuilder_openStream) openStream = nullptr;
-    decltype(&AAudioStreamBuilder_delete) deleteBuilder = nullptr;
-    decltype(&AAudioStream_requestStart) requestStart = nullptr;
-    decltype(&AAudioStream_requestStop) requestStop = nullptr;
-    decltype(&AAudioStream_close) close = nullptr;
-    decltype(&AAudioStream_getSampleRate) getSampleRate = nullptr;
-    decltype(&AAudioStream_getChannelCount) getChannelCount = nullptr;
-    decltype(&AAudioStream_getFormat) getFormat = nullptr;
-    decltype(&AAudio_convertResultToText) resultText = nullptr;
+    aaudio_result_t (*createStreamBuilder)(AAudioStreamBuilder**) = nullptr;
+    void (*setDirection)(AAudioStreamBuilder*, aaudio_direction_t) = nullptr;
+    void (*setFormat)(AAudioStreamBuilder*, aaudio_format_t) = nullptr;
+    void (*setChannelCount)(AAudioStreamBuilder*, int32_t) = nullptr;
+    void (*setSampleRate)(AAudioStreamBuilder*, int32_t) = nullptr;
+    void (*setSharingMode)(AAudioStreamBuilder*, aaudio_sharing_mode_t) = nullptr;
+    void (*setPerformanceMode)(AAudioStreamBuilder*, aaudio_performance_mode_t) = nullptr;
+    void (*setDataCallback)(AAudioStreamBuilder*, AAudioStream_dataCallback, void*) = nullptr;
+    void (*setErrorCallback)(AAudioStreamBuilder*, AAudioStream_errorCallback, void*) = nullptr;
+    aaudio_result_t (*openStream)(AAudioStreamBuilder*, AAudioStream**) = nullptr;
+    aaudio_result_t (*deleteBuilder)(AAudioStreamBuilder*) = nullptr;
+    aaudio_result_t (*requestStart)(AAudioStream*) = nullptr;
+    aaudio_result_t (*requestStop)(AAudioStream*) = nullptr;
+    aaudio_result_t (*close)(AAudioStream*) = nullptr;
+    int32_t (*getSampleRate)(AAudioStream*) = nullptr;
+    int32_t (*getChannelCount)(AAudioStream*) = nullptr;
+    aaudio_format_t (*getFormat)(AAudioStream*) = nullptr;
+    const char* (*resultText)(aaudio_result_t) = nullptr;
     bool loaded = false;
 
     static const AAudioApi& get() {

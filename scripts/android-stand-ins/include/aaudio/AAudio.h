@@ -1,5 +1,6 @@
 /* Stand-in for the NDK's header: the declarations the engine uses, as the NDK spells them. */
 #pragma once
+#include <android/api-level.h>
 #include <stdint.h>
 #ifdef __cplusplus
 extern "C" {
@@ -23,6 +24,9 @@ typedef aaudio_data_callback_result_t (*AAudioStream_dataCallback)(AAudioStream*
                                                                    int32_t numFrames);
 typedef void (*AAudioStream_errorCallback)(AAudioStream* stream, void* userData,
                                            aaudio_result_t error);
+/* Like the NDK's, the functions exist only from Android 8 (API 26) on: below, an engine
+   that calls them directly does not compile. */
+#if __ANDROID_API__ >= 26
 aaudio_result_t AAudio_createStreamBuilder(AAudioStreamBuilder** builder);
 const char* AAudio_convertResultToText(aaudio_result_t returnCode);
 void AAudioStreamBuilder_setDirection(AAudioStreamBuilder* builder, aaudio_direction_t direction);
@@ -45,6 +49,7 @@ aaudio_result_t AAudioStream_close(AAudioStream* stream);
 int32_t AAudioStream_getSampleRate(AAudioStream* stream);
 int32_t AAudioStream_getChannelCount(AAudioStream* stream);
 aaudio_format_t AAudioStream_getFormat(AAudioStream* stream);
+#endif
 #ifdef __cplusplus
 }
 #endif
