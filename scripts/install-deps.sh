@@ -19,7 +19,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libcpp-httplib-dev openssl  # the HTTP(S) test server, and its throwaway certificate
   openjdk-17-jdk-headless
-  maven  # the Android module's Java compiled against the real framework jar (host/android/pom.xml)
+  maven  # the Android module's Java against the real framework jar, under Robolectric (host/android/pom.xml)
   xvfb xauth
   python3 python3-pil
 )

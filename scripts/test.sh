@@ -17,9 +17,6 @@ export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-dummy} SDL_AUDIODRIVER=${SDL_AUDIODRIV
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTZ_WERROR=ON
 cmake --build "$build" --parallel "$jobs"
 ctest --test-dir "$build" --output-on-failure --parallel "$jobs"
-# The Android module's Java against the real framework jar (from Maven Central; a few minutes
-# at most, most of it the first download).
-timeout 600 mvn -B -q -f host/android/pom.xml compile
 
 if [ "${TZ_SKIP_FUZZ:-0}" != 1 ]; then
     # Only the fuzz targets and the library they link; the whole library is instrumented so

@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "engine/audio/null/NullAudioPlayer.h"
 #include "engine/base/Log.h"
 #include "engine/input/IMEDispatcher.h"
 #include "engine/input/KeypadDispatcher.h"
@@ -47,6 +48,14 @@ void watchKeys() {
 
 std::string keyCounts() {
     return "back=" + std::to_string(s_keys.back) + " menu=" + std::to_string(s_keys.menu);
+}
+
+std::string audioCalls() {
+    std::string calls;
+    if (engine::NullAudioPlayer* player = engine::NullAudioPlayer::current()) {
+        for (const std::string& call : player->takeCalls()) calls += call + "\n";
+    }
+    return calls;
 }
 
 jbyteArray toBytes(JNIEnv* env, const std::string& bytes) {

@@ -20,5 +20,7 @@ std::string fieldText();
 void watchKeys();
 // "back=<n> menu=<n>" since watchKeys.
 std::string keyCounts();
+// The null audio backend's calls since the last call, one a line.
+std::string audioCalls();
 
 }  // namespace probe

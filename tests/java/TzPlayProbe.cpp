@@ -6,7 +6,6 @@
 
 #include "app/JavaText.h"
 #include "engine/audio/AudioPlayer.h"
-#include "engine/audio/null/NullAudioPlayer.h"
 #include "engine/input/IMEDispatcher.h"
 #include "engine/input/KeypadDispatcher.h"
 #include "engine/render/Image.h"
@@ -37,11 +36,7 @@ JNIEXPORT jboolean JNICALL Java_org_TzEngine_TzPlayTest_nativeUseNullAudio(JNIEn
 // The null audio backend's calls since the last call, one a line.
 JNIEXPORT jbyteArray JNICALL Java_org_TzEngine_TzPlayTest_nativeTakeAudioCalls(JNIEnv* env,
                                                                                jclass) {
-    std::string calls;
-    if (engine::NullAudioPlayer* player = engine::NullAudioPlayer::current()) {
-        for (const std::string& call : player->takeCalls()) calls += call + "\n";
-    }
-    return probe::toBytes(env, calls);
+    return probe::toBytes(env, probe::audioCalls());
 }
 
 // The last drawn frame as a PNG file; GL thread only, like the frames themselves.
