@@ -108,8 +108,9 @@ local BANNER_TAG, banners = 7700, 0
 function Demo.banner(text, seconds)
     local layer = gGTL()
     layer:removeChildByTag(BANNER_TAG, true)
-    local banner = Demo.panel(layer, 150, gWndHeight() - 118, 500, 34, Colors.banner, BANNER_TAG, 30)
-    Demo.centred(banner, text, 250, 9, 12, Colors.gold)
+    -- Over the line under the board's plates (whose turn), which it hides while it shows.
+    local banner = Demo.panel(layer, 150, gWndHeight() - 106, 500, 40, Colors.banner, BANNER_TAG, 30)
+    Demo.centred(banner, text, 250, 12, 12, Colors.gold)
     luaLog("demo: banner " .. text)
     banners = banners + 1
     local this = banners
