@@ -98,7 +98,8 @@ fi
 library=$build/host/java/libtzgame_jni.so
 exports=$(nm -D --defined-only "$library" | awk '$3 ~ /^(JNI_OnLoad$|Java_)/ { print $3 }')
 grep -qx JNI_OnLoad <<<"$exports" || fail "no JNI_OnLoad in $library"
-# Each native method of the shell's classes (host/java and host/android) has its entry.
+# Each native method of the shell's classes (host/java and host/android/src/main; the
+# Robolectric tests' probes live in a test library) has its entry.
 while read -r java; do
     class=${java#"$root"/host/java/}
     class=${class#"$root"/host/android/src/main/java/}
@@ -108,7 +109,7 @@ while read -r java; do
         grep -qx "Java_${class//\//_}_$method" <<<"$exports" \
             || fail "no export for the native ${class//\//.}.$method"
     done
-done < <(find "$root/host/java" "$root/host/android" -name '*.java')
+done < <(find "$root/host/java" "$root/host/android/src/main" -name '*.java')
 if readelf -d "$library" | grep -iE 'NEEDED.*(SDL|fontconfig)'; then
     fail "links SDL or fontconfig"
 fi
