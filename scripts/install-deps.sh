@@ -22,6 +22,7 @@ packages=(
   maven  # the Android module's Java against the real framework jar, under Robolectric (host/android/pom.xml)
   xvfb xauth
   python3 python3-pil
+  iproute2 nftables vde-switch vde-wirefilter  # scripts/netfault.sh: namespaces, partitions, delay
 )
 
 sudo_cmd=()

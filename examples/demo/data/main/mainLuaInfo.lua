@@ -4,3 +4,4 @@ lobby.lua
 rules.lua
 update.lua
 board.lua
+reconnect.lua
