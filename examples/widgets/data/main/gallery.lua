@@ -37,8 +37,9 @@ local function buttons()
     cell(0, 0, "TzButton (type 1)", skinned)
 
     local form = TzButton:button(2)
-    form:setContentSize(Size(120, 60))
     form:setTitle("Form", FONT, getFontSize(14))
+    -- After the title, which sizes this kind of button to itself.
+    form:setContentSize(Size(80, 44))
     cell(1, 0, "TzButton (type 2)", form)
 
     local picture = TzButton:button(0)
