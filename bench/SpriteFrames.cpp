@@ -288,22 +288,6 @@ function love.run()
 end
 )";
 
-// LÖVE's frame for `count` sprites, or a negative number (with a note) when it cannot run.
-double loveFrameMs(const std::string& folder, int count, int frames) {
-    if (!bench::haveLove("LÖVE row")) return -1;
-    const std::string command = bench::loveCommand(
-        folder, kLoveMain, std::to_string(count) + " " + std::to_string(frames) + " 2>/dev/null");
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return -1;
-    double ms = -1;
-    char line[256];
-    while (std::fgets(line, sizeof line, pipe))
-        if (std::sscanf(line, "frame_ms %lf", &ms) == 1) break;
-    pclose(pipe);
-    if (ms < 0) std::fprintf(stderr, "LÖVE row skipped: love printed no frame time\n");
-    return ms;
-}
-
 }  // namespace
 
 int main() {
@@ -346,7 +330,8 @@ int main() {
                     (refMany - refFew) * perNode, "us");
     bench::printRow("draw calls, 10,000 sprites one texture, vs texture runs", drawCalls, 1,
                     "calls");
-    const double love = loveFrameMs(folder, kFew, 60);
+    const double love = bench::loveFrameMs("LÖVE row", folder, kLoveMain,
+                                           std::to_string(kFew) + " " + std::to_string(60));
     if (love > 0) bench::printRow("frame, 1,000 sprites, vs LÖVE 11.4 (Xvfb)", ourFew, love, "ms");
 
     std::system(("rm -rf '" + std::string(folder) + "'").c_str());

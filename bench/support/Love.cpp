@@ -31,4 +31,18 @@ std::string loveCommand(const std::string& folder, const char* mainLua, const st
            folder + "' " + args;
 }
 
+double loveFrameMs(const char* rows, const std::string& folder, const char* mainLua,
+                   const std::string& args) {
+    if (!haveLove(rows)) return -1;
+    FILE* pipe = popen((loveCommand(folder, mainLua, args) + " 2>/dev/null").c_str(), "r");
+    if (!pipe) return -1;
+    double ms = -1;
+    char line[256];
+    while (std::fgets(line, sizeof line, pipe))
+        if (std::sscanf(line, "frame_ms %lf", &ms) == 1) break;
+    pclose(pipe);
+    if (ms < 0) std::fprintf(stderr, "%s skipped: love printed no frame time\n", rows);
+    return ms;
+}
+
 }  // namespace bench

@@ -11,5 +11,9 @@ bool haveLove(const char* rows);
 // Writes main.lua and conf.lua into `folder` and returns the shell command that runs the
 // game with `args` (arg[2]... in main.lua); its output is the game's.
 std::string loveCommand(const std::string& folder, const char* mainLua, const std::string& args);
+// Runs the game as loveCommand does and returns the figure of its "frame_ms <ms>" line, or
+// a negative number (with a note for `rows`) when LÖVE is missing or printed none.
+double loveFrameMs(const char* rows, const std::string& folder, const char* mainLua,
+                   const std::string& args);
 
 }  // namespace bench

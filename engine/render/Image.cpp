@@ -112,6 +112,22 @@ bool Image::savePng(const std::string& path) const {
     return true;
 }
 
+void Image::premultiplyPixels(const uint8_t* from, uint8_t* to, size_t count) {
+    for (size_t i = 0; i < count; ++i, from += 4, to += 4) {
+        const unsigned a = from[3];
+        if (a == 255) {
+            std::memcpy(to, from, 4);
+        } else if (a == 0) {
+            std::memset(to, 0, 4);
+        } else if (from[0] == 255 && from[1] == 255 && from[2] == 255) {
+            std::memset(to, int(a), 4);  // white, as text is rendered
+        } else {
+            for (int c = 0; c < 3; ++c) to[c] = uint8_t((from[c] * a + 127) / 255);
+            to[3] = uint8_t(a);
+        }
+    }
+}
+
 void Image::flipVertically() {
     const size_t row = size_t(m_width) * 4;
     std::vector<uint8_t> tmp(row);

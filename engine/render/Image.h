@@ -49,12 +49,20 @@ public:
     }
     void flipVertically();
 
+    // Whether the colours are already multiplied by alpha, as textures hold them; false for
+    // decoded and rendered pictures. Uploads premultiply the others on the way.
+    bool isPremultiplied() const { return m_premultiplied; }
+    void setPremultiplied(bool premultiplied) { m_premultiplied = premultiplied; }
+    // `count` pixels of `from` into `to`, colours multiplied by alpha (rounded to nearest).
+    static void premultiplyPixels(const uint8_t* from, uint8_t* to, size_t count);
+
 private:
     // Decodes into this image; false with the reason in `why`.
     bool decode(const unsigned char* data, size_t size, std::string& why);
 
     int m_width = 0, m_height = 0;
     std::vector<uint8_t> m_pixels;
+    bool m_premultiplied = false;
 };
 
 }  // namespace engine

@@ -119,8 +119,8 @@ public:
     // are forgotten, not deleted, so calling this without a loss leaks them.
     virtual void restoreDefaultState() = 0;
 
-    // Texture objects of the backend, named by a handle (0: none). Images are RGBA8 with
-    // straight alpha, rows top to bottom.
+    // Texture objects of the backend, named by a handle (0: none). Images are RGBA8, rows
+    // top to bottom, with straight alpha unless they say they are premultiplied.
     // A texture holding the image, sampled linearly or not; 0 (logged) on failure.
     virtual uint32_t createTexture(const Image& image, bool antiAlias) = 0;
     // A linearly sampled texture of undefined content; 0 (logged) on failure.

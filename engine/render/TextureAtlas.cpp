@@ -1,6 +1,7 @@
 #include "engine/render/TextureAtlas.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/base/Log.h"
 #include "engine/render/Renderer.h"
@@ -11,17 +12,22 @@ namespace {
 
 constexpr int kWhiteSide = 4;  // the white block, border included
 
-// The image with a one-texel border repeating its edges.
+// The image premultiplied, with a one-texel border repeating its edges.
 Image withBorder(const Image& image) {
     const int w = image.width(), h = image.height();
     Image framed(w + 2, h + 2);
+    // Row by row, premultiplied on the way (the upload then takes the texels as they are).
     for (int y = 0; y < h + 2; ++y) {
-        const int sy = std::clamp(y - 1, 0, h - 1);
-        for (int x = 0; x < w + 2; ++x) {
-            const int sx = std::clamp(x - 1, 0, w - 1);
-            std::copy_n(image.pixelAt(sx, sy), 4, framed.pixelAt(x, y));
-        }
+        const uint8_t* from = image.pixelAt(0, std::clamp(y - 1, 0, h - 1));
+        uint8_t* row = framed.pixelAt(0, y);
+        if (image.isPremultiplied())
+            std::memcpy(row + 4, from, size_t(w) * 4);
+        else
+            Image::premultiplyPixels(from, row + 4, size_t(w));
+        std::memcpy(row, row + 4, 4);
+        std::memcpy(row + size_t(w + 1) * 4, row + size_t(w) * 4, 4);
     }
+    framed.setPremultiplied(true);
     return framed;
 }
 

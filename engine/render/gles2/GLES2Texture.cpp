@@ -9,16 +9,14 @@
 namespace engine::gles2 {
 
 namespace {
-// The image's texels with their colour multiplied by their alpha, rounded to nearest.
-std::vector<uint8_t> premultiplied(const Image& image) {
-    const size_t bytes = size_t(image.width()) * image.height() * 4;
-    std::vector<uint8_t> texels(image.pixels(), image.pixels() + bytes);
-    for (size_t i = 0; i < bytes; i += 4) {
-        const unsigned a = texels[i + 3];
-        if (a == 255) continue;
-        for (size_t c = i; c < i + 3; ++c) texels[c] = uint8_t((texels[c] * a + 127) / 255);
-    }
-    return texels;
+// The image's texels with their colour multiplied by their alpha: the image's own when it
+// holds them so already, else a premultiplied copy kept in `copy`.
+const uint8_t* premultiplied(const Image& image, std::vector<uint8_t>& copy) {
+    if (image.isPremultiplied()) return image.pixels();
+    const size_t count = size_t(image.width()) * image.height();
+    copy.resize(count * 4);
+    Image::premultiplyPixels(image.pixels(), copy.data(), count);
+    return copy.data();
 }
 }  // namespace
 
@@ -33,9 +31,9 @@ uint32_t createTexture(const Image& image, bool antiAlias) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    const std::vector<uint8_t> texels = premultiplied(image);
+    std::vector<uint8_t> copy;
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.width(), image.height(), 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, texels.data());
+                 GL_UNSIGNED_BYTE, premultiplied(image, copy));
     setTextureFilter(name, antiAlias);
     GLenum error = glGetError();
     if (error != GL_NO_ERROR) {
@@ -70,11 +68,12 @@ uint32_t createBlankTexture(int width, int height) {
 bool uploadSubImage(uint32_t name, int x, int y, const Image& image) {
     while (glGetError() != GL_NO_ERROR) {
     }
-    const std::vector<uint8_t> texels = premultiplied(image);
+    std::vector<uint8_t> copy;
+    const uint8_t* texels = premultiplied(image, copy);
     glBindTexture(GL_TEXTURE_2D, name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, image.width(), image.height(), GL_RGBA,
-                    GL_UNSIGNED_BYTE, texels.data());
+                    GL_UNSIGNED_BYTE, texels);
     const GLenum error = glGetError();
     ENGINE_FAIL_COND_V(error != GL_NO_ERROR, false,
                        "texture: upload of %d x %d at (%d, %d) failed (GL error 0x%x)",

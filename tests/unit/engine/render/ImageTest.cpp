@@ -31,6 +31,25 @@ TEST(ImageTest, NewImageIsTransparentBlackAndBadSizesAreEmpty) {
     EXPECT_TRUE(engine::Image(-1, 5).empty());
 }
 
+TEST(ImageTest, PremultiplyingRoundsEachColourToNearest) {
+    const uint8_t from[][4] = {
+        {10, 20, 30, 255},    // opaque: as it is
+        {200, 100, 50, 0},    // transparent: all zero
+        {255, 255, 255, 77},  // white, as text is: the alpha in every channel
+        {255, 128, 1, 128},   // 255 * 128 / 255, 128 * 128 / 255 = 64.25, 1 * 128 / 255 = 0.5
+        {51, 0, 204, 5},
+    };
+    const uint8_t expected[][4] = {
+        {10, 20, 30, 255}, {0, 0, 0, 0}, {77, 77, 77, 77}, {128, 64, 1, 128}, {1, 0, 4, 5},
+    };
+    uint8_t to[5][4];
+    engine::Image::premultiplyPixels(&from[0][0], &to[0][0], 5);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(std::memcmp(to[i], expected[i], 4), 0)
+            << i << ": " << int(to[i][0]) << "," << int(to[i][1]) << "," << int(to[i][2]) << ","
+            << int(to[i][3]);
+}
+
 TEST(ImageTest, PngRoundTripKeepsEveryPixelAndAlpha) {
     const std::string dir = testing_support::scratchDir("ImageTest.png");
     const engine::Image original = gradient(7, 5);
