@@ -97,12 +97,18 @@ heal() { ip netns exec "$client" nft delete table inet netfault; }
 
 start_server() {
     printf 'secret\n' > "$dir/password"
+    touch "$dir/server.log"
+    local started
+    started=$(grep -c "listening" "$dir/server.log")
     ip netns exec "$server" "$tzserver" --map "$root/examples/demo/data/remote.txt" \
         --host "$server_ip" --port "$port" --password-file "$dir/password" --max-seconds 300 \
         --bot-ms 150 --move-limit "${NETFAULT_MOVES:-12}" --seed 7 >> "$dir/server.log" 2>&1 &
     server_pid=$!
     pids+=("$server_pid")
-    for _ in $(seq 100); do grep -q "listening" "$dir/server.log" && return 0; sleep 0.05; done
+    for _ in $(seq 100); do
+        [ "$(grep -c "listening" "$dir/server.log")" -gt "$started" ] && return 0
+        sleep 0.05
+    done
     echo "netfault: $scenario: the server did not start" >&2
     return 1
 }
