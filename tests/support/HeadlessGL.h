@@ -24,6 +24,15 @@ enum class Graphics { Null, GL };
 // ensureNullRenderer or ensureHeadlessGL.
 engine::Renderer* ensureGraphics(Graphics graphics, int w = 800, int h = 480);
 
+// A fixture that takes its Graphics as its constructor's argument, drawing on real GL: the
+// same fixture for the tests that read back drawn pixels
+// (using TzEditPixelTest = testing_support::OnGL<TzEditTest>).
+template <class Fixture>
+class OnGL : public Fixture {
+protected:
+    OnGL() : Fixture(Graphics::GL) {}
+};
+
 // Whether a headless GL context can be made here, for tests of code that makes its own
 // (tried once per process; the trial context is not kept).
 bool headlessGLAvailable();

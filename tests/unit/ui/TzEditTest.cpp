@@ -143,11 +143,7 @@ protected:
     std::string scriptLog() { return scriptGlobal("log"); }
 };
 
-// The same fixture on real GL, for the tests that read back drawn pixels.
-class TzEditPixelTest : public TzEditTest {
-protected:
-    TzEditPixelTest() : TzEditTest(testing_support::Graphics::GL) {}
-};
+using TzEditPixelTest = testing_support::OnGL<TzEditTest>;
 
 TEST_F(TzEditTest, FactoriesAndDefaults) {
     TzEdit* edit = TzEdit::edit();

@@ -85,11 +85,7 @@ protected:
     std::string root;
 };
 
-// The same fixture on real GL, for the tests that read back drawn pixels.
-class TzTextPixelTest : public TzTextTest {
-protected:
-    TzTextPixelTest() : TzTextTest(testing_support::Graphics::GL) {}
-};
+using TzTextPixelTest = testing_support::OnGL<TzTextTest>;
 
 TEST_F(TzTextTest, FactoriesSetWidthFontAndBackground) {
     TzText* plain = TzText::text();
@@ -359,6 +355,16 @@ TEST_F(TzTextTest, AttachRequestsTheKeyboardAndTheCaretBlinks) {
     engine::InputQueue::shared().insertText("hi");
     step();
     EXPECT_EQ(text->getCharCount(), 2u);
+
+    // Composing text is marked, not content, until the commit takes its place.
+    engine::InputQueue::shared().composeText("ni");
+    step();
+    EXPECT_EQ(text->getMarkedText(), "ni");
+    EXPECT_EQ(text->getCharCount(), 2u);
+    engine::InputQueue::shared().insertText("\xE4\xBD\xA0");
+    step();
+    EXPECT_EQ(text->getMarkedText(), "");
+    EXPECT_EQ(text->getCharCount(), 5u);
 
     ASSERT_TRUE(text->detachWithIME());
     EXPECT_FALSE(text->getIsInputing());
