@@ -1,12 +1,14 @@
 #include "core/TzZip.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 #include <zip.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <set>
 #include <string>
@@ -61,22 +63,22 @@ bool usableAsFolder(const fs::path& at, bool& missing, std::string& detail) {
 }
 
 // Creates the folders of `relative` below `root` one by one, refusing to go through a
-// symbolic link or a file, so nothing lands outside root. Each folder made is appended to
-// `created` when given.
+// symbolic link or a file, so nothing lands outside root. `beforeCreating`, when given, is
+// told each folder about to be made; false from it stops there.
 bool makeFoldersBelow(const fs::path& root, const fs::path& relative, std::string& detail,
-                      std::vector<fs::path>* created = nullptr) {
+                      const std::function<bool(const fs::path&)>& beforeCreating = nullptr) {
     fs::path current = root;
     for (const fs::path& part : relative) {
         current /= part;
         bool missing = false;
         if (!usableAsFolder(current, missing, detail)) return false;
         if (!missing) continue;
+        if (beforeCreating && !beforeCreating(current)) return false;
         std::error_code ec;
         if (!fs::create_directory(current, ec) && ec) {
             detail = "cannot create " + current.string() + ": " + ec.message();
             return false;
         }
-        if (created) created->push_back(current);
     }
     return true;
 }
@@ -92,24 +94,36 @@ bool isRealFolder(const fs::path& path) {
 }
 
 // The changes made to the destination, in order, so that they can be taken back newest
-// first. A file that is replaced is first moved aside into `backups`.
+// first. A file that is replaced is first moved aside into the staging folder's "old".
+//
+// Each change is also written to the staging folder's "journal", and flushed to the device,
+// before it is made, one line "folder|file <TAB> target <TAB> backup"; "commit" ends the
+// journal of an unpack that completed. A journal without it is an unpack that a crash or a
+// power loss interrupted: recoverInterrupted() takes it back at the next unpack into the
+// same destination, so the destination is again as it was before.
 class MoveJournal {
 public:
-    explicit MoveJournal(fs::path backups) : m_backups(std::move(backups)) {}
+    // The staging folder holds "old" and the journal.
+    explicit MoveJournal(fs::path staging) : m_staging(std::move(staging)) {}
+    ~MoveJournal() {
+        if (m_file) std::fclose(m_file);
+    }
+    MoveJournal(const MoveJournal&) = delete;
+    MoveJournal& operator=(const MoveJournal&) = delete;
 
     bool makeFolders(const fs::path& root, const fs::path& relative, std::string& detail) {
-        std::vector<fs::path> created;
-        const bool ok = makeFoldersBelow(root, relative, detail, &created);
-        for (fs::path& folder : created) m_steps.push_back({std::move(folder), {}});
-        return ok;
+        return makeFoldersBelow(root, relative, detail, [&](const fs::path& folder) {
+            return record({folder, {}, true}, detail);
+        });
     }
 
     bool moveIn(const fs::path& source, const fs::path& target, std::string& detail) {
         std::error_code ec;
-        fs::path backup;
-        if (isPresent(target)) {
-            backup = m_backups / std::to_string(m_steps.size());
-            fs::rename(target, backup, ec);
+        Step step{target, {}, false};
+        if (isPresent(target)) step.backup = m_staging / "old" / std::to_string(m_steps.size());
+        if (!record(step, detail)) return false;
+        if (!step.backup.empty()) {
+            fs::rename(target, step.backup, ec);
             if (ec) {
                 detail = "cannot move " + target.string() + " aside: " + ec.message();
                 return false;
@@ -118,24 +132,28 @@ public:
         fs::rename(source, target, ec);
         if (ec) {
             detail = "cannot move " + target.string() + " into place: " + ec.message();
-            std::error_code ignored;
-            if (!backup.empty()) fs::rename(backup, target, ignored);
             return false;
         }
-        m_steps.push_back({target, std::move(backup)});
         return true;
     }
 
+    // Every change is made: the journal says so, on the device.
+    bool commit(std::string& detail) { return append("commit\n", detail); }
+
     // Takes every change back, newest first: a replaced file gets its old one back, a new
-    // file or folder goes. Returns false (each failure logged) when one could not be undone.
+    // file or folder goes. A change the journal holds but that never happened is skipped.
+    // Returns false (each failure logged) when one could not be undone.
     bool undo() {
         bool ok = true;
         for (auto step = m_steps.rbegin(); step != m_steps.rend(); ++step) {
             std::error_code ec;
-            if (!step->backup.empty())
-                fs::rename(step->backup, step->target, ec);
-            else
+            if (!step->backup.empty()) {
+                if (isPresent(step->backup)) fs::rename(step->backup, step->target, ec);
+            } else if (step->folder) {
+                if (isRealFolder(step->target)) fs::remove(step->target, ec);
+            } else if (isPresent(step->target)) {
                 fs::remove(step->target, ec);
+            }
             if (ec) {
                 engine::logError("TzZip: cannot restore %s: %s", step->target.c_str(),
                                  ec.message().c_str());
@@ -146,13 +164,101 @@ public:
         return ok;
     }
 
+    // Takes back the unpacks into root that never committed, and removes every staging
+    // folder left there. False when one could not be taken back (it stays, for the next
+    // try).
+    static bool recoverInterrupted(const fs::path& root) {
+        std::error_code ec;
+        std::vector<fs::path> left;
+        for (const auto& entry : fs::directory_iterator(root, ec)) {
+            if (entry.path().filename().string().rfind(kStagingPrefix, 0) == 0)
+                left.push_back(entry.path());
+        }
+        bool ok = true;
+        for (const fs::path& staging : left) {
+            MoveJournal journal(staging);
+            if (!journal.load(root)) {
+                engine::logWarning("TzZip: taking back the unpack interrupted in %s", root.c_str());
+                if (!journal.undo()) {
+                    ok = false;
+                    continue;
+                }
+            }
+            fs::remove_all(staging, ec);
+        }
+        return ok;
+    }
+
+    static constexpr const char* kStagingPrefix = ".tzunzip-";
+
 private:
     struct Step {
         fs::path target;  // a folder made, or a file moved in
         fs::path backup;  // where the file it replaced waits; empty when there was none
+        bool folder = false;
     };
-    fs::path m_backups;
+
+    bool record(Step step, std::string& detail) {
+        const std::string line = std::string(step.folder ? "folder" : "file") + "\t" +
+                                 step.target.string() + "\t" + step.backup.string() + "\n";
+        if (!append(line, detail)) return false;
+        m_steps.push_back(std::move(step));
+        return true;
+    }
+
+    bool append(const std::string& line, std::string& detail) {
+        if (!m_file) {
+            m_file = std::fopen((m_staging / "journal").c_str(), "ab");
+            if (!m_file || !TzFile::syncFolder(m_staging.c_str())) {
+                detail = "cannot write the journal in " + m_staging.string();
+                return false;
+            }
+        }
+        if (std::fputs(line.c_str(), m_file) < 0 || std::fflush(m_file) != 0 ||
+            ::fsync(::fileno(m_file)) != 0) {
+            detail = "cannot write the journal in " + m_staging.string();
+            return false;
+        }
+        return true;
+    }
+
+    // Inside `folder`, symbolic links resolved (a journal is a file like any other in the
+    // destination: one that names paths elsewhere is not followed).
+    static bool isInside(const fs::path& path, const fs::path& folder) {
+        std::error_code ec;
+        const fs::path real = fs::weakly_canonical(path, ec);
+        const fs::path base = fs::weakly_canonical(folder, ec);
+        if (ec) return false;
+        const fs::path relative = real.lexically_relative(base);
+        return !relative.empty() && *relative.begin() != ".." && *relative.begin() != ".";
+    }
+
+    // Reads the journal's steps below root; true when it committed (or there is none:
+    // nothing was moved yet).
+    bool load(const fs::path& root) {
+        std::ifstream in(m_staging / "journal");
+        if (!in) return true;
+        std::string line;
+        bool committed = false;
+        while (std::getline(in, line)) {
+            if (line == "commit") committed = true;
+            const size_t first = line.find('\t');
+            const size_t second = first == std::string::npos ? first : line.find('\t', first + 1);
+            if (second == std::string::npos) continue;  // "commit", or a torn last line
+            Step step{line.substr(first + 1, second - first - 1), line.substr(second + 1),
+                      line.compare(0, first, "folder") == 0};
+            if (!isInside(step.target, root) ||
+                (!step.backup.empty() && !isInside(step.backup, m_staging / "old"))) {
+                continue;
+            }
+            m_steps.push_back(std::move(step));
+        }
+        return committed;
+    }
+
+    fs::path m_staging;
     std::vector<Step> m_steps;
+    FILE* m_file = nullptr;
 };
 
 // The topmost folder of `destination` that does not exist yet (empty when it all exists),
@@ -244,6 +350,11 @@ struct TzZip::Worker {
         std::error_code ec;
         const fs::path root = fs::absolute(job.destination, ec);
         zip_uint64_t totalBytes = 0;
+        if (!ec && isRealFolder(root) && !MoveJournal::recoverInterrupted(root)) {
+            detail = "an interrupted unpack into " + root.string() + " cannot be taken back";
+            zip_discard(archive);
+            return false;
+        }
         bool ok = !ec && listEntries(archive, job.maxBytes, entries, totalBytes, detail) &&
                   checkDestination(entries, root, detail) &&
                   checkSpace(root, totalBytes, entries.size(), detail);
@@ -255,10 +366,11 @@ struct TzZip::Worker {
         if (ok) ok = extract(archive, entries, totalBytes, staging / "new", detail);
         zip_discard(archive);
         if (ok) {
-            MoveJournal journal(staging / "old");
+            MoveJournal journal(staging);
             ok = moveIntoPlace(entries, staging / "new", root, journal, detail);
-            if (!ok && !journal.undo()) detail += "; some changes could not be undone";
             if (ok) syncFolders(entries, root);
+            if (ok) ok = journal.commit(detail);
+            if (!ok && !journal.undo()) detail += "; some changes could not be undone";
         }
         if (!staging.empty()) fs::remove_all(staging, ec);
         if (!ok) removeCreatedFolders(root, createdFolder);
@@ -356,7 +468,8 @@ struct TzZip::Worker {
     static bool makeStaging(const fs::path& root, fs::path& staging, std::string& detail) {
         std::error_code ec;
         fs::create_directories(root, ec);
-        std::string pattern = (root / ".tzunzip-XXXXXX").string();
+        std::string pattern =
+            (root / (std::string(MoveJournal::kStagingPrefix) + "XXXXXX")).string();
         if (ec || !mkdtemp(pattern.data())) {
             detail = "cannot create a staging folder in " + root.string();
             return false;

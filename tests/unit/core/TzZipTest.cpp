@@ -332,6 +332,35 @@ TEST_F(TzZipTest, FailedUnpackRemovesTheFoldersItCreated) {
     EXPECT_EQ(listing(folder / "new"), (std::vector<std::string>{"update/", "update/a.txt"}));
 }
 
+// What a power loss in the middle of the moves leaves: a replaced file aside in the staging
+// folder, a new file in place, and a journal without its commit. The next unpack into the
+// destination takes that back first; a journal naming paths outside is not followed.
+TEST_F(TzZipTest, UnpackInterruptedMidwayIsTakenBackByTheNext) {
+    const std::string root = folder.mkdir("update");
+    const std::string outside = folder.write("keep.txt", "mine");
+    folder.write("update/a.txt", "new a");
+    folder.write("update/b.txt", "new b");
+    folder.mkdir("update/.tzunzip-cut");
+    folder.mkdir("update/.tzunzip-cut/old");
+    const std::string backup = folder.write("update/.tzunzip-cut/old/0", "old a");
+    folder.write("update/.tzunzip-cut/journal",
+                 "file\t" + root + "/a.txt\t" + backup + "\n" + "file\t" + root + "/b.txt\t\n" +
+                     "file\t" + outside + "\t\n" + "file\t" + root + "/../keep.txt\t\n" + "file\t" +
+                     root + "/c.t");  // torn by the power loss
+    // One that committed: its moves stand, only the folder goes.
+    folder.mkdir("update/.tzunzip-done");
+    folder.write("update/.tzunzip-done/journal", "file\t" + root + "/d.txt\t\ncommit\n");
+    folder.write("update/d.txt", "d");
+
+    const std::string archive = folder / "next.zip";
+    ASSERT_TRUE(writeZip(archive, {{"e.txt", "e"}}));
+    unpack(archive, root);
+    EXPECT_EQ(recorder.events.back(), "completed");
+    EXPECT_EQ(listing(root), (std::vector<std::string>{"a.txt", "d.txt", "e.txt"}));
+    EXPECT_EQ(readFile(root + "/a.txt"), "old a");
+    EXPECT_EQ(readFile(outside), "mine");
+}
+
 TEST_F(TzZipTest, RefusesMissingArgumentsWithoutEvents) {
     EXPECT_FALSE(zip.uncompressFile(nullptr, folder.path().c_str()));
     EXPECT_FALSE(zip.uncompressFile((folder / "a.zip").c_str(), nullptr));
