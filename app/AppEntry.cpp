@@ -5,6 +5,8 @@
 #include "app/AppDelegate.h"
 #include "ui/Game/src/DisplayScale.h"
 #include "core/TzCoreFlags.h"
+#include "core/TzPath.h"
+#include "core/TzZip.h"
 #include "engine/base/Config.h"
 #include "engine/base/Log.h"
 #include "engine/render/TextureCache.h"
@@ -30,6 +32,10 @@ void tzAppSurfaceCreated(int width, int height) {
         ++s_stats.textureReloads;
         return;
     }
+
+    // An update a power loss cut in the middle of its moves is taken back before the game
+    // reads from the update folder.
+    TzEngine::TzZip::recoverInterruptedUnpack(TzEngine::TzPath::getUncompressPath());
 
     engine::View& view = engine::View::shared();
     view.setFrameSize(width, height);

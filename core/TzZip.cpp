@@ -608,6 +608,11 @@ TzZip::TzZip() : m_worker(std::make_unique<Worker>(this)) {}
 
 TzZip::~TzZip() = default;
 
+bool TzZip::recoverInterruptedUnpack(const char* destination) {
+    if (!destination || !destination[0] || !isRealFolder(destination)) return true;
+    return MoveJournal::recoverInterrupted(destination);
+}
+
 bool TzZip::uncompressFile(const char* zipPath, const char* destination) {
     ENGINE_FAIL_COND_V(!zipPath || !*zipPath, false, "TzZip::uncompressFile: no archive");
     ENGINE_FAIL_COND_V(!destination || !*destination, false,

@@ -51,6 +51,13 @@ public:
     // event) for a null or empty zipPath or destination.
     bool uncompressFile(const char* zipPath, const char* destination);
 
+    // Takes back what an unpack into `destination` that a crash or power loss interrupted
+    // had changed (every unpack does this first too), so the folder is as it was before
+    // that unpack. False when something could not be taken back (logged). Launch calls it
+    // for the update folder before anything reads from it. Blocking; any thread that is
+    // not unpacking into the same folder.
+    static bool recoverInterruptedUnpack(const char* destination);
+
     // The most bytes one archive may unpack to; a larger one is refused before anything is
     // written. Applies to the archives asked for after the call.
     static constexpr uint64_t kDefaultMaxUnpackedBytes = uint64_t{2} << 30;

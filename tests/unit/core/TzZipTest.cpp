@@ -359,6 +359,13 @@ TEST_F(TzZipTest, UnpackInterruptedMidwayIsTakenBackByTheNext) {
     EXPECT_EQ(listing(root), (std::vector<std::string>{"a.txt", "d.txt", "e.txt"}));
     EXPECT_EQ(readFile(root + "/a.txt"), "old a");
     EXPECT_EQ(readFile(outside), "mine");
+
+    // Launch does the same for the update folder, without an unpack.
+    folder.mkdir("update/.tzunzip-cut");
+    folder.write("update/.tzunzip-cut/journal", "file\t" + root + "/e.txt\t\n");
+    EXPECT_TRUE(TzZip::recoverInterruptedUnpack(root.c_str()));
+    EXPECT_EQ(listing(root), (std::vector<std::string>{"a.txt", "d.txt"}));
+    EXPECT_TRUE(TzZip::recoverInterruptedUnpack(nullptr));
 }
 
 TEST_F(TzZipTest, RefusesMissingArgumentsWithoutEvents) {
