@@ -13,6 +13,7 @@
 #include "script/AppHooks.h"
 #include "script/GameScene.h"
 #include "script/GlobalFunctions.h"
+#include "script/SaveStore.h"
 
 AppDelegate::~AppDelegate() {
     engine::KeypadDispatcher::shared().removeDelegate(&m_keys);
@@ -38,6 +39,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
 }
 
 void AppDelegate::applicationDidEnterBackground() {
+    // The system may end a background application without another frame.
+    TzEngine::SaveStore::shared().flush();
     TzEngine::TzAnimationFactory::forceRemoveUnusedAnimation();
     TzEngine::TzAudioProcssor::getSingleton()->stopBackgroundMusic(true);
     // Effects still playing (a looping one above all) must not go on sounding behind

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/AppDelegate.h"
+#include "script/SaveStore.h"
 #include "ui/Game/src/DisplayScale.h"
 #include "core/TzCoreFlags.h"
 #include "core/TzPath.h"
@@ -95,6 +96,10 @@ TzAppSurfaceStats tzAppSurfaceStats() {
 void tzAppShutdown() {
     // The workers first, joined while everything they call into still exists.
     TzEngine::stopWorkers();
+    // Saved data still waiting for the next frame is written before the scripts go; a
+    // game started again reads it back from the file.
+    TzEngine::SaveStore::shared().flush();
+    TzEngine::SaveStore::shared().forget();
     s_delegate.reset();
     engine::Director& director = engine::Director::shared();
     director.setLifecycleListener(nullptr);

@@ -4,6 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+
 namespace TzEngine {
 
 bool TzFile::isFileExists(const char* path) {
@@ -34,6 +37,31 @@ bool TzFile::syncFolder(const char* path) {
     const bool ok = ::fsync(folder) == 0;
     ::close(folder);
     return ok;
+}
+
+bool TzFile::writeAtomically(const std::string& path, const std::string& bytes,
+                             std::string& error) {
+    const std::string temporary = path + ".tmp";
+    FILE* file = std::fopen(temporary.c_str(), "wb");
+    if (!file) {
+        error = "cannot create " + temporary + ": " + std::strerror(errno);
+        return false;
+    }
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    if (!syncAndClose(file) || !written) {
+        error = "cannot write " + temporary + ": " + std::strerror(errno);
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    if (::rename(temporary.c_str(), path.c_str()) != 0) {
+        error = "cannot rename " + temporary + " to " + path + ": " + std::strerror(errno);
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    // The rename itself reaches the device with the folder.
+    const size_t slash = path.rfind('/');
+    syncFolder(slash == std::string::npos ? "" : path.substr(0, slash + 1).c_str());
+    return true;
 }
 
 }  // namespace TzEngine

@@ -1,7 +1,9 @@
-// TzFile: existence test and removal of files by full path, and flushing to the device.
+// TzFile: existence test and removal of files by full path, flushing to the device and
+// atomic replacement.
 #pragma once
 
 #include <cstdio>
+#include <string>
 
 namespace TzEngine {
 
@@ -24,6 +26,13 @@ public:
     // device, so that a rename into it survives a power loss. False when the folder cannot
     // be opened or flushed.
     static bool syncFolder(const char* path);
+
+    // Replaces the file at path with `bytes` so that a crash or power loss at any moment
+    // leaves either the old file or the new one: writes path + ".tmp", flushes it to the
+    // device, renames it over path and flushes the folder. False (with `error` set, the old
+    // file untouched and no temporary left) when any step fails.
+    static bool writeAtomically(const std::string& path, const std::string& bytes,
+                                std::string& error);
 };
 
 }  // namespace TzEngine

@@ -76,6 +76,21 @@ bool TzPath::getFullName() {
     return getSingleton()->m_bFullName;
 }
 
+void TzPath::setSavePath(const char* dir) {
+    TzPath* self = getSingleton();
+    self->m_savePath = dir && dir[0] ? withoutTrailingSlashes(dir) : std::string();
+    if (!self->m_savePath.empty() && self->m_savePath != "/") self->m_savePath += '/';
+}
+
+std::string TzPath::getSavePath() {
+    const TzPath* self = getSingleton();
+    if (!self->m_savePath.empty()) return self->m_savePath;
+    if (self->m_uncompressPath.empty()) return std::string();
+    const std::filesystem::path update = withoutTrailingSlashes(self->m_uncompressPath);
+    if (!update.has_parent_path() || update.parent_path() == update) return std::string();
+    return (update.parent_path() / "save").string() + "/";
+}
+
 std::string TzPath::describeRoots() {
     const TzPath* self = getSingleton();
     std::string roots;

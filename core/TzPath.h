@@ -47,6 +47,15 @@ public:
     // The update folder with one trailing '/', so "folder + name" joins; "" when unset.
     static const char* getUncompressPath();
 
+    // The per-user folder of saved game data (the scripts' engine.save). A null or empty
+    // dir goes back to the default: "save" beside the update folder (the update folder's
+    // parent, as "files/update" and "files/save" on a phone, ".../tzgame/<game>/update" and
+    // ".../tzgame/<game>/save" on a desktop); unset when there is no update folder. Not
+    // created here.
+    static void setSavePath(const char* dir);
+    // The save folder with one trailing '/'; "" when there is none.
+    static std::string getSavePath();
+
     // What returned paths look like. false (the default): the root as it was set joined with
     // the cleaned relative path ("<root>/<dir>/<relativePath>"). true: the same path made
     // absolute against the current directory when the root is relative.
@@ -89,6 +98,7 @@ private:
 
     std::string m_dataPath;
     std::string m_uncompressPath;  // with its trailing '/', or empty
+    std::string m_savePath;        // set explicitly, with its trailing '/'; empty: the default
     bool m_bFullName = false;
     // Every path returned so far, so the returned pointers stay put.
     std::unordered_set<std::string> m_returned;

@@ -12,6 +12,7 @@ extern "C" {
 #include <lua.h>
 }
 
+#include "script/ScriptError.h"
 #include "ui/Game/src/TzNode.h"
 #include "engine/lua/ScriptEngine.h"
 #include "engine/lua/ScriptHandler.h"
@@ -324,12 +325,7 @@ Tween start(lua_State* L, const char* call, TzNode* node, bool read, const StepR
     std::string error = reader.error();
     if (read && !node) error = "no node (nil, or a node that has gone)";
     if (!read || !node) {
-        if (engine::ScriptEngine* scripts =
-                engine::ScriptEngineManager::shared().getScriptEngine()) {
-            luaL_where(L, 1);
-            scripts->reportError(std::string(lua_tostring(L, -1)) + call + ": " + error);
-            lua_pop(L, 1);
-        }
+        reportScriptError(L, std::string(call) + ": " + error);
         return Tween();
     }
     auto* root = new TweenRoot(step.onDone);

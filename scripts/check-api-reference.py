@@ -16,7 +16,8 @@ CONSTRUCTORS = {"new", "new_local", ".call"}
 
 
 def registrations(bindings):
-    """(kind, module, name, extra) for every registration, in order."""
+    """(kind, module, name, extra) for every registration, in order; a module inside
+    another is named by its path ("engine.save")."""
     modules = [None]
     found = []
     call = re.compile(r'tolua_(beginmodule|endmodule|cclass|function|variable|constant)\(tolua_S(?:,(.*))?\);')
@@ -24,7 +25,10 @@ def registrations(bindings):
         kind = match.group(1)
         args = re.findall(r'"([^"]*)"|NULL', match.group(2) or "")
         if kind == "beginmodule":
-            modules.append(args[0] if args and args[0] else None)
+            name = args[0] if args and args[0] else None
+            if name and modules[-1]:
+                name = f"{modules[-1]}.{name}"
+            modules.append(name)
         elif kind == "endmodule":
             modules.pop()
         else:

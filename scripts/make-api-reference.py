@@ -76,6 +76,9 @@ def split_function(declaration):
     """(name, signature) of a function declaration, or None for a field. A native name
     renamed for scripts ("native @ name(...)") gives the script's name."""
     declaration = re.sub(r"\w+\s*@\s*", "", declaration)
+    # The binding passes the state itself; a lua_Object is any script value.
+    declaration = re.sub(r"\blua_State\s*\*\s*\w+\s*(,\s*)?", "", declaration)
+    declaration = re.sub(r"\blua_Object\b", "value", declaration)
     match = re.match(r"(.*?)([~\w]+)\s*\((.*)\)\s*(const)?\s*;$", declaration)
     if not match:
         return None
@@ -87,6 +90,7 @@ def parse(root):
     is_module), and the global functions."""
     enums, classes, globals_ = [], [], Entry("globals", "")
     current = None
+    outer = []  # the modules around a module inside another
     for text, comment in read_declarations(root):
         one_line_enum = re.match(r"enum\s+(\w+)\s*\{(.*)\}\s*;$", text)
         if one_line_enum and current is None:
@@ -94,6 +98,13 @@ def parse(root):
             add_enum_values(enums[-1], one_line_enum.group(2))
             continue
         opening = re.match(r"(class|struct|enum|module)\s+(\w+)\s*(?::\s*(.*?))?\s*\{?\s*(\}\s*;)?$", text)
+        if opening and current is not None and current.is_module and opening.group(1) == "module":
+            # A module inside a module: its own entry, named by its path ("engine.save").
+            outer.append(current)
+            current = Entry(f"{current.name}.{opening.group(2)}", comment)
+            current.is_module = True
+            classes.append(current)
+            continue
         if opening and current is None:
             kind, name, bases = opening.group(1), opening.group(2), opening.group(3)
             current = Entry(name, comment)
@@ -105,7 +116,7 @@ def parse(root):
                 current = None
             continue
         if text.startswith("}"):
-            current = None
+            current = outer.pop() if outer else None
             continue
         if current is not None and current in enums:
             add_enum_values(current, text)

@@ -15,6 +15,8 @@ namespace tzgame {
 bool startGame(const GameConfig& config, std::string& error) {
     TzEngine::TzPath::setDataPath(config.dataDir.c_str());
     TzEngine::TzPath::setUncompressPath(config.updateDir.c_str());
+    // Empty: the default beside the update folder (none without one).
+    TzEngine::TzPath::setSavePath(config.saveDir.c_str());
     // Paths scripts hand to the texture cache and the file utility read from the data
     // folder, as they read from the application's assets on a phone.
     engine::FileUtils::setRoot(config.dataDir);

@@ -11,6 +11,7 @@ namespace tzgame {
 struct GameConfig {
     std::string dataDir;    // absolute: the resource lookup's data folder and the file root
     std::string updateDir;  // absolute, searched before the data folder; "" for none
+    std::string saveDir;    // absolute, the scripts' saved data (engine.save); "" for none
     int pixelWidth = ENGINE_DESIGN_WIDTH, pixelHeight = ENGINE_DESIGN_HEIGHT;
 };
 

@@ -31,7 +31,7 @@ const char* usage() {
            "              [--record FILE] [--replay FILE] [--realtime] [--audio sdl|null]\n"
            "              [--render gles2|null]\n"
            "              [--strict] [--log-level error|warning|info|debug]\n"
-           "              [--update-dir DIR] [--dump-tree FILE] [--clock-start "
+           "              [--update-dir DIR] [--save-dir DIR] [--dump-tree FILE] [--clock-start "
            "SECONDS|YYYY-MM-DDTHH:MM:SS]\n"
            "              [--seed N] [--no-watch]\n";
 }
@@ -114,6 +114,9 @@ bool parseOptions(int argc, char** argv, Options& out, std::string& error) {
         } else if (arg == "--update-dir") {
             if (!value(v)) return false;
             out.updateDir = v;
+        } else if (arg == "--save-dir") {
+            if (!value(v)) return false;
+            out.saveDir = v;
         } else if (arg == "--dump-tree") {
             if (!value(v)) return false;
             out.dumpTreeFile = v;

@@ -29,6 +29,8 @@ struct Options {
     engine::LogLevel logLevel = engine::LogLevel::Info;
     // Unset: the per-game default (defaultUpdateDir); "": no update folder.
     std::optional<std::string> updateDir;
+    // Unset: "save" beside the update folder.
+    std::optional<std::string> saveDir;
     std::string dumpTreeFile;  // the node tree of the last frame goes here
     // Manual-clock start, microseconds since the Unix epoch: runs repeat to the second.
     int64_t clockStartMicros = kDefaultClockStart;

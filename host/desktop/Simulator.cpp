@@ -93,6 +93,15 @@ bool Simulator::start(std::string& error) {
                     m_updateDir.c_str(),
                     fs::is_directory(m_updateDir) ? "" : "; it does not exist yet");
     }
+    // Saved data sits beside the update folder unless --save-dir names another.
+    if (m_options.saveDir && !m_options.saveDir->empty())
+        m_saveDir = absoluteFolder(*m_options.saveDir);
+    else if (!m_updateDir.empty())
+        m_saveDir = (fs::path(m_updateDir).parent_path() / "save").string();
+    if (m_saveDir.empty())
+        engine::log("tzgame: no save folder (engine.save keeps its values in memory)");
+    else
+        engine::log("tzgame: save folder %s", m_saveDir.c_str());
 
     if (!m_options.replayFile.empty()) {
         std::string content;
@@ -169,6 +178,7 @@ bool Simulator::launchGame(std::string& error) {
     GameConfig config;
     config.dataDir = m_dataRoot;
     config.updateDir = m_updateDir;
+    config.saveDir = m_saveDir;
     config.pixelWidth = m_context->pixelWidth();
     config.pixelHeight = m_context->pixelHeight();
     // Back at the root ends the run, as a phone's shell finishes its activity.

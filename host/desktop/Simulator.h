@@ -85,6 +85,7 @@ private:
     Options m_options;
     std::string m_dataRoot;   // absolute
     std::string m_updateDir;  // absolute or ""
+    std::string m_saveDir;    // absolute or ""
     std::unique_ptr<engine::GLContext> m_context;
     std::unique_ptr<engine::Renderer> m_renderer;
     std::vector<RecordedEvent> m_replay;
