@@ -4,11 +4,14 @@
 
 #include "core/TzInputStream.h"
 #include "core/TzPath.h"
+#include "engine/base/Log.h"
 
 namespace TzEngine {
 
 namespace {
 LanguageTextParser* g_parser = nullptr;
+const char* const kDefaultGameTexts = "data/tip.txt";
+std::string g_gameTextFile = kDefaultGameTexts;
 
 constexpr int kLineBytes = 1024;
 
@@ -35,7 +38,8 @@ bool parseEntry(const std::string& line, std::string& key, std::string& value) {
 LanguageTextParser* LanguageTextParser::getSingleton() {
     if (!g_parser) {
         g_parser = new LanguageTextParser();
-        if (const char* tip = TzPath::getSingleton()->getResourceFile(nullptr, "data/tip.txt")) {
+        if (const char* tip =
+                TzPath::getSingleton()->getResourceFile(nullptr, g_gameTextFile.c_str())) {
             g_parser->parse(tip);
         }
         g_parser->LanguageTextParserForUpdate();
@@ -94,6 +98,32 @@ const char* LanguageTextParser::valueOfKey(const char* key) const {
 
 const char* LanguageTextParser::valueOfKeyForUpdate(const char* key) const {
     return lookup(m_updateTexts, key);
+}
+
+bool LanguageTextParser::setGameTextFile(const char* relativePath) {
+    const std::string wanted = relativePath ? relativePath : kDefaultGameTexts;
+    const char* found = TzPath::getSingleton()->getResourceFile(nullptr, wanted.c_str());
+    if (!found) {
+        engine::logWarning("language: %s not found (%s); the texts stay those of %s",
+                           wanted.c_str(), TzPath::describeRoots().c_str(), g_gameTextFile.c_str());
+        return false;
+    }
+    g_gameTextFile = wanted;
+    if (g_parser) g_parser->parse(found);
+    engine::log("language: texts from %s", found);
+    return true;
+}
+
+const char* LanguageTextParser::getGameTextFile() {
+    return g_gameTextFile.c_str();
+}
+
+bool loadLanguage(const char* relativePath) {
+    return LanguageTextParser::setGameTextFile(relativePath);
+}
+
+const char* languageFile() {
+    return LanguageTextParser::getGameTextFile();
 }
 
 const char* _LTParser(const char* key) {
