@@ -1,7 +1,7 @@
 // Per-frame cost of visible touch-enabled toolkit nodes: every one reports itself to the
 // touch dispatcher while it is visited, so that the node drawn last is offered touches
-// first. Measured without GL (visiting only) for 1,000 and 4,000 nodes, against the same
-// nodes with touch off; the last row compares the touch cost a node at 4,000 with that at
+// first. Measured without GL (visiting only, each frame drawn) for 1,000 and 4,000 nodes, against
+// the same nodes with touch off; the last row compares the touch cost a node at 4,000 with that at
 // 1,000 (1.00x: linear).
 #include "ui/Game/src/TzNode.h"
 #include "bench/support/Rows.h"
@@ -24,7 +24,12 @@ double frameUs(int count, bool touch) {
     }
     director.runWithScene(scene);
     director.stepFrame(1.0 / 60);
-    const double us = bench::secondsPerCall([&] { director.stepFrame(1.0 / 60); }) * 1e6;
+    // Every frame asks to be drawn: a still scene would otherwise skip the visit measured.
+    const double us = bench::secondsPerCall([&] {
+                          director.setNeedsRedraw();
+                          director.stepFrame(1.0 / 60);
+                      }) *
+                      1e6;
     director.reset();
     return us;
 }
