@@ -29,6 +29,7 @@ public:
     ScriptTimerNode(int handler, float interval)
         : m_handler(handler), m_interval(interval), m_id(++s_lastId) {
         liveTimers()[m_id] = this;
+        setIsInternal(true);
     }
 
     ~ScriptTimerNode() override { liveTimers().erase(m_id); }

@@ -117,6 +117,11 @@ public:
     // Between onEnter and onExit.
     bool getIsRunning() const { return m_running; }
 
+    // A node the engine or the library adds for its own use (a script timer's node): it
+    // draws nothing a game made, and tools that list the tree mark it.
+    void setIsInternal(bool internal) { m_internal = internal; }
+    bool getIsInternal() const { return m_internal; }
+
     // Not owned.
     void* getUserData() const { return m_userData; }
     void setUserData(void* data) { m_userData = data; }
@@ -187,6 +192,7 @@ protected:
     bool m_relativeAnchorPoint = true;
     bool m_visible = true;
     bool m_running = false;
+    bool m_internal = false;
     int m_tag = kNodeTagInvalid;
     int m_zOrder = 0;
     Node* m_parent = nullptr;  // not retained

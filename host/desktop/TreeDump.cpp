@@ -15,16 +15,22 @@
 namespace tzgame {
 
 namespace {
+// The node's own C++ class, without its namespace; then, for a toolkit node whose runtime
+// class record is that of a base (a game class without a record of its own), the record,
+// and a mark on nodes the engine added for itself.
 std::string className(const engine::Node& node) {
-    if (auto* tz = dynamic_cast<const TzEngine::TzNode*>(&node)) {
-        return tz->getRuntimeClass()->m_lpszClassName;
-    }
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> demangled(
         abi::__cxa_demangle(typeid(node).name(), nullptr, nullptr, &status), std::free);
     std::string name = status == 0 && demangled ? demangled.get() : typeid(node).name();
     const size_t colon = name.rfind("::");
-    return colon == std::string::npos ? name : name.substr(colon + 2);
+    if (colon != std::string::npos) name = name.substr(colon + 2);
+    if (auto* tz = dynamic_cast<const TzEngine::TzNode*>(&node)) {
+        const std::string record = tz->getRuntimeClass()->m_lpszClassName;
+        if (record != name) name += " record=" + record;
+    }
+    if (node.getIsInternal()) name += " internal";
+    return name;
 }
 
 void dumpNode(const engine::Node& node, int depth, std::string& out) {
