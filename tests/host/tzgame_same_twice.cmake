@@ -1,8 +1,10 @@
 # Runs the simulator headless twice with the same arguments and checks that both runs wrote
 # the same screenshot, then once with SEED_OTHER in place of the seed and checks that the
-# picture changed. ARGS: the arguments both runs share (a list).
-set(ENV{XDG_DATA_HOME} "${CMAKE_CURRENT_BINARY_DIR}/tzgame-xdg-none")
+# picture changed. ARGS: the arguments both runs share (a list). Each run starts with no
+# per-user folders (no update, nothing saved).
 foreach(run first second other)
+    set(ENV{XDG_DATA_HOME} "${OUT}-xdg-${run}")
+    file(REMOVE_RECURSE "$ENV{XDG_DATA_HOME}")
     set(seed ${SEED})
     if(run STREQUAL "other")
         set(seed ${SEED_OTHER})
