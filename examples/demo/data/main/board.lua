@@ -558,13 +558,16 @@ local function buildBars(screen, start)
 
     -- Between the plates and the board: who you are, whose turn, the clock.
     local strip = gWndHeight() - 92
+    local who
     if match.watching then
-        Demo.label(screen, _LTParser("board.watching"), 24, strip, 12)
+        who = Demo.label(screen, _LTParser("board.watching"), 24, strip, 12)
     else
-        Demo.label(screen, string.format(_LTParser("board.youAre"), colourName(match.seat)), 24, strip, 12,
+        who = Demo.label(screen, string.format(_LTParser("board.youAre"), colourName(match.seat)), 24, strip, 12,
             Colors.seat[match.seat])
     end
-    match.turnLabel = Demo.label(screen, "", 330, strip, 12)
+    -- Whose turn follows the line before it, however large the text.
+    local turnX = who and math.max(330, 24 + getNSzie(who).width + 16) or 330
+    match.turnLabel = Demo.label(screen, "", turnX, strip, 12)
     local timer = TimeNode:createImgTime()
     timer:setImgInfo("img/num/time00.png", 12)
     timer:setTimeFromat(0)
