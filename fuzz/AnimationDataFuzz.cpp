@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
         R"({"sheet": "data/ani/s.json", "animations": {"1": {"frames": ["a", "b"]}}})";
     writeFile("data/ani/2.json", fixedGroup, sizeof fixedGroup - 1);
     TzEngine::TzPath::setDataPath(g_folder.c_str());
-    engine::setLogSink([](const std::string&) {});
+    engine::setLogSink([](engine::LogLevel, const std::string&) {});
     return 0;
 }
 

@@ -37,7 +37,9 @@ cat >"$stub/include/android/log.h" <<'EOF'
 #ifdef __cplusplus
 extern "C" {
 #endif
-typedef enum android_LogPriority { ANDROID_LOG_INFO = 4 } android_LogPriority;
+typedef enum android_LogPriority {
+    ANDROID_LOG_DEBUG = 3, ANDROID_LOG_INFO = 4, ANDROID_LOG_WARN = 5, ANDROID_LOG_ERROR = 6
+} android_LogPriority;
 int __android_log_write(int prio, const char* tag, const char* text);
 #ifdef __cplusplus
 }

@@ -33,7 +33,7 @@ void write(LogLevel level, const char* format, va_list args) {
 
     std::lock_guard<std::mutex> lock(g_sinkMutex);
     if (g_sink) {
-        g_sink(line);
+        g_sink(level, line);
     } else {
         std::fprintf(stderr, "%s\n", line.c_str());
     }

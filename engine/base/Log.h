@@ -26,9 +26,9 @@ LogLevel getLogLevel();
 // "error", "warning", "info" or "debug"; false for anything else.
 bool parseLogLevel(const std::string& name, LogLevel& out);
 
-// Replaces the destination of log entries (tests capture them); an empty function restores
-// standard error. Returns the previous sink.
-using LogSink = std::function<void(const std::string& line)>;
+// Replaces the destination of log entries (tests capture them, Android's log shows each at
+// its own priority); an empty function restores standard error. Returns the previous sink.
+using LogSink = std::function<void(LogLevel level, const std::string& line)>;
 LogSink setLogSink(LogSink sink);
 
 }  // namespace engine

@@ -22,7 +22,7 @@ KeyCounter s_keys;
 }  // namespace
 
 void captureLog() {
-    engine::setLogSink([](const std::string& line) {
+    engine::setLogSink([](engine::LogLevel, const std::string& line) {
         std::lock_guard<std::mutex> lock(s_logMutex);
         s_log += line + "\n";
     });

@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
     // Worker threads (downloads, unzip, the connection) log too.
     std::mutex logMutex;
     std::vector<std::string> log;
-    engine::setLogSink([&log, &logMutex](const std::string& line) {
+    engine::setLogSink([&log, &logMutex](engine::LogLevel, const std::string& line) {
         std::lock_guard<std::mutex> lock(logMutex);
         log.push_back(line);
         std::fprintf(stderr, "%s\n", line.c_str());

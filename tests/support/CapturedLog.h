@@ -12,8 +12,8 @@ namespace testing_support {
 class CapturedLog {
 public:
     CapturedLog()
-        : m_previous(engine::setLogSink([this](const std::string& l) { m_entries.push_back(l); })) {
-    }
+        : m_previous(engine::setLogSink(
+              [this](engine::LogLevel, const std::string& l) { m_entries.push_back(l); })) {}
     ~CapturedLog() { engine::setLogSink(m_previous); }
     CapturedLog(const CapturedLog&) = delete;
     CapturedLog& operator=(const CapturedLog&) = delete;

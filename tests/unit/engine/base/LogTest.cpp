@@ -39,6 +39,20 @@ TEST(Log, EachLevelKeepsItselfAndTheMoreSevere) {
     }
 }
 
+// A sink hears each entry's level (Android's log shows it as the entry's priority).
+TEST(Log, TheSinkHearsEachEntrysLevel) {
+    LevelGuard guard;
+    engine::setLogLevel(engine::LogLevel::Debug);
+    std::vector<engine::LogLevel> heard;
+    engine::LogSink previous = engine::setLogSink(
+        [&heard](engine::LogLevel level, const std::string&) { heard.push_back(level); });
+    writeOneOfEach();
+    engine::setLogSink(previous);
+    EXPECT_EQ(heard,
+              (std::vector<engine::LogLevel>{engine::LogLevel::Error, engine::LogLevel::Warning,
+                                             engine::LogLevel::Info, engine::LogLevel::Debug}));
+}
+
 TEST(Log, FailureGuardsWriteAtWarning) {
     LevelGuard guard;
     engine::setLogLevel(engine::LogLevel::Warning);
