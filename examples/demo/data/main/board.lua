@@ -526,9 +526,27 @@ local function buildPlate(top, seat, x, w, bot)
             node:addChild(icon, 1)
         end
     end
+    -- The name over the state line, both inside the plate's 48 points: the larger text of
+    -- big screens takes both a size down until they fit.
     local room = w - textX - (wide and 126 or 88)
-    Demo.fitted(node, match.names[seat], textX, 26, 11, Colors.seat[seat], room)
-    local state = Demo.label(node, "", textX, 6, wide and 10 or 9, Colors.gold)
+    local nameSize, stateSize = 11, wide and 10 or 9
+    local name, state
+    repeat
+        if name then name:removeFromParentAndCleanup(true) end
+        if state then state:removeFromParentAndCleanup(true) end
+        name = Demo.fitted(node, match.names[seat], textX, 0, nameSize, Colors.seat[seat], room)
+        state = Demo.label(node, _LTParser("board.toMove"), textX, 0, stateSize, Colors.gold)
+        local both = (name and getNSzie(name).height or 0) + (state and getNSzie(state).height or 0)
+        nameSize, stateSize = nameSize - 1, stateSize - 1
+    until both <= 46 or stateSize < 6
+    local stateHeight = state and getNSzie(state).height or 0
+    local nameHeight = name and getNSzie(name).height or 0
+    local stateY = stateHeight + nameHeight <= 40 and 6 or 2
+    if state then
+        setPos(state, textX, stateY)
+        state:setText("")
+    end
+    if name then setPos(name, textX, math.max(stateY + stateHeight, math.min(26, 47 - nameHeight))) end
     -- The seat's gold, right-aligned room for four digits.
     local gold = NunNode:create()
     gold:setImgType(1)

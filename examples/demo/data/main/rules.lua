@@ -16,32 +16,52 @@ local function pieceTable()
     grid:setNumberOfColumns(5)
     local widths = { 150, 110, 80, 80, 80 }
     for column = 0, 4 do grid:setWidthForColumn(widths[column + 1], column) end
-    for row = 0, #PIECES do grid:setHeightForRow(28, row) end
+    for row = 0, #PIECES do grid:setHeightForRow(31, row) end
     grid:reflashData()
     local heads = { "rules.kind", "rules.short", "rules.count", "rules.rank", "rules.gold" }
     for column = 0, 4 do
         local cell = grid:cellForRowAndColumn(0, column)
-        if cell then Demo.label(cell, _LTParser(heads[column + 1]), 6, 6, 12, Colors.gold) end
+        if cell then Demo.fitted(cell, _LTParser(heads[column + 1]), 6, 4, 12, Colors.gold, widths[column + 1] - 10) end
     end
     for row, piece in ipairs(PIECES) do
         local texts = { _LTParser("kind." .. piece[1]), _LTParser("str0000" .. (piece[1] + 4)),
             tostring(piece[2]), tostring(piece[3]), tostring(piece[4]) }
         for column = 0, 4 do
             local cell = grid:cellForRowAndColumn(row, column)
-            if cell then Demo.label(cell, texts[column + 1], 6, 6, 12) end
+            if cell then Demo.fitted(cell, texts[column + 1], 6, 4, 12, nil, widths[column + 1] - 10) end
         end
     end
     return grid
+end
+
+-- The lines from `top` down, each within the page's width; when the text of big screens
+-- runs below the page, every line goes a size down.
+local function placeLines(page, lines, top)
+    for size = 12, 7, -1 do
+        local labels, y = {}, top
+        for _, line in ipairs(lines) do
+            local label = Demo.fitted(page, line, 16, 0, size, nil, WIDTH - 32)
+            if label then
+                y = y - getNSzie(label).height - 4
+                setPos(label, 16, y)
+                labels[#labels + 1] = label
+            end
+        end
+        if y >= 4 or size == 7 then return end
+        for _, label in ipairs(labels) do label:removeFromParentAndCleanup(true) end
+    end
 end
 
 -- How to play: one short line a rule, in the ink colour.
 local function rulesPage()
     local page = TzNode:node()
     setSize(page, WIDTH, HEIGHT - 40)
+    local lines = {}
     for i = 1, 8 do
         local line = _LTParser("rules.line" .. i)
-        if line ~= "" and line ~= "rules.line" .. i then Demo.label(page, line, 16, HEIGHT - 70 - 28 * i, 12) end
+        if line ~= "" and line ~= "rules.line" .. i then lines[#lines + 1] = line end
     end
+    placeLines(page, lines, HEIGHT - 74)
     return page
 end
 
@@ -49,7 +69,7 @@ local function piecesPage()
     local page = TzNode:node()
     setSize(page, WIDTH, HEIGHT - 40)
     local grid = pieceTable()
-    setPos(grid, 20, 14)
+    setPos(grid, 20, 8)
     page:addChild(grid, 1)
     return page
 end
