@@ -66,8 +66,7 @@ public:
     // Stops every voice playing `sound`.
     void stopEffectsOf(const Sound* sound);
     void stopAllEffects();
-    // Effects playing now (finished ones are counted until the next call that starts or
-    // stops one).
+    // Effects started and not yet played out or stopped (paused ones count).
     int playingEffects() const;
 
     void setMusicVolume(float volume);
