@@ -8,6 +8,7 @@
 #include "ui/Game/src/DisplayScale.h"
 #include "core/TzString.h"
 #include "core/TzTile.h"
+#include "engine/base/Numbers.h"
 #include "engine/base/Redraw.h"
 #include "engine/lua/ScriptHandler.h"
 #include "engine/render/Texture2D.h"
@@ -79,8 +80,10 @@ void TimeNode::setImgInfo(const char* path, int count) {
 }
 
 void TimeNode::setTime(int seconds, int minutes, int hours) {
-    m_uTotal = unsigned(seconds + 60 * minutes + 3600 * hours);
-    m_nStartTime = int(timeWithSec());
+    // Summed wide: each part may be anything a script passes. A total below 0 is up at once.
+    m_uTotal =
+        engine::clampTo<unsigned>(int64_t(seconds) + 60 * int64_t(minutes) + 3600 * int64_t(hours));
+    m_nStartTime = timeWithSec();
     formatTime();
 }
 
@@ -101,7 +104,7 @@ void TimeNode::formatTime() {
     } else {
         remaining = int64_t(m_uTotal) + m_nStartTime - now;
     }
-    const int r = int(remaining);
+    const int r = engine::clampTo<int>(remaining);
     char text[64];
     switch (m_ucFormat) {
         case 0:

@@ -79,7 +79,7 @@ private:
     bool m_bTextMode = false;
     unsigned char m_ucFormat = 0;
     unsigned int m_uTotal = 0;
-    int m_nStartTime = 0;
+    int64_t m_nStartTime = 0;  // timeWithSec() at setTime
 };
 
 }  // namespace TzEngine

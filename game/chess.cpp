@@ -12,6 +12,7 @@
 #include "core/TzAnimationFactory.h"
 #include "core/TzPath.h"
 #include "engine/base/Array.h"
+#include "engine/base/Numbers.h"
 #include "engine/scene/Actions.h"
 #include "game/ActionNode.h"
 #include "ui/Game/src/TzNodeGeometry.h"
@@ -48,11 +49,12 @@ int seatOf(int data) {
 int colourOfSeat(int seat) {
     const int u = chess::m_nUserCurColor;
     const int own = chess::m_nUserCurOrder;
-    auto wrap = [](int c) { return c % 4 == 0 ? 4 : c % 4; };
+    // Wide: the colour and the seats are script numbers.
+    auto wrap = [](int64_t c) { return int(c % 4 == 0 ? 4 : c % 4); };
     if (seat == own) return wrap(u);
     int a = 1;
     for (int i = 1; i <= 4; ++i) {
-        if (i == seat) return wrap(u + a);
+        if (i == seat) return wrap(int64_t(u) + a);
         if (i != own) ++a;
     }
     return 1;
@@ -290,11 +292,15 @@ int chess::getSuitType() const {
 }
 
 int chess::getFireIndex() const {
-    return 1000 + 100 * getSuitType() + 10 * getChessColor() + m_nLev;
+    // Summed wide and cut to an int: the suit and the level are script numbers.
+    return engine::clampTo<int>(1000 + 100 * int64_t(getSuitType()) +
+                                10 * int64_t(getChessColor()) + m_nLev);
 }
 
 int chess::getEffectIndex(int e1, int e2, int e3) const {
-    return 2000 + 100 * e1 + ((e1 == 4 || e1 == 5) && e2 == 6 ? 10 * e3 : 0) + (e2 > 3 ? e2 : 1);
+    return engine::clampTo<int>(2000 + 100 * int64_t(e1) +
+                                ((e1 == 4 || e1 == 5) && e2 == 6 ? 10 * int64_t(e3) : 0) +
+                                (e2 > 3 ? e2 : 1));
 }
 
 void chess::open(int data, bool dieAfter) {

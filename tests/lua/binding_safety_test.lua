@@ -123,3 +123,29 @@ test("extreme script numbers arrive as the nearest value native code can take", 
     info.total = 2^40
     check_eq(info.total, 2147483647)
 end)
+
+test("sums of extreme script numbers stay in range", function()
+    local time = TimeNode:createTextTime()
+    time:setTimeFromat(0)
+    time:setTime(1e9, 1e9, 1e9)   -- seconds + 60 minutes + 3600 hours: far beyond an int
+    check_eq(TypeCast:toLabel(time:getChildByTag(100)):getText(), "2147483647")
+    time:setTime(-1e9, 0, 0)
+    check_eq(TypeCast:toLabel(time:getChildByTag(100)):getText(), "0", "a time below 0 is up")
+
+    local piece = chess:createChess(0, 0)
+    gGBL():addChild(piece)
+    check_eq(piece:getEffectIndex(1e9, 6, 1e9), 2147483647)
+    check_eq(piece:getEffectIndex(-1e9, 2, 0), -2147483648)
+    chess:setUserCurColor(2^31 - 1)
+    chess:setUserCurOrder(2)
+    piece:setChessData(7 * 3 + 1, false)   -- a piece of seat 4
+    local colour = piece:getChessColor()
+    check(colour >= 1 and colour <= 4, "colour " .. colour)
+    chess:setSuit(4, 1e9)
+    piece:setLev(2^31 - 1, false)
+    piece:showFire()                       -- its animation index sums suit, colour and level
+    chess:setUserCurColor(1)
+    chess:setUserCurOrder(1)
+    chess:setSuit(4, 1)
+    piece:removeFromParentAndCleanup(true)
+end)

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -83,6 +84,32 @@ TEST_F(TzSliderTest, LengthAnimationStepsWithTheFrameTime) {
     EXPECT_EQ(slider->getLength(), 55);
     engine::Director::shared().stepFrame(0.1);
     EXPECT_EQ(slider->getLength(), 70);
+}
+
+TEST_F(TzSliderTest, ExtremeLengthsAndDurationsAnimateWithinTheLimits) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        int length;
+        float duration;
+        int after;  // the length after the whole animation
+    } cases[] = {
+        {std::numeric_limits<int>::min(), 0.5f, 8},
+        {std::numeric_limits<int>::max(), 0.5f, 480},
+        {40, nan, 40},
+        {40, -1, 40},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.length);
+        TzSlider* slider = TzSlider::sliderWithType(SliderTypeVertical, 100);
+        ui()->addChild(slider);
+        slider->runActionToSize(c.length, c.duration);
+        engine::Director::shared().stepFrame(0.25);
+        EXPECT_GE(slider->getLength(), 8);
+        EXPECT_LE(slider->getLength(), 480);
+        engine::Director::shared().stepFrame(0.5);
+        EXPECT_EQ(slider->getLength(), c.after);
+        slider->removeFromParentAndCleanup(true);
+    }
 }
 
 TEST_F(TzSliderPixelTest, DrawsCapsAndStretchedMiddleAlongTheBar) {

@@ -1,5 +1,6 @@
 #include "ui/Game/src/TzSlider.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "ui/Game/src/TzPictureTile.h"
@@ -116,12 +117,15 @@ int TzSlider::getLength() const {
     return int(m_type == SliderTypeVertical ? size.height : size.width);
 }
 
-void TzSlider::setSize(int length) {
+int TzSlider::boundedLength(int length) const {
     const engine::Size win = engine::Director::shared().getWinSize();
+    const int limit = int(m_type == SliderTypeVertical ? win.height : win.width);
+    return std::max(std::min(length, limit), kTzSliderMinLength);
+}
+
+void TzSlider::setSize(int length) {
     const bool vertical = m_type == SliderTypeVertical;
-    const int limit = int(vertical ? win.height : win.width);
-    if (length > limit) length = limit;
-    if (length < kTzSliderMinLength) length = kTzSliderMinLength;
+    length = boundedLength(length);
     setContentSize(vertical ? engine::Size(kTzSliderThickness, float(length))
                             : engine::Size(float(length), kTzSliderThickness));
 
@@ -137,8 +141,9 @@ void TzSlider::setSize(int length) {
 }
 
 void TzSlider::runActionToSize(int length, float duration) {
-    m_remainingTime = duration;
-    m_remainingDelta = getLength() - length;
+    m_remainingTime = duration > 0 ? duration : 0;  // NaN too: at once
+    // Bounded first, so the difference cannot overflow whatever length a script gives.
+    m_remainingDelta = getLength() - boundedLength(length);
     unscheduleUpdate();
     scheduleUpdate();
 }

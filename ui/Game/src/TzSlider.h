@@ -51,7 +51,8 @@ class TzSlider : public TzNode {
     // the thickness is kTzSliderThickness. Cancels nothing: a running animation goes on
     // from the new length.
     void setSize(int length);
-    // Animates the length to `length` over `duration` seconds (restarting any animation).
+    // Animates the length to `length` (limited as setSize limits it) over `duration` seconds
+    // (restarting any animation).
     void runActionToSize(int length, float duration);
     // Stops a running length animation where it is.
     void stopActionToSize();
@@ -67,6 +68,8 @@ class TzSlider : public TzNode {
 private:
     void releaseTiles();
     void placeCaps();
+    // `length` limited as setSize limits it.
+    int boundedLength(int length) const;
 
     TzTile* m_pBeginTile = nullptr;   // owned
     TzTile* m_pMiddleTile = nullptr;  // owned
