@@ -1,7 +1,7 @@
 # Libraries for an Android build (the NDK's toolchain file sets ANDROID and ANDROID_ABI).
 #
 # The NDK supplies EGL, GLESv2, log, android, OpenSLES, aaudio and zlib. Lua 5.1, tolua++,
-# JsonCpp, FreeType, libcurl, libzip, libogg, libvorbis, libmpg123 and the Asio and stb
+# JsonCpp, FreeType, libcurl, OpenSSL's libcrypto, libzip, libogg, libvorbis, libmpg123 and the Asio and stb
 # headers are built for each ABI beforehand and installed under TZ_ANDROID_DEPS/<ABI>/include and .../lib (README, "Android"). The
 # targets made here carry the names cmake/Dependencies.cmake gives the Debian packages,
 # so the engine, core and client files build unchanged. tolua++5.1 runs on the build
@@ -36,6 +36,7 @@ tz_android_library(LUA51 lua.h "lua5.1" lua5.1 lua)
 tz_android_library(JSONCPP json/json.h "jsoncpp" jsoncpp)
 tz_android_library(FREETYPE ft2build.h "freetype2" freetype)
 tz_android_library(CURL curl/curl.h "" curl)
+tz_android_library(LIBCRYPTO openssl/evp.h "" crypto)
 tz_android_library(LIBZIP zip.h "" zip)
 set_property(TARGET PkgConfig::LIBZIP APPEND PROPERTY INTERFACE_LINK_LIBRARIES z)
 tz_android_library(VORBISFILE vorbis/vorbisfile.h "" vorbisfile)

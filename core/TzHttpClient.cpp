@@ -13,6 +13,7 @@
 
 #include "core/TzFile.h"
 #include "core/TzJobThread.h"
+#include "core/TzSha256.h"
 #include "engine/base/Log.h"
 #include "engine/base/MainQueue.h"
 
@@ -51,6 +52,7 @@ struct TzHttpClient::Worker {
         std::string url;
         std::string savePath;
         Limits limits;
+        std::string sha256;  // expected digest of a file, lowercase; "" = not checked
     };
 
     // One transfer's state, owned by the worker thread.
@@ -67,6 +69,7 @@ struct TzHttpClient::Worker {
         int postedTotal = -1;
         int postedCurrent = -1;
         curl_off_t received = 0;
+        TzSha256 digest;  // of the body written, when the job names one
     };
 
     explicit Worker(TzHttpClient* owner) : link(std::make_shared<ClientLink>()) {
@@ -107,6 +110,7 @@ struct TzHttpClient::Worker {
             transfer->writeFailed = true;
             return 0;
         }
+        if (!transfer->job->sha256.empty()) transfer->digest.update(data, bytes);
         transfer->received += static_cast<curl_off_t>(bytes);
         return bytes;
     }
@@ -222,6 +226,14 @@ struct TzHttpClient::Worker {
             else if (result == CURLE_OK)
                 ok = true;
         }
+        if (ok && !job.sha256.empty()) {
+            const std::string received = transfer.digest.hexDigest();
+            if (received != job.sha256) {
+                ok = false;
+                detail = "its SHA-256 is " + received + ", not the expected " + job.sha256 +
+                         "; nothing was kept";
+            }
+        }
         if (ok) {
             std::filesystem::rename(partPath, job.savePath, ec);
             if (ec) {
@@ -236,7 +248,8 @@ struct TzHttpClient::Worker {
             std::filesystem::remove(partPath, ec);
             engine::logWarning("TzHttpClient: download of %s failed: %s", url.c_str(),
                                detail.c_str());
-            post([url](TzHttpClientDelegate* d, TzHttpClient* c) {
+            post([url, detail](TzHttpClientDelegate* d, TzHttpClient* c) {
+                c->m_lastError = detail;
                 d->onHttpGetError(c, url.c_str());
             });
             return;
@@ -261,6 +274,7 @@ struct TzHttpClient::Worker {
             engine::logWarning("TzHttpClient: request of %s failed: %s", job.url.c_str(),
                                detail.c_str());
             post([detail](TzHttpClientDelegate* d, TzHttpClient* c) {
+                c->m_lastError = detail;
                 d->onHttpRequestError(c, detail.c_str());
             });
             return;
@@ -280,16 +294,20 @@ TzHttpClient::TzHttpClient() : m_worker(std::make_unique<Worker>(this)) {}
 
 TzHttpClient::~TzHttpClient() = default;
 
-bool TzHttpClient::getFile(const char* url, const char* savePath) {
+bool TzHttpClient::getFile(const char* url, const char* savePath, const char* sha256) {
     ENGINE_FAIL_COND_V(!url || !*url, false, "TzHttpClient::getFile: no url");
     ENGINE_FAIL_COND_V(!savePath || !*savePath, false, "TzHttpClient::getFile: no save path");
-    m_worker->push({true, url, savePath, m_limits});
+    const std::string digest = TzSha256::normalised(sha256);
+    ENGINE_FAIL_COND_V(sha256 && digest.empty(), false,
+                       "TzHttpClient::getFile: %s: '%s' is not a SHA-256 (64 hex digits)", url,
+                       sha256);
+    m_worker->push({true, url, savePath, m_limits, digest});
     return true;
 }
 
 bool TzHttpClient::requestSrvMsg(const char* url) {
     ENGINE_FAIL_COND_V(!url || !*url, false, "TzHttpClient::requestSrvMsg: no url");
-    m_worker->push({false, url, std::string(), m_limits});
+    m_worker->push({false, url, std::string(), m_limits, std::string()});
     return true;
 }
 

@@ -11,13 +11,15 @@
 // unless set). An HTTP status of 400 or more is a failure.
 //
 // getFile writes into "<savePath>.part" beside the target (folders are created as needed)
-// and renames it over savePath only once the whole body arrived; a failed download removes
-// the part file and leaves an existing savePath untouched.
+// and renames it over savePath only once the whole body arrived and, when an expected
+// SHA-256 was given, its digest matched; a failed download removes the part file and leaves
+// an existing savePath untouched.
 //
 // All member functions are for the main thread.
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "core/TzHttpClientDelegate.h"
 
@@ -48,14 +50,19 @@ public:
     // Queues a download of url into savePath. Events: onHttpGetBegin, onHttpGetting (at
     // most about ten a second, and once more with the final size before completing),
     // onHttpSpeed (once a second while it lasts), then onHttpGetCompleted or
-    // onHttpGetError; all name the url. False (logged, no event) for a null or empty url or
-    // savePath.
-    bool getFile(const char* url, const char* savePath);
+    // onHttpGetError; all name the url. With `sha256` (64 hex digits, either case) the
+    // body must have that digest: a mismatch is an error and keeps nothing. False (logged,
+    // no event) for a null or empty url or savePath, or a `sha256` that is not one.
+    bool getFile(const char* url, const char* savePath, const char* sha256 = nullptr);
 
     // Queues a GET of url whose body (at most 16 MiB) is handed to onHttpRequestCompleted;
     // any failure goes to onHttpRequestError with a readable detail. False (logged, no
     // event) for a null or empty url.
     bool requestSrvMsg(const char* url);
+
+    // Why the last failed download or request failed, set just before its error event
+    // reaches the delegate ("" before the first failure).
+    const std::string& getLastError() const { return m_lastError; }
 
     // True from a request until the worker has finished every queued request (their
     // events may still be waiting in the main-thread queue).
@@ -68,6 +75,7 @@ private:
     std::unique_ptr<Worker> m_worker;
     TzHttpClientDelegate* m_pDelegate = nullptr;
     Limits m_limits;
+    std::string m_lastError;
 };
 
 }  // namespace TzEngine

@@ -1,5 +1,9 @@
 #include "net/TzHttpProcessor.h"
 
+#include <cstring>
+#include <string>
+
+#include "engine/base/Log.h"
 #include "engine/lua/ScriptHandler.h"
 #include "net/TzNetConstants.h"
 
@@ -39,9 +43,19 @@ void TzHttpProcessor::requestFromWeb(const char* url) {
     if (url) http->requestSrvMsg(url);
 }
 
-void TzHttpProcessor::downLoad(const char* url, const char* savePath) {
+void TzHttpProcessor::downLoad(const char* url, const char* savePath, const char* sha256) {
     TzHttpClient* http = client();
-    if (url && savePath) http->getFile(url, savePath);
+    if (!url || !savePath) return;
+    if (std::strncmp(url, "http://", 7) == 0)
+        engine::logWarning(
+            "TzHttpProcessor: %s comes over plain HTTP: nothing guards it on the "
+            "way%s",
+            url, sha256 ? "" : " and no SHA-256 checks it");
+    if (http->getFile(url, savePath, sha256)) return;
+    // Only a digest that is none fails here: url and savePath are given.
+    record(httpGetError, url);
+    m_info.errorText = (std::string("'") + sha256 + "' is not a SHA-256 (64 hex digits)").c_str();
+    callScript();
 }
 
 void TzHttpProcessor::setDownRecallFun(const char* name) {
@@ -51,6 +65,7 @@ void TzHttpProcessor::setDownRecallFun(const char* name) {
 void TzHttpProcessor::record(int event, const char* file) {
     m_info.errorType = event;
     if (file) m_info.usrlFile = file;
+    m_info.errorText = "";
 }
 
 void TzHttpProcessor::callScript() {
@@ -58,8 +73,9 @@ void TzHttpProcessor::callScript() {
     engine::callGlobalFunction(this, m_recallFun.str().c_str());
 }
 
-void TzHttpProcessor::onHttpGetError(TzHttpClient*, const char* file) {
+void TzHttpProcessor::onHttpGetError(TzHttpClient* client, const char* file) {
     record(httpGetError, file);
+    if (client) m_info.errorText = client->getLastError().c_str();
     callScript();
 }
 

@@ -27,7 +27,10 @@ public:
     // script: only onHttpRequestError is heard, and it does nothing.
     void requestFromWeb(const char* url);
     // Creates the client when needed; when both are not null, downloads url into savePath.
-    void downLoad(const char* url, const char* savePath);
+    // An update is code: with `sha256` (64 hex digits, from the game's own server) the file
+    // is kept only when its digest matches, and a mismatch (or a `sha256` that is not one)
+    // is an error event whose errorText says so. A plain-HTTP url is logged as a warning.
+    void downLoad(const char* url, const char* savePath, const char* sha256 = nullptr);
     // The global script function called after each recorded event; null is ignored, ""
     // stops the calls.
     void setDownRecallFun(const char* name);

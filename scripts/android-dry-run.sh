@@ -64,12 +64,12 @@ cc -shared -fPIC -I"$stub/include" -o "$stub/lib/libOpenSLES.so" \
     "$root/scripts/android-stand-ins/OpenSLES.c"
 
 # The prebuilt libraries, one ABI: links to the Debian packages'.
-for header in /usr/include/{lua5.1,jsoncpp,freetype2,stb,asio,asio.hpp,tolua++.h,zip.h,zipconf.h} \
+for header in /usr/include/{lua5.1,jsoncpp,freetype2,stb,asio,asio.hpp,tolua++.h,zip.h,zipconf.h,openssl} \
     /usr/include/{vorbis,ogg} "/usr/include/$multiarch/"{curl,mpg123.h,fmt123.h}; do
     [ -e "$header" ] || fail "missing $header (scripts/install-deps.sh installs it)"
     ln -s "$header" "$deps/include/"
 done
-for lib in /usr/lib/"$multiarch"/lib{lua5.1,jsoncpp,freetype,curl,zip,vorbisfile,vorbis,ogg,mpg123}.so \
+for lib in /usr/lib/"$multiarch"/lib{lua5.1,jsoncpp,freetype,curl,crypto,zip,vorbisfile,vorbis,ogg,mpg123}.so \
     /usr/lib/libtolua++5.1.a; do
     [ -e "$lib" ] || fail "missing $lib"
     ln -s "$lib" "$deps/lib/"

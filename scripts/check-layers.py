@@ -49,6 +49,7 @@ LIBRARIES = [
     # The connection thread, the HTTP client and the zip reader are core's.
     ("Asio", r"(^|/)asio(\.hpp$|/)", "core"),
     ("curl", r"^curl/", "core"),
+    ("OpenSSL", r"^openssl/", "core"),
     ("libzip", r"^zip(conf)?\.h$", "core"),
     ("JNI", r"^jni(_md)?\.h$", "host/java app"),
     # The engine knows nothing of Tz*, not even of a Tz header missing from the tree.

@@ -15,7 +15,7 @@ packages=(
   libvorbis-dev libogg-dev libmpg123-dev
   libpng-dev libstb-dev
   libfreetype-dev libfontconfig-dev fontconfig fonts-wqy-zenhei fonts-dejavu-core
-  libasio-dev libcurl4-openssl-dev libzip-dev
+  libasio-dev libcurl4-openssl-dev libssl-dev libzip-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libcpp-httplib-dev openssl  # the HTTP(S) test server, and its throwaway certificate
   openjdk-17-jdk-headless

@@ -14,6 +14,7 @@
 
 #include "tests/unit/core/TempFolder.h"
 #include "tests/support/HttpTestServer.h"
+#include "core/TzSha256.h"
 #include "engine/base/MainQueue.h"
 
 namespace {
@@ -130,6 +131,50 @@ TEST_F(TzHttpClientTest, FailedDownloadsReportAnErrorAndKeepTheOldFile) {
         EXPECT_EQ(readFile(target), "old");
         EXPECT_FALSE(std::filesystem::exists(target + ".part"));
     }
+}
+
+// An update is code: with an expected SHA-256 only a body of that digest is kept; any
+// other leaves the old file as it was and says why.
+TEST_F(TzHttpClientTest, AnExpectedSha256KeepsOnlyTheFileThatHasIt) {
+    const std::string motd = "395fbde1ff24ffd401dbf7c220bd1fe743bcc72017c20beae2f57a35329b70e7";
+    std::string upper = motd, wrong = motd;
+    std::transform(upper.begin(), upper.end(), upper.begin(), ::toupper);
+    wrong[10] = wrong[10] == '0' ? '1' : '0';
+    struct Case {
+        const char* name;
+        std::string digest;
+        bool kept;
+    } cases[] = {{"matching", motd, true},
+                 {"matching in capitals", upper, true},
+                 {"one digit off", wrong, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        recorder = Recorder();
+        const std::string target = folder.write("motd.txt", "old");
+        ASSERT_TRUE(client.getFile(server.url("/motd").c_str(), target.c_str(), c.digest.c_str()));
+        ASSERT_TRUE(pumpUntil([&] { return recorder.finished == 1; }));
+        EXPECT_EQ(recorder.events.back(), c.kept ? "completed" : "error");
+        EXPECT_EQ(readFile(target), c.kept ? "hello from the server" : "old");
+        EXPECT_FALSE(std::filesystem::exists(target + ".part"));
+        if (!c.kept) {
+            EXPECT_NE(client.getLastError().find("SHA-256 is " + motd), std::string::npos)
+                << client.getLastError();
+        }
+    }
+    // A digest that is none is refused before anything is fetched.
+    for (const char* digest :
+         {"", "abc", "zz5fbde1ff24ffd401dbf7c220bd1fe743bcc72017c20beae2f57a35329b70e7"}) {
+        EXPECT_FALSE(client.getFile(server.url("/motd").c_str(), (folder / "x").c_str(), digest));
+    }
+    EXPECT_FALSE(client.isBusy());
+}
+
+TEST(TzSha256Test, KnownDigestsInPieces) {
+    TzEngine::TzSha256 sha;
+    EXPECT_EQ(sha.hexDigest(), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+    sha.update("a", 1);
+    sha.update("bc", 2);
+    EXPECT_EQ(sha.hexDigest(), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
 }
 
 TEST_F(TzHttpClientTest, FollowsFiveRedirects) {

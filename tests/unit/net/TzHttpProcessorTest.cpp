@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+
+#include "tests/support/CapturedLog.h"
+#include "tests/support/HttpTestServer.h"
+#include "tests/unit/core/TempFolder.h"
 
 #include "tests/unit/script/ScriptFixture.h"
 
@@ -82,6 +87,46 @@ TEST_F(TzHttpProcessorTest, RequestsCreateTheClientEvenWithoutArguments) {
     processor->requestFromWeb(nullptr);
     EXPECT_EQ(processor->getHttpClient(), client);
     EXPECT_FALSE(client->isBusy());
+}
+
+// A download with an expected SHA-256 from the game's server: kept when it matches, else an
+// error event whose errorText says why, with nothing written. Plain HTTP is warned about.
+TEST_F(TzHttpProcessorTest, AnExpectedSha256DecidesWhetherTheDownloadIsKept) {
+    tz_http_test::HttpTestServer server{{{"/update.zip", "PK-not-really"}}};
+    ASSERT_TRUE(server.listening());
+    TempFolder folder;
+    const std::string url = server.url("/update.zip");
+    const std::string digest = "6eb5ab586bffef7bf12f262244da0e58d41125405854fe9e24f7524b4e774609";
+    struct Case {
+        const char* name;
+        const char* sha256;
+        int event;
+        const char* errorText;  // a part of it
+    } cases[] = {
+        {"matching", nullptr, 4, ""},  // filled in below
+        {"one digit off", "0eb5ab586bffef7bf12f262244da0e58d41125405854fe9e24f7524b4e774609", 1,
+         "SHA-256 is "},
+        {"not a digest", "update-1.2", 1, "'update-1.2' is not a SHA-256"},
+    };
+    cases[0].sha256 = digest.c_str();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string target = folder / (std::string(c.name) + ".zip");
+        testing_support::CapturedLog log;
+        processor->downLoad(url.c_str(), target.c_str(), c.sha256);
+        ASSERT_TRUE(tz_http_test::pumpUntil([&] {
+            const int event = processor->getDownLoadInfo().errorType;
+            return event == 1 || event == 4;
+        }));
+        const TzEngine::DownLoadInfo info = processor->getDownLoadInfo();
+        EXPECT_EQ(info.errorType, c.event);
+        EXPECT_NE(info.errorText.str().find(c.errorText), std::string::npos)
+            << info.errorText.str();
+        EXPECT_EQ(std::filesystem::exists(target), c.event == 4);
+        EXPECT_EQ(log.count("comes over plain HTTP"), 1) << log.text();
+        processor->onHttpGetBegin(nullptr, "");  // the next case starts from another event
+        EXPECT_TRUE(processor->getDownLoadInfo().errorText.isEmpty());
+    }
 }
 
 }  // namespace
