@@ -44,6 +44,8 @@ http_port="$(sed -n 's/.* port \([0-9]*\).*/\1/p' "$work/http.log" | head -1)"
 
 export TZ_DEMO_PORT="$(cat "$work/port")" TZ_DEMO_PASSWORD="${TZ_DEMO_PASSWORD:-secret}"
 export TZ_DEMO_UPDATE_URL="http://127.0.0.1:$http_port/update.zip" XDG_DATA_HOME="$work/xdg"
+# The package's digest, as the game's server would send it with the address.
+export TZ_DEMO_UPDATE_SHA256="$(sha256sum "$work/http/update.zip" | cut -d' ' -f1)"
 args=(--data "$root/examples/demo")
 if [ "$mode" = headless ]; then
     export TZ_DEMO_AUTOPLAY=1 TZ_DEMO_SHOTS="$work/shots" TZ_DEMO_SEED="${TZ_DEMO_SEED:-7}"

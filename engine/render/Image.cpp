@@ -1,22 +1,23 @@
 #include "engine/render/Image.h"
 
-#include <stb_image.h>
-#include <stb_image_write.h>
-
 #include <algorithm>
 #include <atomic>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
+
+#include <stb_image_write.h>
 
 #include "engine/base/FileUtils.h"
 #include "engine/base/LogOnce.h"
+#include "engine/render/StbDecoder.h"
 
-// stb comes from Debian's libstb (linked by the engine target), so no implementation
-// macros are defined here.
+// The encoder comes from the engine's stb library; the decoder is engine/render/StbDecoder.
 
 namespace engine {
 
 namespace {
+
 std::atomic<int> g_maxSide{ENGINE_IMAGE_MAX_SIDE};
 std::atomic<size_t> g_maxBytes{ENGINE_IMAGE_MAX_BYTES};
 }  // namespace
@@ -73,23 +74,33 @@ bool Image::decode(const unsigned char* data, size_t size, std::string& why) {
         why = "no data to decode";
         return false;
     }
-    int w = 0, h = 0, channels = 0;
+    int w = 0, h = 0;
     // The header alone says how large the picture is: nothing too large is decoded.
-    if (stbi_info_from_memory(data, int(size), &w, &h, &channels) && !fitsLimits(w, h)) {
+    if (!stb::pictureSize(data, size, w, h)) {
+        why = "not a PNG picture";
+        return false;
+    }
+    if (!fitsLimits(w, h)) {
         why = std::to_string(w) + " x " + std::to_string(h) +
               " pixels is beyond the image limits (" + std::to_string(limits().maxSide) +
               " a side, " + std::to_string(limits().maxBytes) + " bytes)";
         return false;
     }
-    unsigned char* decoded = stbi_load_from_memory(data, int(size), &w, &h, &channels, 4);
-    if (!decoded) {
-        why = stbi_failure_reason();
+    // Room for what a picture within the limits needs, summed over the decode: the inflated
+    // rows and the picture at 16 bits a channel, its 8-bit copy, interlace passes, and the
+    // compressed data twice.
+    const size_t budget = 6 * limits().maxBytes + 2 * size + (1u << 20);
+    unsigned char* decoded = stb::decodeRgba(data, size, budget, w, h, why);
+    if (!decoded) return false;
+    if (!fitsLimits(w, h)) {  // a decoder that read the header otherwise the second time
+        std::free(decoded);
+        why = "its size changed while it was decoded";
         return false;
     }
     m_width = w;
     m_height = h;
     m_pixels.assign(decoded, decoded + size_t(w) * h * 4);
-    stbi_image_free(decoded);
+    std::free(decoded);
     return true;
 }
 

@@ -1,4 +1,4 @@
-// A CPU-side RGBA8 picture, rows top to bottom. Decodes PNG and JPEG, encodes PNG.
+// A CPU-side RGBA8 picture, rows top to bottom. Decodes and encodes PNG.
 //
 // Size limits (a setting: setLimits; defaults in engine/base/Config.h): no image beyond
 // them is made or decoded. A file's size is read from its header before anything is

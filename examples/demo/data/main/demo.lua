@@ -12,6 +12,7 @@ Demo = {
     host = setting("TZ_DEMO_HOST", "127.0.0.1"),
     port = tonumber(setting("TZ_DEMO_PORT", "7000")),
     updateUrl = setting("TZ_DEMO_UPDATE_URL", nil),   -- the update package, over HTTP
+    updateSha256 = setting("TZ_DEMO_UPDATE_SHA256", nil),   -- its digest, as a server gives it
     -- Autoplay (a headless run): log in as this name, watch two bots play one match of
     -- this seed, write screenshots into the folder, print the summary and quit.
     autoplay = setting("TZ_DEMO_AUTOPLAY", "0") == "1",

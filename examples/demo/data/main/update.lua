@@ -31,6 +31,7 @@ end
 function gDemoDownload()
     local info = TzHttpProcessor:getSingleton():getDownLoadInfo()
     if info.errorType == 1 then
+        luaLog("demo: update download failed: " .. info.errorText:getData())
         finish(false)
     elseif info.errorType == 3 and info.total > 0 then
         progress(0.9 * info.current / info.total,
@@ -82,5 +83,6 @@ function UpdateScreen.show(done)
     TzActivityIndicator:getSingleton():show(10)
     local http = TzHttpProcessor:getSingleton()
     http:setDownRecallFun("gDemoDownload")
-    http:downLoad(Demo.updateUrl, view.package)
+    -- An update is code: it is kept only when its digest is the one given for it.
+    http:downLoad(Demo.updateUrl, view.package, Demo.updateSha256)
 end

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <stb/stb_image_write.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "engine/base/FileUtils.h"
@@ -62,29 +64,17 @@ TEST(ImageTest, PngRoundTripKeepsEveryPixelAndAlpha) {
     EXPECT_EQ(0, std::memcmp(loaded.pixels(), original.pixels(), 7 * 5 * 4));
 }
 
-TEST(ImageTest, JpegDecodesToOpaqueRgba) {
-    // Left half red, right half blue; JPEG is lossy, so only the colour family is checked.
-    const int w = 16, h = 8;
-    std::vector<uint8_t> rgb(w * h * 3);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            uint8_t* p = &rgb[(y * w + x) * 3];
-            p[0] = x < w / 2 ? 220 : 10, p[1] = 10, p[2] = x < w / 2 ? 10 : 220;
-        }
-    const std::string path = testing_support::scratchDir("ImageTest.jpg") + "/rb.jpg";
-    ASSERT_TRUE(stbi_write_jpg(path.c_str(), w, h, 3, rgb.data(), 95));
-
+// The game's pictures are PNG; a JPEG (whose decoder is not safe on hostile files) is
+// refused like any other file that is not a PNG.
+TEST(ImageTest, AJpegIsRefused) {
+    std::vector<uint8_t> rgb(16 * 8 * 3, 200);
+    const std::string path = testing_support::scratchDir("ImageTest.jpg") + "/grey.jpg";
+    ASSERT_TRUE(stbi_write_jpg(path.c_str(), 16, 8, 3, rgb.data(), 95));
+    testing_support::CapturedLog log;
     engine::Image image;
-    ASSERT_TRUE(image.initWithFile(path));
-    ASSERT_EQ(image.width(), w);
-    const uint8_t* left = image.pixelAt(2, 4);
-    const uint8_t* right = image.pixelAt(13, 4);
-    EXPECT_GT(left[0], 180);
-    EXPECT_LT(left[2], 60);
-    EXPECT_GT(right[2], 180);
-    EXPECT_LT(right[0], 60);
-    EXPECT_EQ(left[3], 255);
-    EXPECT_EQ(right[3], 255);
+    EXPECT_FALSE(image.initWithFile(path));
+    EXPECT_TRUE(image.empty());
+    EXPECT_EQ(log.count("grey.jpg: not a PNG picture"), 1) << log.text();
 }
 
 TEST(ImageTest, UndecodableInputFailsAndLeavesTheImageEmpty) {
@@ -164,6 +154,66 @@ TEST(ImageTest, PicturesBeyondTheLimitsAreRefusedFromTheirHeader) {
         EXPECT_EQ(image.initWithData(png.data(), png.size()), c.loads);
         EXPECT_EQ(engine::Image(64, 16).empty(), !c.loads) << "made, not decoded";
     }
+}
+
+// A PNG: the signature, then each chunk as length, type, data and a CRC the decoder skips.
+std::vector<unsigned char> pngOf(const std::vector<std::pair<std::string, std::string>>& chunks) {
+    std::string png = "\x89PNG\r\n\x1a\n";
+    for (const auto& [type, data] : chunks) {
+        const uint32_t n = uint32_t(data.size());
+        png += {char(n >> 24), char(n >> 16), char(n >> 8), char(n)};
+        png += type + data + std::string(4, '\0');
+    }
+    return std::vector<unsigned char>(png.begin(), png.end());
+}
+
+// The engine's stb library has it, its header does not declare it.
+extern "C" unsigned char* stbi_zlib_compress(unsigned char* data, int length, int* outLength,
+                                             int quality);
+
+std::string zlibOf(const std::string& bytes) {
+    int length = 0;
+    unsigned char* packed =
+        stbi_zlib_compress(reinterpret_cast<unsigned char*>(const_cast<char*>(bytes.data())),
+                           int(bytes.size()), &length, 8);
+    std::string out(reinterpret_cast<char*>(packed), size_t(length));
+    free(packed);
+    return out;
+}
+
+// Within the limits by its header, a file can still ask the decoder for more; a decode
+// spends a bounded budget of allocations, so these fail instead.
+TEST(ImageTest, ADecodeAllocatesWithinABudgetWhateverTheFileSays) {
+    LimitsGuard guard;
+    engine::Image::setLimits({64, 64 * 64 * 4});
+    // IHDR: 1 x 1, 8 bits, RGBA; one row is a filter byte and four bytes.
+    const std::string header("\0\0\0\1\0\0\0\1\x08\x06\0\0\0", 13);
+    const std::string row("\0\x10\x20\x30\x40", 5);
+    struct Case {
+        const char* name;
+        std::vector<unsigned char> png;
+        bool loads;
+    } cases[] = {
+        {"the picture", pngOf({{"IHDR", header}, {"IDAT", zlibOf(row)}, {"IEND", ""}}), true},
+        {"rows inflating to 4 MiB",
+         pngOf(
+             {{"IHDR", header}, {"IDAT", zlibOf(row + std::string(4 << 20, '\0'))}, {"IEND", ""}}),
+         false},
+    };
+    // A chunk whose length runs 1 GiB past the end of the file.
+    std::vector<unsigned char> past = cases[0].png;
+    const size_t idat = 8 + 25;
+    past[idat] = 0x3f, past[idat + 1] = 0xff, past[idat + 2] = 0xff, past[idat + 3] = 0xf0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Image image;
+        EXPECT_EQ(image.initWithData(c.png.data(), c.png.size()), c.loads);
+        if (c.loads) {
+            EXPECT_EQ(image.pixelAt(0, 0)[3], 0x40);
+        }
+    }
+    engine::Image image;
+    EXPECT_FALSE(image.initWithData(past.data(), past.size())) << "a chunk past the end";
 }
 
 TEST(ImageTest, FlipVerticallySwapsRows) {
