@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     if (!skin.savePng(g_image)) return 1;
     g_renderer = engine::Renderer::createNull();
     engine::Renderer::setCurrent(g_renderer.get());
-    engine::setLogSink([](const std::string&) {});
+    engine::setLogSink([](engine::LogLevel, const std::string&) {});
     return 0;
 }
 

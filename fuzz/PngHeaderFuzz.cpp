@@ -11,7 +11,7 @@
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     engine::Image::setLimits({1024, 4u << 20});
-    engine::setLogSink([](const std::string&) {});
+    engine::setLogSink([](engine::LogLevel, const std::string&) {});
     return 0;
 }
 
