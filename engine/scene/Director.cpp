@@ -131,12 +131,6 @@ void Director::stepFrame(double dt) {
     if (m_nextScene) switchToNextScene();
     // Taken before drawing: what asks for a redraw while the scene is drawn (a clip state
     // handed down one level a frame) is drawn in the next frame.
-    if (m_view &&
-        (m_view->getFrameSize() != m_drawnFrameSize || m_view->getViewport() != m_drawnViewport ||
-         getWinSize() != m_drawnWinSize || getVisibleRect() != m_drawnVisible ||
-         m_view->getBarColor() != m_drawnBarColor)) {
-        requestRedraw();
-    }
     m_frameDrawn = takeRedrawRequest();
     if (m_frameDrawn) drawScene();
 
@@ -149,13 +143,6 @@ void Director::drawScene() {
     // dispatcher while they are visited, and GL-less runs rely on that order too.
     Renderer* renderer = Renderer::current();
     if (!m_view) renderer = nullptr;
-    if (m_view) {
-        m_drawnFrameSize = m_view->getFrameSize();
-        m_drawnViewport = m_view->getViewport();
-        m_drawnWinSize = getWinSize();
-        m_drawnVisible = getVisibleRect();
-        m_drawnBarColor = m_view->getBarColor();
-    }
     if (renderer) {
         const Size& frame = m_view->getFrameSize();
         renderer->beginFrame(static_cast<int>(frame.width), static_cast<int>(frame.height),

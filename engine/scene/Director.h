@@ -53,7 +53,10 @@ public:
     static Director& shared();
 
     // Not owned; null until set.
-    void setOpenGLView(View* view) { m_view = view; }
+    void setOpenGLView(View* view) {
+        if (view != m_view) requestRedraw();
+        m_view = view;
+    }
     View* getOpenGLView() const { return m_view; }
     // The only projection: world points (0, 0)-(win size) over the whole frame. Kept for
     // hosts written against other engines; it changes nothing.
@@ -161,10 +164,6 @@ private:
     uint64_t m_totalFrames = 0;
     uint64_t m_drawnFrames = 0;
     bool m_frameDrawn = false;
-    // The view as the last drawn frame showed it: a change redraws.
-    Size m_drawnFrameSize, m_drawnWinSize;
-    Rect m_drawnViewport, m_drawnVisible;
-    Color4B m_drawnBarColor;
     int64_t m_lastMainLoopMicros = -1;  // steady time of the previous mainLoop; -1: none
     bool m_paused = false;
     std::function<void(bool)> m_lifecycleListener;

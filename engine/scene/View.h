@@ -1,6 +1,6 @@
-// The drawing surface as the director sees it: the frame (the surface, in pixels) and the
-// design resolution (the points the game is laid out in). With a design resolution the
-// design area is shown by a policy:
+// The drawing surface as the director sees it (a change of what it shows asks for a redraw): the
+// frame (the surface, in pixels) and the design resolution (the points the game is laid out in).
+// With a design resolution the design area is shown by a policy:
 //   Stretch   over the whole frame, each axis on its own (the default of a bare view);
 //   Letterbox scaled evenly to the largest rectangle of the design's aspect that fits,
 //             centred, the rest of the frame bars of the bar colour;
@@ -11,6 +11,7 @@
 
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
+#include "engine/base/Redraw.h"
 
 namespace engine {
 
@@ -19,20 +20,22 @@ public:
     static View& shared();
 
     // Pixels.
-    void setFrameSize(float width, float height) { m_frame = Size(width, height); }
+    void setFrameSize(float width, float height) { setDrawn(m_frame, Size(width, height)); }
     const Size& getFrameSize() const { return m_frame; }
 
     // Points; (0, 0) for none.
-    void setDesignResolutionSize(float width, float height) { m_design = Size(width, height); }
+    void setDesignResolutionSize(float width, float height) {
+        setDrawn(m_design, Size(width, height));
+    }
     const Size& getDesignResolutionSize() const { return m_design; }
     bool hasDesignResolution() const { return m_design.width > 0 && m_design.height > 0; }
 
     enum class Policy { Stretch, Letterbox, Fill };
-    void setPolicy(Policy policy) { m_policy = policy; }
+    void setPolicy(Policy policy) { setDrawn(m_policy, policy); }
     Policy getPolicy() const { return m_policy; }
 
     // The colour the frame is cleared to: the bars of a letterboxed design. Black unless set.
-    void setBarColor(const Color4B& colour) { m_barColor = colour; }
+    void setBarColor(const Color4B& colour) { setDrawn(m_barColor, colour); }
     const Color4B& getBarColor() const { return m_barColor; }
 
     // Where the design area lies: frame pixels, origin at the bottom-left (as GL counts),
