@@ -116,17 +116,17 @@ double messageCenter() {
     return rate;
 }
 
-// Counts what the dispatcher takes in: it stamps the heartbeat clock for every packet.
+// Counts what the dispatcher takes in, read by read.
 double dispatcher() {
     TzEngine::BusinessMsg::getSingleton();
     int packets = 0;
     class Counter : public TzEngine::TzMessageCenterDelegate {
     public:
         explicit Counter(int& packets) : m_packets(packets) {}
-        using TzEngine::TzMessageCenterDelegate::onReceveMsg;
-        void onReceveMsg(TzEngine::TzDataTransStream* stream) override {
-            TzEngine::BusinessMsg::getSingleton()->onReceveMsg(stream);
-            ++m_packets;
+        void onReceivePackets(TzEngine::TzPacketBatch& packets) override {
+            const size_t before = packets.handedOn();
+            TzEngine::BusinessMsg::getSingleton()->onReceivePackets(packets);
+            m_packets += static_cast<int>(packets.handedOn() - before);
         }
 
     private:

@@ -15,7 +15,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <functional>
 #include <vector>
 
 #include "engine/base/Config.h"
@@ -44,17 +43,19 @@ public:
 // anywhere; it hands on each complete frame body in order.
 class PacketDecoder {
 public:
-    // Called once per complete frame with its L bytes (a zero-length frame gives size 0).
-    // The bytes are valid only during the call.
-    using FrameHandler = std::function<void(const uint8_t* body, size_t size)>;
-
     explicit PacketDecoder(uint32_t maxFrameLength = PacketCodec::kMaxFrameLength);
 
-    // Decodes `size` bytes, calling onFrame for every frame they complete. Returns false on
-    // a protocol error (a length above the limit): the frames completed before it have been
-    // handed on, the rest of the input is dropped, and the decoder stays failed (every later
-    // feed returns false at once) until reset(). A null data with size 0 is an empty feed.
-    bool feed(const uint8_t* data, size_t size, const FrameHandler& onFrame);
+    // Decodes `size` bytes, calling onFrame(const uint8_t* body, size_t size) for every frame
+    // they complete, with its L bytes (a zero-length frame gives size 0). A frame that lies
+    // whole inside `data` is handed on where it lies; one begun in an earlier feed comes from
+    // the decoder's own buffer, valid only during the call. Once feed has returned, the
+    // decoder holds a copy of every byte it still needs: the caller may overwrite `data`.
+    // Returns false on a protocol error (a length above the limit): the frames completed
+    // before it have been handed on, the rest of the input is dropped, and the decoder stays
+    // failed (every later feed returns false at once) until reset(). A null data with size 0
+    // is an empty feed. A template, not a std::function: it is called for every packet.
+    template <typename OnFrame>
+    bool feed(const uint8_t* data, size_t size, OnFrame&& onFrame);
 
     bool hasFailed() const { return m_failed; }
     // Bytes of an unfinished frame held (its header included).
@@ -108,7 +109,8 @@ inline void PacketDecoder::reset() {
     m_failed = false;
 }
 
-inline bool PacketDecoder::feed(const uint8_t* data, size_t size, const FrameHandler& onFrame) {
+template <typename OnFrame>
+bool PacketDecoder::feed(const uint8_t* data, size_t size, OnFrame&& onFrame) {
     if (m_failed) return false;
     if (!data) size = 0;
     size_t pos = 0;
@@ -133,7 +135,7 @@ inline bool PacketDecoder::feed(const uint8_t* data, size_t size, const FrameHan
         // A frame that lies whole inside this read goes out without a copy.
         if (have == 0 && size - pos >= need) {
             m_inBody = false;
-            if (onFrame) onFrame(data + pos, need);
+            onFrame(data + pos, need);
             pos += need;
             continue;
         }
@@ -146,7 +148,7 @@ inline bool PacketDecoder::feed(const uint8_t* data, size_t size, const FrameHan
         m_inBody = false;
         std::vector<uint8_t> body;
         body.swap(m_body);
-        if (onFrame) onFrame(body.data(), body.size());
+        onFrame(body.data(), body.size());
     }
     return true;
 }

@@ -39,4 +39,21 @@ const char* TzDataTransStream::getRemainderText(int* length) const {
     return m_data + m_position;
 }
 
+TzPacketBatch::~TzPacketBatch() {
+    if (m_stream) m_stream->release();
+}
+
+TzDataTransStream* TzPacketBatch::next() {
+    if (m_next == m_packets.size() || m_epoch.load() != m_wantedEpoch) return nullptr;
+    const Packet& packet = m_packets[m_next++];
+    // One stream serves packet after packet until a receiver keeps it.
+    if (m_stream && m_stream->retainCount() == 1) {
+        m_stream->moveTo(packet.data, packet.length);
+    } else {
+        if (m_stream) m_stream->release();
+        m_stream = TzDataTransStream::createShared(m_owner, packet.data, packet.length);
+    }
+    return m_stream;
+}
+
 }  // namespace TzEngine

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstring>
 #include <deque>
 #include <mutex>
 #include <thread>
@@ -164,18 +165,16 @@ const char* disconnectReasonName(DisconnectReason reason) {
 
 namespace {
 
-// The packets of one socket read, each followed by a NUL, in one buffer: the main thread
-// reads them where they lie.
+// The packets of one socket read where they lie: the read's bytes in one buffer, each frame
+// followed by a NUL written over the first byte of the frame after it (already decoded). A
+// frame begun in an earlier read comes first, from a buffer of its own.
 struct ReceivedPackets {
-    std::vector<char> bytes;
-    std::vector<std::pair<size_t, int>> packets;  // offset into bytes, length
+    std::unique_ptr<char[]> bytes;
+    size_t size = 0;          // bytes read, plus the NUL after the last
+    std::vector<char> begun;  // a frame begun in an earlier read, then a NUL
+    std::vector<TzPacketBatch::Packet> packets;
 
-    void add(const uint8_t* body, size_t size) {
-        packets.emplace_back(bytes.size(), static_cast<int>(size));
-        const char* text = reinterpret_cast<const char*>(body);  // same type: one memmove
-        bytes.insert(bytes.end(), text, text + size);
-        bytes.push_back('\0');
-    }
+    size_t heldBytes() const { return size + begun.size(); }
 };
 
 }  // namespace
@@ -287,14 +286,7 @@ struct TzDataTransThread::Session {
                     replyDeadline.cancel();
                 }
                 auto received = std::make_shared<ReceivedPackets>();
-                // Room for what this read may complete: the unfinished frame, the bytes read
-                // and a NUL for each frame (every frame but the unfinished one brings a
-                // 4-byte length), so the buffer never grows.
-                received->bytes.reserve(decoder.pendingBytes() + count + count / 4 + 1);
-                bool ok = decoder.feed(readBuffer.data(), count,
-                                       [&received](const uint8_t* body, size_t size) {
-                                           if (size > 0) received->add(body, size);
-                                       });
+                const bool ok = decode(*received, count);
                 if (!received->packets.empty()) postPackets(std::move(received));
                 if (!ok) {
                     return fail(DisconnectReason::BadFrame,
@@ -336,8 +328,35 @@ struct TzDataTransThread::Session {
             });
     }
 
+    // Decodes the `count` bytes just read into `received`: one copy of the read, frames
+    // handed on where they lie. False on a protocol error (the frames before it are kept).
+    bool decode(ReceivedPackets& received, size_t count) {
+        received.size = count + 1;
+        received.bytes.reset(new char[received.size]);
+        char* bytes = received.bytes.get();
+        std::memcpy(bytes, readBuffer.data(), count);
+        const auto* start = reinterpret_cast<const uint8_t*>(bytes);
+        const bool ok = decoder.feed(start, count, [&](const uint8_t* body, size_t size) {
+            if (size == 0) return;
+            if (body < start || body >= start + count) {  // completed from the decoder's buffer
+                received.begun.assign(body, body + size);
+                received.begun.push_back('\0');
+                received.packets.push_back({received.begun.data(), static_cast<int>(size)});
+                return;
+            }
+            received.packets.push_back(
+                {reinterpret_cast<const char*>(body), static_cast<int>(size)});
+        });
+        // The decoder has taken every header byte it needed: the NULs can go in now.
+        for (const TzPacketBatch::Packet& packet : received.packets) {
+            if (packet.data != received.begun.data())
+                bytes[packet.data - bytes + packet.length] = '\0';
+        }
+        return ok;
+    }
+
     void postPackets(std::shared_ptr<ReceivedPackets> received) {
-        waitingBytes += received->bytes.size();
+        waitingBytes += received->heldBytes();
         postToMain([this, gen = generation, received = std::move(received)] {
             deliver(this, gen, received);
         });
@@ -347,22 +366,12 @@ struct TzDataTransThread::Session {
     // session: it is touched only while its generation is still the current one.
     static void deliver(Session* session, uint64_t gen,
                         const std::shared_ptr<const ReceivedPackets>& received) {
-        TzDataTransStream* stream = nullptr;
-        for (const auto& [offset, length] : received->packets) {
-            if (s_generation.load() != gen) break;
-            const char* packet = received->bytes.data() + offset;
-            // One stream serves packet after packet until a receiver keeps it.
-            if (stream && stream->retainCount() == 1) {
-                stream->moveTo(packet, length);
-            } else {
-                if (stream) stream->release();
-                stream = TzDataTransStream::createShared(received, packet, length);
-            }
-            TzMessageCenter::getSingleton()->deliverPacket(stream);
+        {
+            TzPacketBatch batch(received, received->packets, s_generation, gen);
+            TzMessageCenter::deliverPackets(batch);
         }
-        if (stream) stream->release();
         if (s_generation.load() != gen) return;
-        const size_t left = session->waitingBytes -= received->bytes.size();
+        const size_t left = session->waitingBytes -= received->heldBytes();
         if (left <= kMaxWaitingBytes && session->readPaused.exchange(false)) {
             asio::post(session->io, [session] {
                 if (!session->ended) session->readMore();

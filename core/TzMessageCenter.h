@@ -2,8 +2,8 @@
 // main thread.
 //
 // The connection thread never calls in here: it posts the packets of each socket read to the
-// engine's main-thread queue, and the director's drain at the start of a frame calls
-// deliverPacket for each. Packets arrive in the order the server sent them.
+// engine's main-thread queue as one task, and the director's drain at the start of a frame
+// hands them on together (deliverPackets). Packets arrive in the order the server sent them.
 #pragma once
 
 #include "core/TzMessageCenterDelegate.h"
@@ -26,6 +26,10 @@ public:
     // delegate the packet is dropped with a log line. Returns whether a delegate took it.
     // Main thread only.
     bool deliverPacket(TzDataTransStream* stream);
+    // Hands the packets of one read to the delegate's onReceivePackets; should a receiver
+    // set another delegate meanwhile, that one gets the rest. Without a delegate each packet
+    // is dropped with a log line. Main thread only.
+    static void deliverPackets(TzPacketBatch& packets);
 
     TzMessageCenter(const TzMessageCenter&) = delete;
     TzMessageCenter& operator=(const TzMessageCenter&) = delete;

@@ -7,6 +7,7 @@
 namespace TzEngine {
 
 class TzDataTransStream;
+class TzPacketBatch;
 
 class TzMessageCenterDelegate {
 public:
@@ -16,6 +17,10 @@ public:
     // The stream is valid during the call; retain it to keep it longer. Does nothing by
     // default.
     virtual void onReceveMsg(TzDataTransStream* stream) { (void)stream; }
+    // The packets of one socket read, on the main thread: take them with packets.next() in
+    // order. A receiver that stops being the message center's delegate returns, leaving the
+    // rest to the new one. By default, onReceveMsg(stream) for each.
+    virtual void onReceivePackets(TzPacketBatch& packets);
     // A whole text message (NUL-terminated). The message center never calls it itself; the
     // default does nothing and returns an empty text.
     virtual TzString onReceveMsg(const char* text) {

@@ -182,21 +182,30 @@ void BusinessMsg::dispatch(const stCmdInfo& info, DataReader* reader, const MsgH
     engine::callGlobalFunction(this, info.funcName.getData());
 }
 
+void BusinessMsg::onReceivePackets(TzPacketBatch& packets) {
+    g_last_heartbeat_time = timeWithMsec();
+    bool heartbeatSeen = false;
+    while (TzDataTransStream* stream = packets.next()) {
+        // Keeps this dispatcher alive should a script purge it from inside a callback; the
+        // message center hands the packets after that to whoever receives them then.
+        if (!engine::callOut(this, [&] { receivePacket(stream, heartbeatSeen); })) return;
+    }
+}
+
 void BusinessMsg::onReceveMsg(TzDataTransStream* stream) {
     if (!stream) return;
-    TzActivityIndicator::getSingleton()->close();
     g_last_heartbeat_time = timeWithMsec();
+    bool heartbeatSeen = false;
+    engine::callOut(this, [&] { receivePacket(stream, heartbeatSeen); });
+}
 
+void BusinessMsg::receivePacket(TzDataTransStream* stream, bool& heartbeatSeen) {
+    TzActivityIndicator::getSingleton()->close();
     uint8_t head[8] = {0};
     stream->read(head, sizeof head);
     const int32_t msgId = static_cast<int32_t>(PacketCodec::readBigEndian32(head));
     const int32_t errorCode = static_cast<int32_t>(PacketCodec::readBigEndian32(head + 4));
 
-    // Keeps this dispatcher alive should a script purge it from inside a callback.
-    engine::callOut(this, [&] { receivePacket(msgId, errorCode, stream); });
-}
-
-void BusinessMsg::receivePacket(int32_t msgId, int32_t errorCode, TzDataTransStream* stream) {
     if (errorCode != 0) {
         m_errorCode = errorCode;
         engine::callGlobalFunction(this, "gErrorCodeRecall");
@@ -211,7 +220,10 @@ void BusinessMsg::receivePacket(int32_t msgId, int32_t errorCode, TzDataTransStr
         return;
     }
 
-    startHeartbeat();
+    if (!heartbeatSeen) {
+        heartbeatSeen = true;
+        startHeartbeat();
+    }
     const MsgHeadInfo* mapped = getHeadInfoById(msgId);
     if (mapped) {
         const MsgHeadInfo headInfo = *mapped;

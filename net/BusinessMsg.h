@@ -106,9 +106,11 @@ public:
     const MsgHeadInfo* getHeadInfoByName(const char* name) const;
     const std::vector<MsgHeadInfo>& getMsgMap() const { return m_msgMap; }
 
-    // The message center's callbacks: one received packet, and one whole text message
-    // (always returns an empty text).
+    // The message center's callbacks: the packets of one read, one received packet, and one
+    // whole text message (always returns an empty text). The packets of one read arrived
+    // together: the heartbeat clock and timer are seen to once for all of them.
     using TzMessageCenterDelegate::onReceveMsg;
+    void onReceivePackets(TzPacketBatch& packets) override;
     void onReceveMsg(TzDataTransStream* stream) override;
     TzString onReceveMsg(const char* text) override;
     // Handles the first `length` bytes of text as a text message.
@@ -128,8 +130,9 @@ private:
     bool init();
     void keepData(DataReader* reader);
     void dispatch(const stCmdInfo& info, DataReader* reader, const MsgHeadInfo* head);
-    // onReceveMsg's work, run while the dispatcher is kept alive.
-    void receivePacket(int32_t msgId, int32_t errorCode, TzDataTransStream* stream);
+    // One packet's work, run while the dispatcher is kept alive. The first packet of a read
+    // that counts for the heartbeat starts its timer (heartbeatSeen tells it is done).
+    void receivePacket(TzDataTransStream* stream, bool& heartbeatSeen);
 
     static BusinessMsg* s_pSingleton;
 

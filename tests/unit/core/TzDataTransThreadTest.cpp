@@ -262,6 +262,32 @@ TEST_F(TzDataTransThreadTest, HandlerThatStopsGetsNoLaterPacketOfTheSameRead) {
     EXPECT_FALSE(connection->isRunning());
 }
 
+TEST_F(TzDataTransThreadTest, AReceiverThatHandsOverMidReadLeavesTheRestToTheNewOne) {
+    Events later;
+    RecordingDelegate next(later);
+    class HandingOverDelegate : public RecordingDelegate {
+    public:
+        HandingOverDelegate(Events& events, TzEngine::TzMessageCenterDelegate& next)
+            : RecordingDelegate(events), m_next(next) {}
+        using RecordingDelegate::onReceveMsg;
+        void onReceveMsg(TzEngine::TzDataTransStream* stream) override {
+            RecordingDelegate::onReceveMsg(stream);
+            TzMessageCenter::getSingleton()->setDelegate(&m_next);
+        }
+
+    private:
+        TzEngine::TzMessageCenterDelegate& m_next;
+    } handingOver(events, next);
+    TzMessageCenter::getSingleton()->setDelegate(&handingOver);
+    ASSERT_TRUE(connection->run());
+    ASSERT_TRUE(server.accept());
+    ASSERT_TRUE(server.write(threeFrames()));  // one small write: one read
+    ASSERT_TRUE(waitForPosts(1));
+    drain();
+    EXPECT_EQ(events.packets, std::vector<Bytes>{bytesOf("one")});
+    EXPECT_EQ(later.packets, (std::vector<Bytes>{bytesOf("two"), bytesOf("three")}));
+}
+
 TEST_F(TzDataTransThreadTest, AStreamAReceiverKeepsStaysItsOwn) {
     // Keeps the first stream it gets; the packets after it must not change what it reads.
     class KeepingDelegate : public RecordingDelegate {
