@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/base/Prefetch.h"
+
 namespace engine {
 
 Array* Array::create() {
@@ -54,7 +56,10 @@ void Array::removeObjectAtIndex(unsigned index) {
 void Array::removeAllObjects() {
     std::vector<Ref*> items;
     items.swap(m_items);
-    for (Ref* object : items) object->release();
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (i + kPrefetchAhead < items.size()) prefetchObject(items[i + kPrefetchAhead]);
+        items[i]->release();
+    }
 }
 
 }  // namespace engine

@@ -4,7 +4,7 @@
 
 namespace engine {
 
-struct TouchDispatcher::Handler {
+struct TouchHandler {
     StandardTouchDelegate* standard = nullptr;
     TargetedTouchDelegate* targeted = nullptr;
     int priority = 0;
@@ -12,6 +12,7 @@ struct TouchDispatcher::Handler {
     bool alive = true;
     unsigned long sequence = 0;   // when it was added
     unsigned long reported = 0;   // standard only: when it was last reported, 0 never
+    size_t index = 0;             // its slot in its list's entries
     Ref* ref = nullptr;           // the delegate as a Ref, retained; null for plain delegates
     std::vector<Touch*> claimed;  // targeted only; retained
 
@@ -24,7 +25,21 @@ struct TouchDispatcher::Handler {
         claimed.erase(it);
         touch->release();
     }
+    // The delegate's pointer to this record.
+    TouchHandler*& registration() const {
+        return standard ? standard->m_touchHandler : targeted->m_touchHandler;
+    }
 };
+
+StandardTouchDelegate::~StandardTouchDelegate() {
+    TouchDispatcher& dispatcher = TouchDispatcher::shared();
+    if (m_touchHandler) dispatcher.remove(dispatcher.m_standard, m_touchHandler, false);
+}
+
+TargetedTouchDelegate::~TargetedTouchDelegate() {
+    TouchDispatcher& dispatcher = TouchDispatcher::shared();
+    if (m_touchHandler) dispatcher.remove(dispatcher.m_targeted, m_touchHandler, false);
+}
 
 TouchDispatcher& TouchDispatcher::shared() {
     // Never destroyed: delegates may still unregister while the process exits.
@@ -56,10 +71,12 @@ const auto standardBefore = [](const auto& a, const auto& b) {
 
 }  // namespace
 
-void TouchDispatcher::add(HandlerList& list, const void* delegate, HandlerPtr handler) {
+void TouchDispatcher::add(HandlerList& list, HandlerPtr handler) {
     handler->sequence = ++m_added;
+    handler->index = list.entries.size();
     if (handler->ref) handler->ref->retain();
-    list.live[delegate] = handler.get();
+    handler->registration() = handler.get();
+    ++list.live;
     list.entries.push_back(std::move(handler));
 }
 
@@ -69,7 +86,7 @@ void TouchDispatcher::addStandardDelegate(StandardTouchDelegate* delegate, int p
     handler->standard = delegate;
     handler->priority = priority;
     handler->ref = dynamic_cast<Ref*>(delegate);
-    add(m_standard, delegate, std::move(handler));
+    add(m_standard, std::move(handler));
 }
 
 void TouchDispatcher::addTargetedDelegate(TargetedTouchDelegate* delegate, int priority,
@@ -80,19 +97,18 @@ void TouchDispatcher::addTargetedDelegate(TargetedTouchDelegate* delegate, int p
     handler->priority = priority;
     handler->swallows = swallowsTouches;
     handler->ref = dynamic_cast<Ref*>(delegate);
-    add(m_targeted, delegate, std::move(handler));
+    add(m_targeted, std::move(handler));
 }
 
-void TouchDispatcher::retire(HandlerList& list, Handler& handler) {
+void TouchDispatcher::retire(HandlerList& list, Handler& handler, bool releaseDelegate) {
     handler.alive = false;
-    list.live.erase(handler.standard ? static_cast<const void*>(handler.standard)
-                                     : static_cast<const void*>(handler.targeted));
+    handler.registration() = nullptr;
+    --list.live;
     std::vector<Touch*> claimed;
     claimed.swap(handler.claimed);
-    Ref* ref = handler.ref;
-    handler.ref = nullptr;
-    // Releases last: they may re-enter the dispatcher and compact the list, freeing the
-    // handler.
+    Ref* ref = releaseDelegate ? handler.ref : nullptr;
+    drop(std::move(list.entries[handler.index]));  // the handler may be gone from here on
+    // Releases last: they may re-enter the dispatcher.
     for (Touch* touch : claimed) touch->release();
     if (!ref) return;
     // The delegate may be the object whose handler is running right now.
@@ -102,29 +118,29 @@ void TouchDispatcher::retire(HandlerList& list, Handler& handler) {
         ref->release();
 }
 
-void TouchDispatcher::remove(HandlerList& list, const void* delegate) {
-    auto found = list.live.find(delegate);
-    if (found == list.live.end()) return;
-    retire(list, *found->second);
-    if (list.entries.size() > 2 * list.live.size() + kRemovedSlack) dropRemoved(list);
+void TouchDispatcher::remove(HandlerList& list, Handler* handler, bool releaseDelegate) {
+    if (!handler) return;
+    retire(list, *handler, releaseDelegate);
+    if (list.entries.size() > 2 * list.live + kRemovedSlack) dropRemoved(list);
 }
 
 void TouchDispatcher::removeDelegate(StandardTouchDelegate* delegate) {
-    remove(m_standard, delegate);
+    if (delegate) remove(m_standard, delegate->m_touchHandler, true);
 }
 
 void TouchDispatcher::removeDelegate(TargetedTouchDelegate* delegate) {
-    remove(m_targeted, delegate);
+    if (delegate) remove(m_targeted, delegate->m_touchHandler, true);
 }
 
 void TouchDispatcher::retireAll(HandlerList& list) {
     // Last first; a release may remove or add delegates, which this loop then also sees.
     while (!list.entries.empty()) {
-        HandlerPtr handler = std::move(list.entries.back());
+        if (list.entries.back()) {
+            retire(list, *list.entries.back(), true);
+            continue;
+        }
         list.entries.pop_back();
         list.ordered = std::min(list.ordered, list.entries.size());
-        if (handler->alive) retire(list, *handler);
-        drop(std::move(handler));
     }
 }
 
@@ -134,19 +150,18 @@ void TouchDispatcher::removeAllDelegates() {
 }
 
 bool TouchDispatcher::isStandardDelegate(const StandardTouchDelegate* delegate) const {
-    return m_standard.live.count(delegate) != 0;
+    return delegate && delegate->m_touchHandler;
 }
 
 bool TouchDispatcher::isTargetedDelegate(const TargetedTouchDelegate* delegate) const {
-    return m_targeted.live.count(delegate) != 0;
+    return delegate && delegate->m_touchHandler;
 }
 
 void TouchDispatcher::updateStandardDelegate(StandardTouchDelegate* delegate) {
     // Every visible node reports itself every frame: a stamp now, the reordering once when
     // touches come (see standardBefore).
-    auto found = m_standard.live.find(delegate);
-    if (found == m_standard.live.end()) return;
-    found->second->reported = ++m_reports;
+    if (!delegate || !delegate->m_touchHandler) return;
+    delegate->m_touchHandler->reported = ++m_reports;
     m_standardOrderStale = true;
 }
 
@@ -159,30 +174,37 @@ void TouchDispatcher::dropRemoved(HandlerList& list) {
     size_t kept = 0;
     size_t keptOrdered = 0;
     for (size_t i = 0; i < entries.size(); ++i) {
-        if (!entries[i]->alive) {
-            drop(std::move(entries[i]));
-            continue;
-        }
+        if (!entries[i]) continue;
         if (i < list.ordered) ++keptOrdered;
-        if (kept != i) entries[kept] = std::move(entries[i]);
+        if (kept != i) {
+            entries[kept] = std::move(entries[i]);
+            entries[kept]->index = kept;
+        }
         ++kept;
     }
-    entries.erase(entries.begin() + static_cast<long>(kept), entries.end());
+    entries.resize(kept);
     list.ordered = keptOrdered;
 }
 
 template <class Before>
 void TouchDispatcher::settle(HandlerList& list, Before before, bool reorderAll) {
     std::vector<HandlerPtr>& entries = list.entries;
-    if (entries.size() != list.live.size()) dropRemoved(list);
+    if (entries.size() != list.live) dropRemoved(list);
+    bool moved = false;
     if (reorderAll) {
         // Frames that report the same nodes in the same order leave it sorted.
-        if (!std::is_sorted(entries.begin(), entries.end(), before))
+        if (!std::is_sorted(entries.begin(), entries.end(), before)) {
             std::sort(entries.begin(), entries.end(), before);
+            moved = true;
+        }
     } else if (list.ordered != entries.size()) {
         const auto added = entries.begin() + static_cast<long>(list.ordered);
         std::sort(added, entries.end(), before);
         std::inplace_merge(entries.begin(), added, entries.end(), before);
+        moved = true;
+    }
+    if (moved) {
+        for (size_t i = 0; i < entries.size(); ++i) entries[i]->index = i;
     }
     list.ordered = entries.size();
 }

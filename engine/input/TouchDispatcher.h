@@ -16,11 +16,11 @@
 // removed during an event is not called again.
 //
 // Delegates that are also Refs are retained while registered. Adding and removing a
-// delegate take constant time (amortised), however many are registered.
+// delegate take constant time (amortised), however many are registered: a delegate keeps
+// a pointer to its record, so removing one looks nothing up.
 #pragma once
 
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/input/TouchDelegate.h"
@@ -45,7 +45,7 @@ public:
 
     bool isStandardDelegate(const StandardTouchDelegate* delegate) const;
     bool isTargetedDelegate(const TargetedTouchDelegate* delegate) const;
-    size_t delegateCount() const { return m_standard.live.size() + m_targeted.live.size(); }
+    size_t delegateCount() const { return m_standard.live + m_targeted.live; }
 
     // When disabled, touches() does nothing (the director stays touchable by default).
     void setDispatchEvents(bool on) { m_enabled = on; }
@@ -54,21 +54,24 @@ public:
     void touches(TouchSet* touches, TouchPhase phase);
 
 private:
-    struct Handler;
+    friend class StandardTouchDelegate;
+    friend class TargetedTouchDelegate;
+    using Handler = TouchHandler;
     using HandlerPtr = std::unique_ptr<Handler>;
 
-    // The delegates of one kind. Removing one only marks its entry (constant time); a new
-    // one is appended. settle() drops the marked entries and merges the new ones in before
-    // a dispatch; the marked ones are also dropped once they outnumber the live ones.
+    // The delegates of one kind. Removing one frees its record and leaves its slot empty
+    // (constant time); a new one is appended. settle() drops the empty slots and merges the
+    // new ones in before a dispatch; the empty ones are also dropped once they outnumber
+    // the live ones.
     struct HandlerList {
         std::vector<HandlerPtr> entries;  // [0, ordered) as last settled, then additions
         size_t ordered = 0;
-        std::unordered_map<const void*, Handler*> live;  // by delegate
+        size_t live = 0;
     };
 
-    void add(HandlerList& list, const void* delegate, HandlerPtr handler);
-    void remove(HandlerList& list, const void* delegate);
-    void retire(HandlerList& list, Handler& handler);
+    void add(HandlerList& list, HandlerPtr handler);
+    void remove(HandlerList& list, Handler* handler, bool releaseDelegate);
+    void retire(HandlerList& list, Handler& handler, bool releaseDelegate);
     void retireAll(HandlerList& list);
     void drop(HandlerPtr handler);
     void dropRemoved(HandlerList& list);

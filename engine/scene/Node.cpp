@@ -1,6 +1,7 @@
 #include "engine/scene/Node.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/Prefetch.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/ActionManager.h"
 #include "engine/scene/Director.h"
@@ -77,19 +78,37 @@ void Node::setZOrder(int zOrder) {
 
 // --- children ---
 
-std::vector<Node*> Node::retainedChildren() const {
-    std::vector<Node*> nodes;
-    if (!m_children) return nodes;
-    nodes.reserve(m_children->count());
-    for (Ref* child : *m_children) {
-        child->retain();
-        nodes.push_back(static_cast<Node*>(child));
-    }
-    return nodes;
+namespace {
+
+// The snapshots of the walks in progress, innermost last: one buffer for every walk, so a
+// walk allocates nothing once the buffer has grown to the largest list of children (nodes
+// live on the main thread only). Never destroyed: nodes may still be walked at exit.
+std::vector<Node*>& walkSnapshots() {
+    static auto* snapshots = new std::vector<Node*>();
+    return *snapshots;
 }
 
-void Node::releaseAll(const std::vector<Node*>& nodes) {
-    for (Node* node : nodes) node->release();
+}  // namespace
+
+template <class Visit>
+void Node::forEachChild(Visit visit) const {
+    if (!m_children) return;
+    std::vector<Node*>& snapshots = walkSnapshots();
+    const size_t first = snapshots.size();
+    for (Ref* child : *m_children) {
+        child->retain();
+        snapshots.push_back(static_cast<Node*>(child));
+    }
+    const size_t end = snapshots.size();
+    // By index: the calls' own walks grow the buffer past `end` (and may move it), then
+    // shrink it back. Each child is released right after its call.
+    for (size_t i = first; i < end; ++i) {
+        if (i + kPrefetchAhead < end) prefetchObject(snapshots[i + kPrefetchAhead]);
+        Node* child = snapshots[i];
+        visit(child);
+        child->release();
+    }
+    snapshots.resize(first);
 }
 
 void Node::addChild(Node* child) {
@@ -180,9 +199,7 @@ void Node::removeFromParentAndCleanup(bool cleanup) {
 }
 
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
-    const std::vector<Node*> children = retainedChildren();
-    for (Node* child : children) removeChild(child, cleanup);
-    releaseAll(children);
+    forEachChild([this, cleanup](Node* child) { removeChild(child, cleanup); });
 }
 
 // --- drawing ---
@@ -216,25 +233,19 @@ void Node::visit() {
 // --- stage ---
 
 void Node::onEnter() {
-    const std::vector<Node*> children = retainedChildren();
-    for (Node* child : children) child->onEnter();
-    releaseAll(children);
+    forEachChild([](Node* child) { child->onEnter(); });
     resumeSchedulerAndActions();
     m_running = true;
 }
 
 void Node::onEnterTransitionDidFinish() {
-    const std::vector<Node*> children = retainedChildren();
-    for (Node* child : children) child->onEnterTransitionDidFinish();
-    releaseAll(children);
+    forEachChild([](Node* child) { child->onEnterTransitionDidFinish(); });
 }
 
 void Node::onExit() {
     pauseSchedulerAndActions();
     m_running = false;
-    const std::vector<Node*> children = retainedChildren();
-    for (Node* child : children) child->onExit();
-    releaseAll(children);
+    forEachChild([](Node* child) { child->onExit(); });
 }
 
 void Node::cleanup() {
@@ -242,9 +253,7 @@ void Node::cleanup() {
     retain();
     stopAllActions();
     unscheduleAllSelectors();
-    const std::vector<Node*> children = retainedChildren();
-    for (Node* child : children) child->cleanup();
-    releaseAll(children);
+    forEachChild([](Node* child) { child->cleanup(); });
     release();
 }
 

@@ -176,9 +176,10 @@ public:
 protected:
     Node() = default;
 
-    // Snapshot of the children, each retained; for walks whose callbacks may change the list.
-    std::vector<Node*> retainedChildren() const;
-    static void releaseAll(const std::vector<Node*>& nodes);
+    // Calls visit(child) for each child of a snapshot of the list, each retained across
+    // its call: the calls may add, remove or free children.
+    template <class Visit>
+    void forEachChild(Visit visit) const;
     void insertChild(Node* child, int zOrder);
     void detachChild(Node* child, bool cleanup);
 

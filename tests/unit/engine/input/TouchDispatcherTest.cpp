@@ -4,6 +4,7 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -153,6 +154,32 @@ TEST_F(TouchDispatcherTest, ChangesDuringDispatchTakeEffectSafely) {
     remover.action = nullptr;
     dispatcher.touches(set({1}), TouchPhase::Moved);
     EXPECT_EQ(journal, (Journal{"added moved 1", "remover moved 1"}));
+}
+
+// A plain delegate destroyed while registered leaves the dispatcher with it, also when an
+// earlier delegate destroys it during the event that would reach it, and with its claims.
+TEST_F(TouchDispatcherTest, DestroyedDelegatesAreRemoved) {
+    auto doomed = std::make_unique<Standard>("doomed", &journal);
+    auto claimer = std::make_unique<Targeted>("claimer", &journal, true);
+    Standard killer("killer", &journal), last("last", &journal);
+    killer.action = [&](TouchSet*) { doomed.reset(); };
+    dispatcher.addTargetedDelegate(claimer.get(), 0, false);
+    dispatcher.addStandardDelegate(&killer, 0);
+    dispatcher.addStandardDelegate(doomed.get(), 0);
+    dispatcher.addStandardDelegate(&last, 0);
+    TouchSet* touchSet = set({1});
+    const unsigned touchRefs = touches[1]->retainCount();
+    dispatcher.touches(touchSet, TouchPhase::Began);
+    EXPECT_EQ(journal, (Journal{"claimer began 1", "killer began 1", "last began 1"}));
+    EXPECT_EQ(touches[1]->retainCount(), touchRefs + 1);  // claimed
+
+    claimer.reset();
+    EXPECT_EQ(touches[1]->retainCount(), touchRefs);
+    EXPECT_EQ(dispatcher.delegateCount(), 2u);
+    journal.clear();
+    killer.action = nullptr;
+    dispatcher.touches(touchSet, TouchPhase::Ended);
+    EXPECT_EQ(journal, (Journal{"killer ended 1", "last ended 1"}));
 }
 
 // A delegate that is a Ref: retained while registered, and safe to unregister from its own
