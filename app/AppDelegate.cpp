@@ -42,15 +42,17 @@ void AppDelegate::applicationDidEnterBackground() {
     // The system may end a background application without another frame.
     TzEngine::SaveStore::shared().flush();
     TzEngine::TzAnimationFactory::forceRemoveUnusedAnimation();
+    engine::AudioPlayer& audio = engine::AudioPlayer::shared();
+    m_musicWasPlaying = audio.isBackgroundMusicPlaying();
     TzEngine::TzAudioProcssor::getSingleton()->stopBackgroundMusic(true);
     // Effects still playing (a looping one above all) must not go on sounding behind
-    // another app.
-    engine::AudioPlayer::shared().pauseAll();
+    // another app; with everything paused the audio output stops.
+    audio.pauseAll();
     TzEngine::callBackgroundHook();
 }
 
 void AppDelegate::applicationWillEnterForeground() {
     engine::AudioPlayer::shared().resumeAll();
-    TzEngine::TzAudioProcssor::getSingleton()->playLastBackgroudMusc();
+    if (m_musicWasPlaying) TzEngine::TzAudioProcssor::getSingleton()->playLastBackgroudMusc();
     TzEngine::callForegroundHook();
 }

@@ -24,12 +24,15 @@ public:
     // as the first scene.
     // True; false only when the root scene cannot be built (logged).
     virtual bool applicationDidFinishLaunching();
-    // Drops the cached animation frames no animation uses and stops the background music,
-    // then calls the script's background hook (script/AppHooks.h).
+    // Drops the cached animation frames no animation uses, stops the background music and
+    // pauses every effect (the audio output then stops), then calls the script's
+    // background hook (script/AppHooks.h).
     virtual void applicationDidEnterBackground();
-    // Replays the last background music, then calls the script's foreground hook.
+    // Resumes the effects, replays the last background music when it was playing on going
+    // to the background, then calls the script's foreground hook.
     virtual void applicationWillEnterForeground();
 
 private:
     AppKeys m_keys;
+    bool m_musicWasPlaying = false;
 };

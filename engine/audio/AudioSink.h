@@ -3,7 +3,10 @@
 // Every sink provides: open() a device (or file) near the wanted format and report the
 // format it got, start() pulling 16-bit interleaved frames from a Mixer (Mixer::render),
 // close() to stop pulling and let the device go, after which no call reaches the mixer; a
-// closed sink opens again. Sinks that pull on a device's own clock say so
+// closed sink opens again. suspend() stops pulling while nothing plays, so the device and
+// its thread rest (no callback runs once it returns), and resume() pulls again in the same
+// format; both come from the main thread, never from the callback. Sinks that pull on a
+// device's own clock say so
 // (pullsInRealTime): the player then runs the mixer's feeder thread, which decodes music
 // ahead of them. Failures are logged by the sink and returned as false.
 //
@@ -28,6 +31,10 @@ public:
     // Begins pulling from `mixer`, which outlives the pulling (until close()).
     virtual void start(Mixer& mixer) = 0;
     virtual void close() = 0;
+    // Between start() and close(). resume() is false (logged) when the output does not
+    // start again; the sink then stays suspended.
+    virtual void suspend() = 0;
+    virtual bool resume() = 0;
     // What the output is ("pulseaudio", "dummy", "AAudio", "file out.wav"), for logs; empty
     // while closed.
     virtual std::string describe() const = 0;

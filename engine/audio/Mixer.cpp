@@ -124,6 +124,8 @@ public:
         return count;
     }
 
+    bool decodedWhole() const { return m_playedIn.load(std::memory_order_acquire); }
+
     bool playedOut() const {
         return m_playedIn.load(std::memory_order_acquire) &&
                m_written.load(std::memory_order_acquire) == m_read.load(std::memory_order_acquire);
@@ -211,6 +213,7 @@ void Mixer::playMusic(std::unique_ptr<SoundDecoder> decoder, bool loop) {
     previous = std::move(m_music);
     m_music = std::move(stream);
     m_musicPaused = false;
+    wakeFeeder();
 }
 
 void Mixer::stopMusic() {
@@ -225,8 +228,11 @@ void Mixer::pauseMusic() {
 }
 
 void Mixer::resumeMusic() {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_musicPaused = false;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_musicPaused = false;
+    }
+    wakeFeeder();
 }
 
 bool Mixer::isMusicPlaying() const {
@@ -292,9 +298,34 @@ void Mixer::pauseAll() {
 }
 
 void Mixer::resumeAll() {
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_musicPaused = false;
+        for (Voice& voice : m_voices) voice.paused = false;
+    }
+    wakeFeeder();
+}
+
+bool Mixer::soundToPlay() const {
+    if (m_music && !m_musicPaused && !m_music->playedOut()) return true;
+    return std::any_of(m_voices.begin(), m_voices.end(),
+                       [](const Voice& voice) { return !voice.finished && !voice.paused; });
+}
+
+bool Mixer::hasSoundToPlay() const {
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_musicPaused = false;
-    for (Voice& voice : m_voices) voice.paused = false;
+    return soundToPlay();
+}
+
+void Mixer::restartIdleCount() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_idleSince = m_renderedFrames;
+    m_idleReported = false;
+}
+
+uint64_t Mixer::renderedFrames() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_renderedFrames;
 }
 
 void Mixer::dropFinishedVoices() {
@@ -306,18 +337,32 @@ void Mixer::dropFinishedVoices() {
 void Mixer::render(int16_t* out, size_t frames) {
     const int channels = m_format.channels;
     float mix[kRenderBlockFrames * kMaxSoundChannels];
-    std::lock_guard<std::mutex> lock(m_mutex);
-    while (frames > 0) {
-        const size_t block = std::min(frames, kRenderBlockFrames);
-        const size_t samples = block * channels;
-        mixBlock(mix, block);
-        for (size_t i = 0; i < samples; ++i) {
-            const float scaled = std::nearbyint(mix[i] * 32768.0f);
-            out[i] = static_cast<int16_t>(std::clamp(scaled, -32768.0f, 32767.0f));
+    bool becameIdle = false;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        const uint64_t end = m_renderedFrames + frames;
+        const bool sounded = soundToPlay();  // a sound that ends in these frames counts
+        while (frames > 0) {
+            const size_t block = std::min(frames, kRenderBlockFrames);
+            const size_t samples = block * channels;
+            mixBlock(mix, block);
+            for (size_t i = 0; i < samples; ++i) {
+                const float scaled = std::nearbyint(mix[i] * 32768.0f);
+                out[i] = static_cast<int16_t>(std::clamp(scaled, -32768.0f, 32767.0f));
+            }
+            out += samples;
+            frames -= block;
         }
-        out += samples;
-        frames -= block;
+        const auto idleFrames = static_cast<uint64_t>(kIdleSeconds * m_format.sampleRate);
+        if (sounded || soundToPlay()) {
+            m_idleSince = end;
+            m_idleReported = false;
+        } else if (!m_idleReported && end - m_idleSince >= idleFrames) {
+            m_idleReported = becameIdle = true;
+        }
+        m_renderedFrames = end;
     }
+    if (becameIdle && m_onIdle) m_onIdle();
 }
 
 void Mixer::mixBlock(float* mix, size_t frames) {
@@ -352,25 +397,42 @@ void Mixer::mixBlock(float* mix, size_t frames) {
     }
 }
 
-void Mixer::decodeAhead() {
+bool Mixer::decodeAhead() {
     std::shared_ptr<MusicStream> music;
+    bool paused = false;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         music = m_music;
+        paused = m_musicPaused;
     }
-    if (music) music->fill();
+    if (!music) return false;
+    music->fill();
+    return !paused && !music->decodedWhole();
+}
+
+void Mixer::wakeFeeder() {
+    {
+        std::lock_guard<std::mutex> lock(m_feederMutex);
+        m_feederWoken = true;
+    }
+    m_feederWake.notify_all();
 }
 
 void Mixer::startFeeder() {
     if (m_feeder.joinable()) return;
     m_feeder = std::thread([this] {
         std::unique_lock<std::mutex> lock(m_feederMutex);
+        const auto woken = [this] { return m_feederStop || m_feederWoken; };
         while (!m_feederStop) {
+            m_feederWoken = false;
             lock.unlock();
-            decodeAhead();
+            const bool more = decodeAhead();
             lock.lock();
-            m_feederWake.wait_for(lock, std::chrono::milliseconds(10),
-                                  [this] { return m_feederStop; });
+            // Without music to decode it sleeps until a play or a resume wakes it.
+            if (more)
+                m_feederWake.wait_for(lock, std::chrono::milliseconds(10), woken);
+            else
+                m_feederWake.wait(lock, woken);
         }
     });
 }

@@ -6,7 +6,13 @@
 // decoder runs in decodeAhead(), which fills a buffer of about a third of a second that
 // render() drains, so render() never decodes, allocates or waits on a file. A sink that
 // pulls in real time has the mixer's feeder thread call decodeAhead() (startFeeder());
-// one that pulls on demand (the file sink) calls it before each render.
+// one that pulls on demand (the file sink) calls it before each render. The feeder sleeps
+// while no music is left to decode.
+//
+// Idle: once render() has had nothing to play (no music playing unpaused, no effect
+// playing unpaused) for kIdleSeconds of output, it calls the idle callback once, so the
+// player can stop the sink until the next sound; the output is silence by then, so
+// stopping it makes no click.
 //
 // Threads: every call but render() and decodeAhead() belongs to one thread (the engine's
 // main thread). They share one lock with render(), held for a few list operations only.
@@ -17,6 +23,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -38,6 +45,7 @@ public:
     static constexpr int kMaxEffectVoices = 64;
     // An effect longer than this is cut (logged): effects are held whole in memory.
     static constexpr int kMaxEffectSeconds = 60;
+    static constexpr double kIdleSeconds = 1.0;
 
     explicit Mixer(const AudioFormat& output);
     ~Mixer();
@@ -77,10 +85,21 @@ public:
     void pauseAll();
     void resumeAll();
 
+    // Whether some music or effect plays unpaused, so the output has something to sound.
+    bool hasSoundToPlay() const;
+    // Called on the sink's thread (render()) when the output has been idle for
+    // kIdleSeconds; once per idle stretch. Set before a sink pulls.
+    void setIdleCallback(std::function<void()> callback) { m_onIdle = std::move(callback); }
+    // Counts the idle stretch from now again (a sink resumed), while no sink pulls.
+    void restartIdleCount();
+    // Frames rendered so far.
+    uint64_t renderedFrames() const;
+
     // The sink's side: the next `frames` frames of output, interleaved 16-bit samples.
     void render(int16_t* out, size_t frames);
-    // Decodes the music ahead into its buffer (any thread but the sink's).
-    void decodeAhead();
+    // Decodes the music ahead into its buffer (any thread but the sink's). Returns whether
+    // the music will want more later (it plays unpaused and is not decoded whole).
+    bool decodeAhead();
     // A thread calling decodeAhead() every few milliseconds until the mixer is destroyed.
     void startFeeder();
 
@@ -97,6 +116,8 @@ private:
 
     void dropFinishedVoices();                 // under m_mutex
     void mixBlock(float* mix, size_t frames);  // under m_mutex
+    bool soundToPlay() const;                  // under m_mutex
+    void wakeFeeder();
 
     const AudioFormat m_format;
     mutable std::mutex m_mutex;
@@ -106,10 +127,15 @@ private:
     unsigned m_nextEffectId = 1;
     float m_musicVolume = 1.0f;
     float m_effectsVolume = 1.0f;
+    uint64_t m_renderedFrames = 0;
+    uint64_t m_idleSince = 0;  // the frame from which nothing played
+    bool m_idleReported = false;
+    std::function<void()> m_onIdle;
 
     std::mutex m_feederMutex;
     std::condition_variable m_feederWake;
     bool m_feederStop = false;
+    bool m_feederWoken = false;  // music to decode again
     std::thread m_feeder;
 };
 

@@ -1,6 +1,7 @@
 #include "engine/audio/MixerAudioPlayer.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/MainQueue.h"
 
 namespace engine {
 
@@ -28,11 +29,29 @@ bool MixerAudioPlayer::openSink() {
     m_mixer = std::make_unique<Mixer>(format);
     m_mixer->setMusicVolume(m_musicVolume);
     m_mixer->setEffectsVolume(m_effectsVolume);
+    m_mixer->setIdleCallback([self = std::weak_ptr<MixerAudioPlayer*>(m_self)] {
+        MainQueue::shared().post([self] {
+            if (const auto player = self.lock()) (*player)->restIfIdle();
+        });
+    });
     if (m_sink->pullsInRealTime()) m_mixer->startFeeder();
     m_sink->start(*m_mixer);
+    m_outputRunning = true;
     log("Audio: mixing at %d Hz, %d channels on %s", format.sampleRate, format.channels,
         m_sink->describe().c_str());
     return true;
+}
+
+void MixerAudioPlayer::restIfIdle() {
+    if (!m_mixer || !m_outputRunning || m_mixer->hasSoundToPlay()) return;
+    m_sink->suspend();
+    m_outputRunning = false;
+}
+
+void MixerAudioPlayer::wakeIfSounding() {
+    if (!m_mixer || m_outputRunning || !m_mixer->hasSoundToPlay()) return;
+    m_mixer->restartIdleCount();
+    m_outputRunning = m_sink->resume();
 }
 
 void MixerAudioPlayer::end() {
@@ -56,6 +75,7 @@ bool MixerAudioPlayer::playBackgroundMusic(const std::string& path, bool loop) {
     std::unique_ptr<SoundDecoder> decoder = SoundDecoder::open(m_musicData, path);
     if (!decoder) return false;
     m_mixer->playMusic(std::move(decoder), loop);
+    wakeIfSounding();
     return true;
 }
 
@@ -71,7 +91,9 @@ void MixerAudioPlayer::pauseBackgroundMusic() {
 }
 
 void MixerAudioPlayer::resumeBackgroundMusic() {
-    if (m_mixer) m_mixer->resumeMusic();
+    if (!m_mixer) return;
+    m_mixer->resumeMusic();
+    wakeIfSounding();
 }
 
 bool MixerAudioPlayer::isBackgroundMusicPlaying() {
@@ -99,6 +121,7 @@ unsigned MixerAudioPlayer::playEffect(const std::string& path, bool loop) {
     const unsigned id = m_mixer->playEffect(std::move(sound), loop);
     ENGINE_FAIL_COND_V(id == 0, 0, "Audio: %d effects already playing; %s not played",
                        Mixer::kMaxEffectVoices, path.c_str());
+    wakeIfSounding();
     return id;
 }
 
@@ -128,11 +151,15 @@ void MixerAudioPlayer::setEffectsVolume(float volume) {
 }
 
 void MixerAudioPlayer::pauseAll() {
-    if (m_mixer) m_mixer->pauseAll();
+    if (!m_mixer) return;
+    m_mixer->pauseAll();
+    restIfIdle();
 }
 
 void MixerAudioPlayer::resumeAll() {
-    if (m_mixer) m_mixer->resumeAll();
+    if (!m_mixer) return;
+    m_mixer->resumeAll();
+    wakeIfSounding();
 }
 
 }  // namespace engine

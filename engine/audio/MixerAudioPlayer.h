@@ -6,6 +6,10 @@
 // of the same path reads nothing. The sink is opened on first need in 44.1 kHz stereo (or
 // what the device prefers) and closed by end(), which also drops every loaded sound;
 // volumes are kept across. Effects finish on their own; ids are never reused.
+// The output rests while nothing plays: the sink is suspended at pauseAll() (the
+// application going to the background) and once the mixer has been idle for
+// Mixer::kIdleSeconds (noticed on the main thread, through the main queue); the next play
+// or resume starts it again before its first samples are mixed, so no sound loses its start.
 // Does not: fades, positional audio, music position queries, more than
 // Mixer::kMaxEffectVoices effects at once (a play then fails with 0, logged).
 #pragma once
@@ -33,6 +37,8 @@ public:
     AudioSink& sink() { return *m_sink; }
     // The mixer while the sink is open, else null.
     Mixer* mixer() { return m_mixer.get(); }
+    // Whether the sink pulls now (open and not suspended).
+    bool isOutputRunning() const { return m_mixer && m_outputRunning; }
 
     const char* backendName() const override { return m_backend; }
     bool playBackgroundMusic(const std::string& path, bool loop) override;
@@ -57,11 +63,17 @@ private:
     MixerAudioPlayer(const char* backend, std::unique_ptr<AudioSink> sink)
         : m_backend(backend), m_sink(std::move(sink)) {}
     bool openSink();
+    // The sink suspended when nothing plays / started again when something does.
+    void restIfIdle();
+    void wakeIfSounding();
     std::shared_ptr<const Sound> loadEffect(const std::string& path);
 
     const char* m_backend;
     std::unique_ptr<AudioSink> m_sink;
     std::unique_ptr<Mixer> m_mixer;  // while the sink is open; the sink pulls from it
+    bool m_outputRunning = false;
+    // Tasks the mixer posts to the main thread hold it weakly: they may outlive the player.
+    std::shared_ptr<MixerAudioPlayer*> m_self = std::make_shared<MixerAudioPlayer*>(this);
     std::unordered_map<std::string, std::shared_ptr<const Sound>> m_effects;
     std::string m_musicPath;
     SoundData m_musicData;

@@ -94,7 +94,27 @@ public:
     void start(Mixer& mixer) override {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_mixer = &mixer;
+        m_suspended = false;
         if (m_stream) startStream();
+    }
+
+    void suspend() override {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_suspended || !m_stream) return;
+        m_suspended = true;
+        // Stops once what is queued has played (silence by now): no callback after that.
+        const AAudioApi& api = AAudioApi::get();
+        const aaudio_result_t result = api.requestStop(m_stream);
+        if (result != AAUDIO_OK)
+            logWarning("Audio: AAudio does not stop: %s", api.resultText(result));
+    }
+
+    bool resume() override {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_suspended) return m_stream != nullptr;
+        if (!m_stream || !startStream()) return false;
+        m_suspended = false;
+        return true;
     }
 
     void close() override {
@@ -108,6 +128,7 @@ public:
         std::lock_guard<std::mutex> lock(m_mutex);
         closeStream();
         m_mixer = nullptr;
+        m_suspended = false;
         m_closing = false;
     }
 
@@ -150,11 +171,12 @@ private:
         return true;
     }
 
-    void startStream() {
+    bool startStream() {
         const AAudioApi& api = AAudioApi::get();
         const aaudio_result_t result = api.requestStart(m_stream);
-        if (result != AAUDIO_OK)
-            logWarning("Audio: AAudio does not start: %s", api.resultText(result));
+        if (result == AAUDIO_OK) return true;
+        logWarning("Audio: AAudio does not start: %s", api.resultText(result));
+        return false;
     }
 
     void closeStream() {
@@ -192,13 +214,14 @@ private:
         log("Audio: the AAudio device went away; reopening the output");
         closeStream();
         // The mixer keeps its format: the new stream is asked for it exactly.
-        if (openStream(m_format) && m_mixer) startStream();
+        if (openStream(m_format) && m_mixer && !m_suspended) startStream();
     }
 
     std::mutex m_mutex;
     AAudioStream* m_stream = nullptr;
     AudioFormat m_format;
     Mixer* m_mixer = nullptr;
+    bool m_suspended = false;  // stopped while nothing plays
     bool m_closing = false;
     std::thread m_restart;
 };

@@ -24,6 +24,14 @@ void AndroidAudioSink::close() {
     m_open = nullptr;
 }
 
+void AndroidAudioSink::suspend() {
+    if (m_open) m_open->suspend();
+}
+
+bool AndroidAudioSink::resume() {
+    return m_open && m_open->resume();
+}
+
 std::string AndroidAudioSink::describe() const {
     return m_open ? m_open->describe() : std::string();
 }

@@ -43,6 +43,16 @@ public:
         (*m_play)->SetPlayState(m_play, SL_PLAYSTATE_PLAYING);
     }
 
+    // A paused player uses up no buffer, so its callback does not run; the queued buffers
+    // (silence by the time a sink is suspended) play first on resume.
+    void suspend() override {
+        if (m_play) (*m_play)->SetPlayState(m_play, SL_PLAYSTATE_PAUSED);
+    }
+
+    bool resume() override {
+        return m_play && check((*m_play)->SetPlayState(m_play, SL_PLAYSTATE_PLAYING), "play on");
+    }
+
     void close() override {
         if (m_play) (*m_play)->SetPlayState(m_play, SL_PLAYSTATE_STOPPED);
         destroy(m_player);  // returns once no callback runs

@@ -52,7 +52,7 @@ bool FileSink::open(const AudioFormat&, AudioFormat& obtained) {
 }
 
 bool FileSink::pull(size_t frames) {
-    if (!m_file || !m_mixer) return false;
+    if (!m_file || !m_mixer || m_suspended) return false;
     std::vector<int16_t> samples(frames * m_format.channels);
     // Slices well inside the music's buffer, so the stream never runs dry.
     constexpr size_t kSlice = 512;
@@ -69,8 +69,14 @@ bool FileSink::pull(size_t frames) {
     return true;
 }
 
+bool FileSink::resume() {
+    m_suspended = false;
+    return m_file != nullptr;
+}
+
 void FileSink::close() {
     m_mixer = nullptr;
+    m_suspended = false;
     if (!m_file) return;
     const std::vector<unsigned char> header = wavHeader(m_format, m_frames);
     std::fseek(m_file, 0, SEEK_SET);

@@ -36,28 +36,38 @@ bool noSoundHardware() {
 
 }  // namespace
 
+bool SDLAudioSink::openDevice(const AudioFormat& format, bool exactly, AudioFormat& obtained) {
+    SDL_AudioSpec want{};
+    want.freq = format.sampleRate;
+    want.format = AUDIO_S16SYS;
+    want.channels = static_cast<Uint8>(format.channels);
+    want.samples = 1024;
+    want.callback = pull;
+    want.userdata = &m_mixer;
+    SDL_AudioSpec got{};
+    m_device = SDL_OpenAudioDevice(nullptr, 0, &want, &got,
+                                   exactly ? 0 : SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    if (m_device == 0) {
+        logWarning("Audio: cannot open the audio device: %s", SDL_GetError());
+        return false;
+    }
+    obtained = AudioFormat{got.freq, got.channels};
+    return true;
+}
+
 bool SDLAudioSink::tryOpen(const AudioFormat& wanted, AudioFormat& obtained) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) {
         logWarning("Audio: SDL audio does not start: %s", SDL_GetError());
         return false;
     }
-    SDL_AudioSpec want{};
-    want.freq = wanted.sampleRate;
-    want.format = AUDIO_S16SYS;
-    want.channels = static_cast<Uint8>(wanted.channels);
-    want.samples = 1024;
-    want.callback = pull;
-    want.userdata = &m_mixer;
-    SDL_AudioSpec got{};
-    m_device = SDL_OpenAudioDevice(nullptr, 0, &want, &got, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-    if (m_device == 0) {
-        logWarning("Audio: cannot open the audio device: %s", SDL_GetError());
+    if (!openDevice(wanted, false, obtained)) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
-    obtained = AudioFormat{got.freq, got.channels};
     const char* driver = SDL_GetCurrentAudioDriver();
     m_driver = driver ? driver : "unknown";
+    m_format = obtained;
+    m_open = true;
     return true;
 }
 
@@ -81,11 +91,25 @@ void SDLAudioSink::start(Mixer& mixer) {
     SDL_PauseAudioDevice(m_device, 0);
 }
 
-void SDLAudioSink::close() {
+void SDLAudioSink::suspend() {
     if (m_device == 0) return;
     SDL_CloseAudioDevice(m_device);  // returns once the callback has stopped
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
     m_device = 0;
+}
+
+bool SDLAudioSink::resume() {
+    if (m_device != 0 || !m_open || !m_mixer) return m_device != 0;
+    AudioFormat obtained;
+    if (!openDevice(m_format, true, obtained)) return false;
+    SDL_PauseAudioDevice(m_device, 0);
+    return true;
+}
+
+void SDLAudioSink::close() {
+    if (!m_open) return;
+    suspend();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    m_open = false;
     m_mixer = nullptr;
     m_driver.clear();
 }

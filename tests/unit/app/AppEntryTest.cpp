@@ -35,6 +35,9 @@
 #include "tests/support/LoopbackServer.h"
 #include "core/TzDataTransThread.h"
 #include "engine/base/MainQueue.h"
+#include "engine/audio/MixerAudioPlayer.h"
+#include "engine/audio/file/FileSink.h"
+#include "audio/TzAudioProcssor.h"
 
 namespace {
 
@@ -319,6 +322,36 @@ TEST_F(AppKeysTest, BackgroundAndForegroundReachTheScriptsHooks) {
     press(engine::InputEvent::Kind::Resume);
     EXPECT_EQ(m_log.count("hook: foreground"), 1);
     EXPECT_EQ(m_log.count("hook: background"), 1);
+}
+
+// Going to the background stops the audio output; coming back starts it with the music
+// that was playing, and leaves out music the game had stopped itself.
+TEST_F(AppKeysTest, GoingAwayStopsTheAudioOutputAndComingBackReplaysTheMusic) {
+    auto sink = std::make_unique<engine::FileSink>(
+        testing_support::scratchDir("AppKeysAudio") + "/out.wav", engine::AudioFormat{8000, 1});
+    engine::FileSink* output = sink.get();
+    std::unique_ptr<engine::MixerAudioPlayer> owned =
+        engine::MixerAudioPlayer::create("file", std::move(sink));
+    ASSERT_NE(owned, nullptr);
+    engine::MixerAudioPlayer* player = owned.get();
+    engine::AudioPlayer::setShared(std::move(owned));
+    TzEngine::TzAudioProcssor* audio = TzEngine::TzAudioProcssor::getSingleton();
+    audio->playBackgroundMusic("bgm.wav", true);
+    ASSERT_TRUE(player->isBackgroundMusicPlaying());
+
+    press(engine::InputEvent::Kind::Pause);
+    EXPECT_FALSE(player->isOutputRunning());
+    EXPECT_FALSE(output->pull(100)) << "nothing plays in the background";
+    press(engine::InputEvent::Kind::Resume);
+    EXPECT_TRUE(player->isOutputRunning());
+    EXPECT_TRUE(player->isBackgroundMusicPlaying());
+    EXPECT_TRUE(output->pull(100));
+
+    audio->stopBackgroundMusic(false);
+    press(engine::InputEvent::Kind::Pause);
+    press(engine::InputEvent::Kind::Resume);
+    EXPECT_FALSE(player->isBackgroundMusicPlaying());
+    engine::AudioPlayer::setShared(nullptr);
 }
 
 }  // namespace

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <fstream>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/audio/null/NullAudioPlayer.h"
@@ -12,6 +16,7 @@
 #include "engine/audio/sdl/SDLAudioSink.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
+#include "engine/base/MainQueue.h"
 #include "tests/support/CapturedLog.h"
 #include "tests/support/TestPaths.h"
 #include "tests/unit/engine/audio/SoundFixtures.h"
@@ -183,6 +188,49 @@ TEST_F(SDLAudioPlayerTest, EndReleasesTheDeviceAndTheNextPlayReopensIt) {
     EXPECT_FALSE(m_player->sink().describe().empty());
     EXPECT_TRUE(m_player->isBackgroundMusicPlaying());
     EXPECT_FLOAT_EQ(m_player->getBackgroundMusicVolume(), 0.3f);
+}
+
+// The threads of this process (SDL's device has one of its own).
+int threadCount() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("Threads:", 0) == 0) return std::stoi(line.substr(8));
+    return -1;
+}
+
+// Runs the main queue (where the mixer reports an idle output) until `done`, for at most
+// five seconds of the device's real time.
+bool drainUntil(const std::function<bool()>& done) {
+    for (int i = 0; i < 500 && !done(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        MainQueue::shared().drain();
+    }
+    return done();
+}
+
+// An idle device is closed, its thread gone; a sound opens it again and is mixed; going to
+// the background (everything paused) closes it at once, coming back opens it.
+TEST_F(SDLAudioPlayerTest, TheDeviceClosesWhileIdleAndOpensForTheNextSound) {
+    const int running = threadCount();
+    ASSERT_TRUE(drainUntil([&] { return !m_player->isOutputRunning(); }));
+    EXPECT_EQ(threadCount(), running - 1);
+    Mixer& mixer = *m_player->mixer();
+    const uint64_t rendered = mixer.renderedFrames();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(mixer.renderedFrames(), rendered) << "nothing pulls from a closed device";
+
+    ASSERT_NE(m_player->playEffect(m_wav, false), 0u);
+    EXPECT_TRUE(m_player->isOutputRunning());
+    EXPECT_TRUE(drainUntil([&] { return mixer.renderedFrames() > rendered; }));
+
+    ASSERT_TRUE(m_player->playBackgroundMusic(m_wav, true));
+    m_player->pauseAll();
+    EXPECT_FALSE(m_player->isOutputRunning());
+    m_player->resumeAll();
+    EXPECT_TRUE(m_player->isOutputRunning());
+    const uint64_t resumed = mixer.renderedFrames();
+    EXPECT_TRUE(drainUntil([&] { return mixer.renderedFrames() > resumed; }));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "engine/audio/MixerAudioPlayer.h"
 #include "engine/audio/file/FileSink.h"
 #include "engine/base/LogOnce.h"
+#include "engine/base/MainQueue.h"
 #include "tests/support/CapturedLog.h"
 #include "tests/support/TestPaths.h"
 #include "tests/unit/engine/audio/SoundFixtures.h"
@@ -189,19 +190,54 @@ TEST_F(MixerTest, PauseHoldsSoundsWhereTheyWere) {
     pull(100);
     m_player->pauseAll();
     EXPECT_TRUE(m_player->isBackgroundMusicPlaying()) << "paused music counts as playing";
-    pull(50);  // silence
+    EXPECT_FALSE(m_player->isOutputRunning()) << "with everything paused the output rests";
+    EXPECT_FALSE(m_sink->pull(50));
     m_player->resumeAll();
+    EXPECT_TRUE(m_player->isOutputRunning());
     pull(50);
     m_player->pauseBackgroundMusic();  // the effect goes on alone
     pull(50);
     m_player->resumeBackgroundMusic();
     pull(50);
     expectSamples(output(), [](size_t i) {
-        if (i < 100) return music(i) + effect(i);
-        if (i < 150) return 0;
-        if (i < 200) return music(i - 50) + effect(i - 50);
-        if (i < 250) return effect(i - 50);
-        return music(i - 100) + effect(i - 50);
+        if (i < 150) return music(i) + effect(i);
+        if (i < 200) return effect(i);
+        return music(i - 50) + effect(i);
+    });
+}
+
+// A second of output with nothing to play suspends the sink (noticed on the main thread);
+// the next sound starts it again and is heard from its first sample.
+TEST_F(MixerTest, TheOutputRestsWhileIdleAndTheNextSoundStartsItWhole) {
+    const std::string effectPath = sound("effect.wav", 8000, 1, generate(300, effect));
+    const std::string musicPath = sound("music.wav", 8000, 1, generate(400, music));
+    const auto drain = [] { MainQueue::shared().drain(); };
+    ASSERT_TRUE(m_player->isOutputRunning()) << "open, with nothing played yet";
+    pull(4000);
+    drain();
+    EXPECT_TRUE(m_player->isOutputRunning()) << "half a second of silence";
+    pull(4000);
+    drain();
+    EXPECT_FALSE(m_player->isOutputRunning());
+    EXPECT_TRUE(m_sink->suspended());
+    EXPECT_FALSE(m_sink->pull(100)) << "a suspended output plays nothing";
+
+    ASSERT_NE(m_player->playEffect(effectPath, false), 0u);
+    EXPECT_TRUE(m_player->isOutputRunning());
+    pull(300 + 6000);  // the effect, then less than a second of silence
+    drain();
+    EXPECT_TRUE(m_player->isOutputRunning());
+    pull(4000);
+    // Idle again, but a sound starts before the main thread hears of it: the output runs on.
+    ASSERT_TRUE(m_player->playBackgroundMusic(musicPath, false));
+    drain();
+    EXPECT_TRUE(m_player->isOutputRunning());
+    pull(400);
+    m_player->stopBackgroundMusic(false);
+    expectSamples(output(), [](size_t i) {
+        if (i < 8000) return 0;
+        if (i < 8300) return effect(i - 8000);
+        return i < 18300 ? 0 : music(i - 18300);
     });
 }
 
