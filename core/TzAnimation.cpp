@@ -46,6 +46,11 @@ void TzAnimation::onEnter() {
     scheduleUpdate();
 }
 
+void TzAnimation::onExit() {
+    engine::Node::onExit();
+    unscheduleUpdate();
+}
+
 void TzAnimation::setSelectorOnComplete(engine::Ref* target, engine::SEL_CallFuncN method) {
     m_completeTarget = target;
     m_completeMethod = target ? method : nullptr;

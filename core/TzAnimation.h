@@ -2,10 +2,12 @@
 //
 // Life: the animation is an engine node but is not added to the node tree; an owner (the
 // toolkit's animation node, the activity indicator) holds it and calls drawEx from its own
-// draw(). Start-up is onEnter(): it schedules the animation's per-frame update on the
-// director's scheduler, which advances the frames with each frame's dt (so the director's
-// manual clock drives it exactly). Clean-up is cleanup() (onExit pauses it): the update is
-// unscheduled. While scheduled, the scheduler retains the animation.
+// draw(), and passes on its own onEnter() and onExit(). onEnter() schedules the animation's
+// per-frame update on the director's scheduler, which advances the frames with each
+// frame's dt (so the director's manual clock drives it exactly); onExit() unschedules it,
+// so an animation off the stage costs nothing, and the next onEnter() goes on from the
+// frame and the time into it where it stopped. cleanup() also unschedules it. While
+// scheduled, the scheduler retains the animation.
 //
 // Geometry: the position (setPosition, points of the owner's space) is where the frame's
 // anchor sits. The anchor is a point of the untrimmed frame picture, in pixels from its
@@ -45,6 +47,7 @@ public:
 
     // Start-up and clean-up (see above).
     void onEnter() override;
+    void onExit() override;
     void update(float dt) override;
 
     // The untrimmed picture of the current frame placed at the position: points, owner space.
@@ -116,7 +119,7 @@ private:
     int m_loopsPlayed = 0;
     bool m_done = false;
     // The director's drawn-frame count while this was last drawn: a new picture redraws the
-    // screen only while the animation is on it (owners keep it running off the stage too).
+    // screen only while the animation is on it (an owner on the stage may be hidden).
     uint64_t m_drawnIn = UINT64_MAX;
     engine::Ref* m_completeTarget = nullptr;
     engine::SEL_CallFuncN m_completeMethod = nullptr;

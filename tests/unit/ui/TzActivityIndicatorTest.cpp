@@ -83,6 +83,21 @@ TEST_F(TzActivityIndicatorPixelTest, InitSucceedsOnceAndTheShownSpinnerDrawsOnTo
         &report))
         << report;
 
+    // Closed, the spinner stands still until it shows again.
+    TzEngine::TzAnimation* front = indicator->getFrontAnimation();
+    const int frame = front->getCurrentFrameIndex();
+    indicator->close();
+    step(30);
+    EXPECT_EQ(front->getCurrentFrameIndex(), frame);
+    indicator->showWithText("again", 10);
+    bool moved = false;
+    for (int i = 0; i < 30 && !moved; ++i) {
+        step();
+        moved = front->getCurrentFrameIndex() != frame;
+    }
+    EXPECT_TRUE(moved);
+    indicator->close();
+
     // The animations live as long as the indicator, not as long as the factory's pool.
     engine::AutoreleasePool::shared().drain();
     EXPECT_GE(indicator->getFrontAnimation()->retainCount(), 1u);

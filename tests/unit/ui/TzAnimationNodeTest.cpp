@@ -181,4 +181,35 @@ TEST_F(TzAnimationNodeTest, TheHeldAnimationPlaysAndAReplacedOneStops) {
     second->release();
 }
 
+// Off the stage the animation is not updated at all (the scheduler lets go of it); back on
+// it goes on from the frame and the time into it where it stopped.
+TEST_F(TzAnimationNodeTest, OffTheStageTheAnimationStandsStillAndGoesOnWhereItStopped) {
+    TzAnimation* a = animation(3);  // two frames of 0.1 s
+    ASSERT_NE(a, nullptr);
+    TzAnimationNode* node = TzAnimationNode::nodeWithAnimation(a);
+    ASSERT_NE(node, nullptr);
+    node->retain();
+    engine::AutoreleasePool::shared().drain();
+    const unsigned unscheduled = a->retainCount();
+    step(6);
+    EXPECT_EQ(a->getCurrentFrameIndex(), 0) << "not on the stage yet";
+
+    ui()->addChild(node);
+    EXPECT_EQ(a->retainCount(), unscheduled + 1);
+    step(4);  // 0.133 s: the second frame, 0.033 s into it
+    EXPECT_EQ(a->getCurrentFrameIndex(), 1);
+    node->removeFromParentAndCleanup(false);
+    EXPECT_EQ(a->retainCount(), unscheduled);
+    step(30);
+    EXPECT_EQ(a->getCurrentFrameIndex(), 1);
+
+    ui()->addChild(node);
+    step();
+    EXPECT_EQ(a->getCurrentFrameIndex(), 1);
+    step();  // 0.1 s of the second frame shown: back to the first
+    EXPECT_EQ(a->getCurrentFrameIndex(), 0);
+    node->removeFromParentAndCleanup(true);
+    node->release();
+}
+
 }  // namespace

@@ -52,8 +52,10 @@ bool TzActivityIndicator::init() {
     dropAnimations();
     engine::assignRetained(m_pFront, front);
     engine::assignRetained(m_pBack, back);
-    m_pFront->onEnter();
-    m_pBack->onEnter();
+    if (getIsRunning()) {
+        m_pFront->onEnter();
+        m_pBack->onEnter();
+    }
     s_initDone = true;
     return true;
 }
@@ -102,6 +104,18 @@ bool TzActivityIndicator::getShowAble() {
 }
 void TzActivityIndicator::setShowAble(bool able) {
     m_bShowAble = able;
+}
+
+void TzActivityIndicator::onEnter() {
+    TzNode::onEnter();
+    for (TzAnimation* animation : {m_pFront, m_pBack})
+        if (animation) animation->onEnter();
+}
+
+void TzActivityIndicator::onExit() {
+    for (TzAnimation* animation : {m_pFront, m_pBack})
+        if (animation) animation->onExit();
+    TzNode::onExit();
 }
 
 void TzActivityIndicator::draw() {

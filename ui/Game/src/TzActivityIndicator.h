@@ -11,7 +11,8 @@
 //
 // Life: getSingleton() makes the one indicator (not auto-released, not initialised: the
 // root scene calls init() once at start-up); purgeSingleton() closes and releases it. The
-// indicator retains its two animations. init() succeeds once per process: an indicator
+// indicator retains its two animations, which run only while it is shown (on the stage).
+// init() succeeds once per process: an indicator
 // made after a purge draws only its background.
 // Main thread only.
 #pragma once
@@ -29,7 +30,7 @@ public:
     static void purgeSingleton();
 
     // False when init already succeeded once in this process, when TzNode::init fails, or
-    // when either animation cannot be made (then none is kept). Starts both animations.
+    // when either animation cannot be made (then none is kept).
     bool init() override;
 
     // showWithText("wait", seconds) while showing is allowed; nothing otherwise.
@@ -53,6 +54,8 @@ public:
     TzAnimation* getFrontAnimation() const { return m_pFront; }
     TzAnimation* getBackAnimation() const { return m_pBack; }
 
+    void onEnter() override;
+    void onExit() override;
     void draw() override;
 
     void registerWithTouchDispatcher() override;

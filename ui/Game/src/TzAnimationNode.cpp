@@ -44,13 +44,23 @@ void TzAnimationNode::setAnimation(TzAnimation* animation) {
     m_pAnimation = animation;
     if (!animation) return;
 
-    animation->onEnter();
+    if (getIsRunning()) animation->onEnter();
     const engine::Rect r = animation->getIsUniformFrames() ? animation->getFrameRect()
                                                            : animation->getAlternativeRect();
     const engine::Point p = animation->getPosition();
     const float dy = r.origin.y - p.y;
     animation->setPosition(engine::Point(r.size.width / 2, -dy));
     setContentSize(r.size);
+}
+
+void TzAnimationNode::onEnter() {
+    TzNode::onEnter();
+    if (m_pAnimation) m_pAnimation->onEnter();
+}
+
+void TzAnimationNode::onExit() {
+    if (m_pAnimation) m_pAnimation->onExit();
+    TzNode::onExit();
 }
 
 void TzAnimationNode::draw() {

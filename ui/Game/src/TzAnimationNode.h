@@ -1,7 +1,8 @@
 // TzAnimationNode: puts a frame animation (TzAnimation) into the node tree.
 //
-// The node holds (retains) one animation, started when it is set and cleaned up (its
-// updates stopped) when it is replaced or the node dies. Setting an animation sizes the
+// The node holds (retains) one animation, which runs while the node is on the stage (it
+// enters and leaves with the node, keeping its frame) and is cleaned up (its updates
+// stopped) when it is replaced or the node dies. Setting an animation sizes the
 // node to the animation's picture, the frame rectangle (or, when the frames differ in
 // size, the bounding box of all of them), and places the animation so that the picture's
 // bottom edge lies on the node's bottom edge and its anchor on the node's vertical centre
@@ -30,10 +31,12 @@ class TzAnimationNode : public TzNode {
     ~TzAnimationNode() override;
 
     virtual TzAnimation* getAnimation();
-    // Retains and starts `animation`, then cleans up and releases the previous one; null
-    // only drops the previous one (the size stays).
+    // Retains `animation` (started at once on the stage), then cleans up and releases the
+    // previous one; null only drops the previous one (the size stays).
     virtual void setAnimation(TzAnimation* animation);
 
+    void onEnter() override;
+    void onExit() override;
     void draw() override;
     void setContentSize(const engine::Size& size) override;
 
