@@ -13,9 +13,11 @@ Demo = {
     port = tonumber(setting("TZ_DEMO_PORT", "7000")),
     updateUrl = setting("TZ_DEMO_UPDATE_URL", nil),   -- the update package, over HTTP
     updateSha256 = setting("TZ_DEMO_UPDATE_SHA256", nil),   -- its digest, as a server gives it
-    -- Autoplay (a headless run): log in as this name, watch two bots play one match of
-    -- this seed, write screenshots into the folder, print the summary and quit.
+    -- Autoplay (a headless run): "1" logs in as this name, watches two bots play one match
+    -- of this seed, writes screenshots into the folder, prints the summary and quits;
+    -- "lobby" only logs in and stays in the lobby (a still screen to measure).
     autoplay = setting("TZ_DEMO_AUTOPLAY", "0") == "1",
+    autoLogin = setting("TZ_DEMO_AUTOPLAY", "0") ~= "0",
     autoName = setting("TZ_DEMO_NAME", "watcher"),
     autoPassword = setting("TZ_DEMO_PASSWORD", ""),
     seed = tonumber(setting("TZ_DEMO_SEED", "")),

@@ -53,7 +53,7 @@ function LoginScreen.show()
     end
     Demo.handlers.error = function() status:setText("") end
 
-    if Demo.autoplay then
+    if Demo.autoLogin then
         name:setContentText(Demo.autoName)
         password:setContentText(Demo.autoPassword)
         Demo.after(0.5, logIn)

@@ -28,7 +28,7 @@ function Reconnect.try()
         loggedIn(reply)
     end
     -- An autoplay run logs in by itself; otherwise with what the player typed last time.
-    if not Demo.autoplay and Reconnect.credentials then
+    if not Demo.autoLogin and Reconnect.credentials then
         Demo.connect()
         Demo.send("loginServiceImpl.login", unpack(Reconnect.credentials))
     end

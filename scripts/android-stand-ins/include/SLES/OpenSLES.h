@@ -19,6 +19,7 @@ typedef SLuint32 SLresult;
 #define SL_SPEAKER_FRONT_CENTER ((SLuint32)0x00000004)
 #define SL_BYTEORDER_LITTLEENDIAN ((SLuint32)0x00000002)
 #define SL_PLAYSTATE_STOPPED ((SLuint32)0x00000001)
+#define SL_PLAYSTATE_PAUSED ((SLuint32)0x00000002)
 #define SL_PLAYSTATE_PLAYING ((SLuint32)0x00000003)
 typedef const struct SLInterfaceID_ { SLuint32 time_low; } * SLInterfaceID;
 typedef struct SLEngineOption_ {
