@@ -1,17 +1,28 @@
-// A still screen: the widget gallery (examples/widgets) in a paced run of tzgame
-// (--realtime, 30 frames a second, headless GL), against LÖVE 11.4 drawing a screen of the
-// same kind (twelve framed cells with a name each) paced the same, which redraws every
-// frame. Each is run for 60 and for 210 frames; the difference between the two runs (5 s of
-// still screen, start-up left out) gives the rows: frames drawn (presented) a second and
-// the CPU time the process used a second, in milliseconds. LÖVE's rows are skipped (with a
-// note) when love or xvfb-run is missing.
+// Still screens in paced runs of tzgame (--realtime, 30 frames a second, headless GL, SDL's
+// audio on its dummy driver), each against LÖVE 11.4 drawing a screen of the same kind
+// paced the same, which redraws every frame:
+//  - the widget gallery (examples/widgets) against twelve framed cells with a name each;
+//  - the sample's lobby (examples/demo logged in against the reference server, standing
+//    still, its music playing) against a header, a list of four rooms, six buttons and a
+//    line of text, with the same music streamed through OpenAL (its null output).
+// Each program runs for a short and a long number of frames; the difference between the
+// two runs (5 s of still screen, start-up and logging in left out) gives the rows: frames
+// drawn (presented) a second and the CPU time the process used a second (every thread,
+// the audio one included), in milliseconds. LÖVE's rows are skipped (with a note) when
+// love or xvfb-run is missing.
+#include <signal.h>
+#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "bench/support/Love.h"
 #include "bench/support/Rows.h"
@@ -27,6 +38,8 @@
 namespace {
 
 constexpr int kShort = 60, kLong = 210;  // 2 s and 7 s at 30 frames a second
+// Logging in, the room list and the first look's cover (3 s) are over by 5 s.
+constexpr int kLobbyShort = 150, kLobbyLong = 300;
 
 struct Run {
     double seconds = 0;  // wall time
@@ -74,7 +87,7 @@ long drawnFrom(const std::string& file, const char* format) {
     return drawn;
 }
 
-const char* kLoveMain = R"(
+const char* kLoveGallery = R"(
 local frames = tonumber(arg[2])
 function love.run()
     local font = love.graphics.newFont(12)
@@ -105,6 +118,99 @@ function love.run()
 end
 )";
 
+const char* kLoveLobby = R"(
+local frames = tonumber(arg[2])
+function love.run()
+    local font, big = love.graphics.newFont(14), love.graphics.newFont(18)
+    local music = love.audio.newSource("bgm.wav", "stream")
+    music:setLooping(true)
+    music:play()
+    local buttons = {{"Play the bot", 24, 176}, {"Watch bots play", 208, 176},
+                     {"Seats: 2", 396, 120}, {"Rules", 528, 100}, {"Updates", 640, 136}}
+    local drawn, next = 0, love.timer.getTime()
+    local function button(text, x, y, w)
+        love.graphics.setColor(0.25, 0.4, 0.75, 1)
+        love.graphics.rectangle("fill", x, y, w, 38, 6, 6)
+        love.graphics.setColor(0.1, 0.15, 0.3, 1)
+        love.graphics.rectangle("line", x, y, w, 38, 6, 6)
+        love.graphics.setColor(0.95, 0.95, 0.95, 1)
+        love.graphics.printf(text, font, x, y + 10, w, "center")
+    end
+    for f = 1, frames do
+        love.event.pump()
+        love.graphics.clear(0.12, 0.35, 0.24, 1)
+        love.graphics.setColor(0.07, 0.2, 0.14, 1)
+        love.graphics.rectangle("fill", 0, 0, 800, 46)
+        love.graphics.setColor(0.95, 0.95, 0.85, 1)
+        love.graphics.print("Lobby - watcher", big, 16, 10)
+        love.graphics.print("Gold 0  Exp 0", font, 580, 14)
+        love.graphics.print("Rooms", big, 24, 66)
+        for i = 1, 4 do
+            local y = 100 + (i - 1) * 40
+            love.graphics.setColor(0.16, 0.42, 0.3, 1)
+            love.graphics.rectangle("fill", 24, y, 350, 40)
+            love.graphics.setColor(0.95, 0.95, 0.85, 1)
+            love.graphics.print("Room " .. i, font, 36, y + 10)
+            love.graphics.print("0/2 players", font, 174, y + 10)
+            love.graphics.print("waiting", font, 294, y + 10)
+        end
+        love.graphics.setColor(0.8, 0.8, 0.8, 1)
+        love.graphics.rectangle("fill", 375, 100, 8, 240, 4, 4)
+        button("Settings", 650, 54, 126)
+        for _, b in ipairs(buttons) do button(b[1], b[2], 357, b[3]) end
+        love.graphics.setColor(0.95, 0.95, 0.95, 1)
+        love.graphics.print("The play buttons make a new room; tap a waiting room to join it instead.",
+                            font, 24, 402)
+        love.graphics.present()
+        drawn = drawn + 1
+        next = next + 1 / 30
+        local wait = next - love.timer.getTime()
+        if wait > 0 then love.timer.sleep(wait) end
+    end
+    music:stop()
+    print("drawn " .. drawn)
+    io.stdout:flush()
+    return function() return 0 end
+end
+)";
+
+// The reference server on loopback, for the sample's lobby; stopped (and waited for, so
+// its CPU time never counts in a run's) when this goes.
+class Server {
+public:
+    explicit Server(const std::string& work) {
+        const std::string portFile = work + "/port", passwordFile = work + "/password";
+        std::ofstream(passwordFile) << "secret\n";
+        const std::string binary = std::string(TZ_BINARY_DIR) + "/tools/tzserver/tzserver";
+        const std::string map = std::string(TZ_SOURCE_DIR) + "/examples/demo/data/remote.txt";
+        std::vector<std::string> args = {binary,       "--map",         map,      "--port",
+                                         "0",          "--port-file",   portFile, "--password-file",
+                                         passwordFile, "--max-seconds", "0"};
+        std::vector<char*> argv;
+        for (std::string& arg : args) argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        if (posix_spawn(&m_pid, binary.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
+            m_pid = 0;
+            return;
+        }
+        for (int i = 0; i < 100 && m_port.empty(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            std::ifstream(portFile) >> m_port;
+        }
+    }
+    ~Server() {
+        if (m_pid == 0) return;
+        kill(m_pid, SIGTERM);
+        waitpid(m_pid, nullptr, 0);
+    }
+    // Empty when the server did not start.
+    const std::string& port() const { return m_port; }
+
+private:
+    pid_t m_pid = 0;
+    std::string m_port;
+};
+
 void printRows(const char* what, const Run& ours, const Run* love) {
     const double oursDrawn = ours.drawn / ours.seconds, oursCpu = ours.cpuMs / ours.seconds;
     if (love) {
@@ -117,6 +223,58 @@ void printRows(const char* what, const Run& ours, const Run* love) {
                         bench::kNoReference, "frames/s");
         bench::printRow(std::string(what) + ": CPU a second", oursCpu, bench::kNoReference, "ms/s");
     }
+}
+
+// LÖVE drawing `mainLua` for kLong and kShort frames (with audio: kLobbyLong, kLobbyShort).
+// The CPU time includes the X server's, which a phone's compositor would spend too.
+Run loveDifference(const std::string& work, const char* mainLua, bool audio) {
+    auto lovely = [&](int frames) {
+        const std::string log = work + "/love-" + std::to_string(frames) + ".log";
+        Run run =
+            runMeasured(bench::loveCommand(work, mainLua, std::to_string(frames), audio), log);
+        run.drawn = drawnFrom(log, "%ld %ld");
+        return run;
+    };
+    const Run run = audio ? difference(lovely(kLobbyLong), lovely(kLobbyShort))
+                          : difference(lovely(kLong), lovely(kShort));
+    if (run.drawn <= 0) std::fprintf(stderr, "LÖVE rows skipped: love failed\n");
+    return run;
+}
+
+// The sample logged in and standing in its lobby. False when the server or the game failed.
+bool lobby(const std::string& work, bool haveLove) {
+    const Server server(work);
+    if (server.port().empty()) {
+        std::fprintf(stderr, "lobby rows skipped: the reference server did not start\n");
+        return false;
+    }
+    auto sample = [&](int frames) {
+        const std::string log = work + "/lobby-" + std::to_string(frames) + ".log";
+        Run run = runMeasured(
+            "SDL_AUDIODRIVER=dummy TZ_DEMO_AUTOPLAY=lobby TZ_DEMO_PASSWORD=secret TZ_DEMO_PORT=" +
+                server.port() + " XDG_DATA_HOME='" + work + "/xdg' '" + TZ_BINARY_DIR +
+                "/host/desktop/tzgame' --data '" + TZ_SOURCE_DIR +
+                "/examples/demo' --headless --realtime --no-watch --audio sdl --frames " +
+                std::to_string(frames),
+            log);
+        run.drawn = drawnFrom(log, "tzgame: %ld frames, %ld drawn");
+        return run;
+    };
+    const Run ours = difference(sample(kLobbyLong), sample(kLobbyShort));
+    if (ours.drawn < 0) {
+        std::fprintf(stderr, "the lobby runs reported no frames drawn\n");
+        return false;
+    }
+    Run love;
+    if (haveLove) {
+        std::filesystem::copy_file(std::string(TZ_SOURCE_DIR) + "/examples/demo/data/audio/bgm.wav",
+                                   work + "/bgm.wav",
+                                   std::filesystem::copy_options::overwrite_existing);
+        love = loveDifference(work, kLoveLobby, true);
+    }
+    printRows("idle lobby, music playing, 30 frames/s", ours,
+              haveLove && love.drawn > 0 ? &love : nullptr);
+    return true;
 }
 
 }  // namespace
@@ -137,26 +295,17 @@ int main() {
         run.drawn = drawnFrom(log, "tzgame: %ld frames, %ld drawn");
         return run;
     };
+    int status = 0;
     const Run ours = difference(gallery(kLong), gallery(kShort));
     if (ours.drawn < 0) {
         std::fprintf(stderr, "the gallery runs reported no frames drawn\n");
         return 1;
     }
-    Run love;
     const bool haveLove = bench::haveLove("LÖVE rows");
-    if (haveLove) {
-        // The CPU time includes the X server's, which a phone's compositor would spend too.
-        auto lovely = [&](int frames) {
-            const std::string log = work + "/love-" + std::to_string(frames) + ".log";
-            Run run = runMeasured(bench::loveCommand(work, kLoveMain, std::to_string(frames)), log);
-            run.drawn = drawnFrom(log, "%ld %ld");
-            return run;
-        };
-        love = difference(lovely(kLong), lovely(kShort));
-    }
-    if (haveLove && love.drawn <= 0) std::fprintf(stderr, "LÖVE rows skipped: love failed\n");
+    const Run love = haveLove ? loveDifference(work, kLoveGallery, false) : Run{};
     printRows("still gallery, 30 frames/s", ours, haveLove && love.drawn > 0 ? &love : nullptr);
 
+    if (!lobby(work, haveLove)) status = 1;
     std::system(("rm -rf '" + work + "'").c_str());
-    return 0;
+    return status;
 }

@@ -8,9 +8,10 @@ namespace bench {
 
 namespace {
 const char* kLoveConf = R"(
+local audio = os.getenv("TZ_BENCH_LOVE_AUDIO") == "1"
 function love.conf(t)
     t.window.width, t.window.height, t.window.vsync = 800, 480, 0
-    t.modules.audio, t.modules.sound, t.modules.joystick = false, false, false
+    t.modules.audio, t.modules.sound, t.modules.joystick = audio, audio, false
 end
 )";
 }  // namespace
@@ -22,13 +23,14 @@ bool haveLove(const char* rows) {
     return false;
 }
 
-std::string loveCommand(const std::string& folder, const char* mainLua, const std::string& args) {
+std::string loveCommand(const std::string& folder, const char* mainLua, const std::string& args,
+                        bool audio) {
     std::ofstream(folder + "/main.lua") << mainLua;
     std::ofstream(folder + "/conf.lua") << kLoveConf;
     // LÖVE draws through SDL: it needs the X video driver, not the dummy one run.sh sets.
-    return "env -u SDL_VIDEODRIVER -u SDL_AUDIODRIVER xvfb-run -a -s '-screen 0 800x480x24' "
-           "love '" +
-           folder + "' " + args;
+    return std::string("env -u SDL_VIDEODRIVER -u SDL_AUDIODRIVER ") +
+           (audio ? "TZ_BENCH_LOVE_AUDIO=1 ALSOFT_DRIVERS=null " : "") +
+           "xvfb-run -a -s '-screen 0 800x480x24' love '" + folder + "' " + args;
 }
 
 double loveFrameMs(const char* rows, const std::string& folder, const char* mainLua,

@@ -1,5 +1,6 @@
 // LÖVE 11.4 as a reference program: a game folder of a given main.lua and an 800 x 480
-// conf.lua without vsync, audio or joysticks, run under Xvfb.
+// conf.lua without vsync or joysticks, and without audio unless asked for (then OpenAL
+// Soft's null output, which mixes on its own thread as a device would), run under Xvfb.
 #pragma once
 
 #include <string>
@@ -10,7 +11,8 @@ namespace bench {
 bool haveLove(const char* rows);
 // Writes main.lua and conf.lua into `folder` and returns the shell command that runs the
 // game with `args` (arg[2]... in main.lua); its output is the game's.
-std::string loveCommand(const std::string& folder, const char* mainLua, const std::string& args);
+std::string loveCommand(const std::string& folder, const char* mainLua, const std::string& args,
+                        bool audio = false);
 // Runs the game as loveCommand does and returns the figure of its "frame_ms <ms>" line, or
 // a negative number (with a note for `rows`) when LÖVE is missing or printed none.
 double loveFrameMs(const char* rows, const std::string& folder, const char* mainLua,

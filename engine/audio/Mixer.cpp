@@ -11,6 +11,9 @@ namespace engine {
 namespace {
 
 constexpr size_t kDecodeChunkFrames = 1024;
+// How often the feeder tops up the music's buffer of a third of a second: a sixth of it,
+// which leaves more than a quarter of a second for a late wake-up.
+constexpr auto kFeederInterval = std::chrono::milliseconds(50);
 constexpr size_t kRenderBlockFrames = 256;
 
 // Converts interleaved frames of one format to another, chunk by chunk: channels first (a
@@ -430,7 +433,7 @@ void Mixer::startFeeder() {
             lock.lock();
             // Without music to decode it sleeps until a play or a resume wakes it.
             if (more)
-                m_feederWake.wait_for(lock, std::chrono::milliseconds(10), woken);
+                m_feederWake.wait_for(lock, kFeederInterval, woken);
             else
                 m_feederWake.wait(lock, woken);
         }

@@ -100,7 +100,8 @@ public:
     // Decodes the music ahead into its buffer (any thread but the sink's). Returns whether
     // the music will want more later (it plays unpaused and is not decoded whole).
     bool decodeAhead();
-    // A thread calling decodeAhead() every few milliseconds until the mixer is destroyed.
+    // A thread calling decodeAhead() every 50 ms while music plays, until the mixer is
+    // destroyed.
     void startFeeder();
 
 private:
