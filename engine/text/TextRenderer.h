@@ -46,7 +46,9 @@ struct TextRequest {
 };
 
 struct RenderedText {
-    Image image;  // white RGB, coverage in alpha; at least 1 x 1 (an empty text gives 1 x 1)
+    // White text, premultiplied (coverage in every channel); at least 1 x 1 (an empty text
+    // gives 1 x 1).
+    Image image;
     std::vector<GlyphRecord> glyphs;
     float lineHeight = 0;  // pixels of the request
     // The image's size in pixels of the request (its pixels over the pixel scale, before

@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <set>
 #include <unordered_map>
@@ -92,11 +93,11 @@ int ceil26(FT_Pos v) {
     return static_cast<int>((v + 63) >> 6);
 }
 
+// Transparent: white text premultiplied is its coverage in every channel, so the blank
+// is zero and the texels go up to the texture as they are.
 void fillBlank(Image& image, int width, int height) {
     image = Image(width, height);
-    uint8_t* p = image.pixels();
-    for (size_t i = 0, n = size_t(image.width()) * image.height(); i < n; ++i, p += 4)
-        p[0] = p[1] = p[2] = 255;
+    image.setPremultiplied(true);
 }
 
 }  // namespace
@@ -423,9 +424,10 @@ bool FreeTypeTextRenderer::render(const TextRequest& request, RenderedText& out)
                 const int y0 = std::max(0, -oy), y1 = std::min(g->rows, drawnHeight - oy);
                 for (int gy = y0; gy < y1; ++gy) {
                     const uint8_t* src = g->coverage.data() + size_t(gy) * g->width;
-                    for (int gx = x0; gx < x1; ++gx) {
-                        uint8_t& alpha = out.image.pixelAt(ox + gx, oy + gy)[3];
-                        alpha = std::max(alpha, src[gx]);
+                    uint8_t* texel = out.image.pixelAt(ox + x0, oy + gy);
+                    for (int gx = x0; gx < x1; ++gx, texel += 4) {
+                        const uint8_t coverage = std::max(texel[3], src[gx]);
+                        std::memset(texel, coverage, 4);
                     }
                 }
             }

@@ -14,7 +14,8 @@
 //  - layout: UTF-8 with U+FFFD per bad byte, '\n' line breaks, wrapping at a width (last
 //    space, else between characters), left/centre/right alignment, a fixed or natural
 //    height. Tabs advance four spaces; other control characters have no width.
-//  - output: one white RGB image with 8-bit coverage in alpha and one record per code point.
+//  - output: one white image, premultiplied (8-bit coverage in every channel), and one
+//    record per code point.
 // Does not implement: kerning, shaping (ligatures, right-to-left, combining marks are laid
 // out one code point after another), vertical text, colour glyphs (their alpha is used).
 // Main thread only; FreeType headers stay inside the .cpp.

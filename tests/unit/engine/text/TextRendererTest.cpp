@@ -69,17 +69,20 @@ TEST(TextRendererTest, LineBreakRecordsAndSecondLine) {
     EXPECT_EQ(t.image.width(), int(std::max(b.x + b.width, d.x + d.width)));
 }
 
-TEST(TextRendererTest, ImageIsWhiteWithCoverageInAlpha) {
+TEST(TextRendererTest, ImageIsPremultipliedWhiteWithCoverageInEveryChannel) {
     const RenderedText t = render("Hi");
-    bool anyOpaque = false;
+    EXPECT_TRUE(t.image.isPremultiplied());
+    bool anyOpaque = false, anyClear = false;
     for (int y = 0; y < t.image.height(); ++y) {
         for (int x = 0; x < t.image.width(); ++x) {
             const uint8_t* p = t.image.pixelAt(x, y);
-            ASSERT_EQ(p[0] & p[1] & p[2], 255) << x << "," << y;
+            ASSERT_TRUE(p[0] == p[3] && p[1] == p[3] && p[2] == p[3]) << x << "," << y;
             anyOpaque = anyOpaque || p[3] == 255;
+            anyClear = anyClear || p[3] == 0;
         }
     }
     EXPECT_TRUE(anyOpaque);
+    EXPECT_TRUE(anyClear);
 }
 
 TEST(TextRendererTest, WrapsAtLastSpaceOfTheLine) {
