@@ -42,7 +42,8 @@ TzTexture2D::~TzTexture2D() {
     if (m_texture) m_texture->release();
 }
 
-bool TzTexture2D::initWithString(const char* text, const char* fontName, float fontSize) {
+bool TzTexture2D::initWithString(const char* text, const char* fontName, float fontSize,
+                                 engine::Texture2D* reuse) {
     ENGINE_FAIL_COND_V(!text || !fontName, false, "TzTexture2D: null text or font name");
     ENGINE_FAIL_COND_V(!(fontSize > 0), false, "TzTexture2D: font size %g is not positive",
                        double(fontSize));
@@ -54,7 +55,9 @@ bool TzTexture2D::initWithString(const char* text, const char* fontName, float f
     engine::RenderedText rendered;
     ENGINE_FAIL_COND_V(!engine::TextRenderer::shared().render(request, rendered), false,
                        "TzTexture2D: cannot render text with font '%s'", fontName);
-    engine::Texture2D* texture = engine::Texture2D::createWithImage(rendered.image);
+    engine::Texture2D* texture = reuse && reuse->replaceImage(rendered.image)
+                                     ? reuse
+                                     : engine::Texture2D::createWithImage(rendered.image);
     ENGINE_FAIL_COND_V(!texture, false, "TzTexture2D: cannot upload the text texture");
     // Font sizes are pixels of the content scale; the image is drawn at the shown size.
     texture->setScale(TzDraw::contentScale() * request.pixelScale);

@@ -44,7 +44,10 @@ public:
     // the texture and the records. The texture is white; the text's coverage is its alpha,
     // so a tint colours it. False (logged), with the previous texture and records kept,
     // for a null text or font name, a size <= 0, or when no font can be loaded.
-    bool initWithString(const char* text, const char* fontName, float fontSize);
+    // `reuse`, when given, is a texture of a text nobody else shows (a label's old one): the
+    // new text goes into its atlas spot when it fits there, and it becomes this texture.
+    bool initWithString(const char* text, const char* fontName, float fontSize,
+                        engine::Texture2D* reuse = nullptr);
 
     // The records of the last successful initWithString; empty before.
     const std::vector<stStringTextureNode>& getStringTextureNodes() const { return m_nodes; }

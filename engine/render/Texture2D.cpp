@@ -64,6 +64,29 @@ Texture2D* Texture2D::createWithFile(const std::string& path) {
     return texture;
 }
 
+bool Texture2D::replaceImage(const Image& image) {
+    if (!isInAtlas() || image.empty()) return false;
+    flushPendingDrawing();
+    if (!TextureAtlas::shared().replace(m_region, image)) return false;
+    requestRedraw();
+    m_keptImage = image;
+    setPixelSize(image.width(), image.height());
+    return true;
+}
+
+void Texture2D::setPixelSize(int width, int height) {
+    m_width = width;
+    m_height = height;
+    if (isInAtlas()) {
+        const float page = float(TextureAtlas::kPageSize);
+        m_uvScale = Point(m_width / page, m_height / page);
+        m_uvOffset = Point(m_region.x / page, m_region.y / page);
+    } else {
+        m_uvScale = Point(1, 1);
+        m_uvOffset = Point(0, 0);
+    }
+}
+
 bool Texture2D::upload(const Image& image) {
     Renderer* renderer = Renderer::current();
     ENGINE_FAIL_COND_V(!renderer, false, "Texture2D: no renderer to upload %d x %d to",
@@ -75,16 +98,7 @@ bool Texture2D::upload(const Image& image) {
     requestRedraw();
     m_name = name;
     m_region = region;
-    m_width = image.width();
-    m_height = image.height();
-    if (region.page) {
-        const float page = float(TextureAtlas::kPageSize);
-        m_uvScale = Point(m_width / page, m_height / page);
-        m_uvOffset = Point(region.x / page, region.y / page);
-    } else {
-        m_uvScale = Point(1, 1);
-        m_uvOffset = Point(0, 0);
-    }
+    setPixelSize(image.width(), image.height());
     return true;
 }
 

@@ -32,6 +32,12 @@ public:
     // Auto-released; null when the file cannot be decoded.
     static Texture2D* createWithFile(const std::string& path);
 
+    // Puts the image in place of the texture's pixels, in the atlas spot the texture holds,
+    // when the texture lies in the atlas and the image fits that spot (TextureAtlas::replace);
+    // false, with nothing changed, otherwise. For a maker that draws a new picture into a
+    // texture nobody else shows (a label given a new text).
+    bool replaceImage(const Image& image);
+
     int pixelsWide() const { return m_width; }
     int pixelsHigh() const { return m_height; }
     Size contentSizeInPixels() const { return Size(float(m_width), float(m_height)); }
@@ -77,6 +83,8 @@ public:
 private:
     Texture2D();
     bool upload(const Image& image);
+    // The size and, from the region, the texture coordinates.
+    void setPixelSize(int width, int height);
     bool reload();
     void leaveAtlas();
 

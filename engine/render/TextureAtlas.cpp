@@ -43,11 +43,11 @@ void TextureAtlas::reset(Page& page) {
     page.shelves.clear();
     page.nextShelfY = 0;
     page.live = 0;
-    int x = 0, y = 0;
-    allocate(page, kWhiteSide, kWhiteSide, x, y);  // always at (0, 0) of an empty page
+    int x = 0, y = 0, spotHeight = 0;
+    allocate(page, kWhiteSide, kWhiteSide, x, y, spotHeight);  // always at (0, 0) of an empty page
 }
 
-bool TextureAtlas::allocate(Page& page, int width, int height, int& x, int& y) {
+bool TextureAtlas::allocate(Page& page, int width, int height, int& x, int& y, int& spotHeight) {
     // The lowest shelf that fits without wasting more than half its height.
     for (Shelf& shelf : page.shelves) {
         if (shelf.height < height || shelf.height > height + height / 2 + 2) continue;
@@ -55,6 +55,7 @@ bool TextureAtlas::allocate(Page& page, int width, int height, int& x, int& y) {
             if (span->width < width) continue;
             x = span->x;
             y = shelf.y;
+            spotHeight = shelf.height;
             span->x += width;
             span->width -= width;
             if (span->width == 0) shelf.free.erase(span);
@@ -65,6 +66,7 @@ bool TextureAtlas::allocate(Page& page, int width, int height, int& x, int& y) {
     page.shelves.push_back({page.nextShelfY, height, {{width, kPageSize - width}}});
     x = 0;
     y = page.nextShelfY;
+    spotHeight = height;
     page.nextShelfY += height;
     return true;
 }
@@ -88,22 +90,36 @@ TextureAtlas::Region TextureAtlas::place(const Image& image) {
     Region region;
     if (image.empty() || image.width() > kMaxSide || image.height() > kMaxSide) return region;
     const int w = image.width() + 2, h = image.height() + 2;
-    int x = 0, y = 0;
+    int x = 0, y = 0, spotHeight = 0;
     Page* found = nullptr;
     for (auto& page : m_pages) {
-        if (allocate(*page, w, h, x, y)) {
+        if (allocate(*page, w, h, x, y, spotHeight)) {
             found = page.get();
             break;
         }
     }
     if (!found) {
         found = newPage();
-        if (!found || !allocate(*found, w, h, x, y)) return region;
+        if (!found || !allocate(*found, w, h, x, y, spotHeight)) return region;
     }
     Renderer* renderer = Renderer::current();
     if (!renderer || !renderer->uploadSubImage(found->name, x, y, withBorder(image))) return region;
     ++found->live;
-    return {found->name, x + 1, y + 1, image.width(), image.height()};
+    return {found->name, x + 1, y + 1, image.width(), image.height(), w, spotHeight};
+}
+
+bool TextureAtlas::replace(Region& region, const Image& image) {
+    const int w = image.width() + 2, h = image.height() + 2;
+    if (region.page == 0 || image.empty() || w > region.spotWidth || w * 2 < region.spotWidth ||
+        h > region.spotHeight)
+        return false;
+    Renderer* renderer = Renderer::current();
+    if (!renderer ||
+        !renderer->uploadSubImage(region.page, region.x - 1, region.y - 1, withBorder(image)))
+        return false;
+    region.width = image.width();
+    region.height = image.height();
+    return true;
 }
 
 void TextureAtlas::release(const Region& region) {
@@ -113,7 +129,7 @@ void TextureAtlas::release(const Region& region) {
     if (page == m_pages.end()) return;  // a page of a lost context
     Page& p = **page;
     if (--p.live == 0) return reset(p);
-    const int x = region.x - 1, y = region.y - 1, width = region.width + 2;
+    const int x = region.x - 1, y = region.y - 1, width = region.spotWidth;
     auto shelf =
         std::find_if(p.shelves.begin(), p.shelves.end(), [&](const Shelf& s) { return s.y == y; });
     if (shelf == p.shelves.end()) return;

@@ -29,16 +29,22 @@ public:
     static constexpr int kMaxSide = 512;  // larger pictures get a texture of their own
     static constexpr int kMaxPages = 4;
 
-    // Where a picture lies: the page's GL name and the picture's texels in it.
+    // Where a picture lies: the page's GL name and the picture's texels in it, and the
+    // spot held for it (border included), which a later picture may take over.
     struct Region {
         uint32_t page = 0;  // 0: not placed
         int x = 0, y = 0, width = 0, height = 0;
+        int spotWidth = 0, spotHeight = 0;
     };
 
     static TextureAtlas& shared();
 
     // Uploads the image into a page; a region with page 0 when it does not fit.
     Region place(const Image& image);
+    // Uploads the image into the spot the region holds, when it fits there without leaving
+    // more than half of the spot's width unused (a text that changes, a counter), and
+    // updates the region; false, with nothing changed, otherwise.
+    bool replace(Region& region, const Image& image);
     void release(const Region& region);
     // The texture coordinates of a white texel of `page`, or false when it is no page.
     bool whiteTexel(uint32_t page, Point& uv) const;
@@ -64,8 +70,9 @@ private:
     };
 
     TextureAtlas() = default;
-    // A `width` x `height` spot in the page (border included), or false.
-    static bool allocate(Page& page, int width, int height, int& x, int& y);
+    // A `width` x `height` spot in the page (border included), or false; `spotHeight` is
+    // the height of its shelf, which the spot may use.
+    static bool allocate(Page& page, int width, int height, int& x, int& y, int& spotHeight);
     static void reset(Page& page);
     Page* newPage();
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/unit/ui/UiTestFixture.h"
 #include "engine/render/Image.h"
 #include "engine/render/Texture2D.h"
@@ -91,6 +93,51 @@ TEST_F(TzLabelTest, SetTextRendersOnlyANewText) {
     label->setText("");
     EXPECT_EQ(label->getTexture(), nullptr);
     EXPECT_EQ(label->getContentSize(), Size(0, 0));
+}
+
+TEST_F(TzLabelPixelTest, ANewTextThatFitsIsDrawnInTheOldTexturesSpot) {
+    TzLabel* label = TzLabel::labelWithStringFont("score 1234", kFont, 16);
+    ASSERT_NE(label, nullptr);
+    label->setPosition(10, 10);
+    ui()->addChild(label);
+    step();  // the frame's pool lets go of what it held
+    engine::Texture2D* texture = label->getTexture();
+    ASSERT_TRUE(texture->isInAtlas());
+    const Point spot = texture->backendUv(Point(0, 0));
+
+    label->setText("score 98");
+    EXPECT_EQ(label->getTexture(), texture);
+    EXPECT_EQ(texture->backendUv(Point(0, 0)), spot);
+    step();
+    engine::Image inSpot;
+    ASSERT_TRUE(renderer->readPixels(inSpot));
+
+    // The same text in a label of its own draws the same pixels.
+    TzLabel* fresh = TzLabel::labelWithStringFont("score 98", kFont, 16);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_NE(fresh->getTexture(), texture);
+    EXPECT_EQ(fresh->getContentSize(), label->getContentSize());
+    label->removeFromParentAndCleanup(true);
+    fresh->setPosition(10, 10);
+    ui()->addChild(fresh);
+    step();
+    engine::Image alone;
+    ASSERT_TRUE(renderer->readPixels(alone));
+    ASSERT_EQ(inSpot.width(), alone.width());
+    EXPECT_TRUE(std::equal(inSpot.pixels(), inSpot.pixels() + inSpot.width() * inSpot.height() * 4,
+                           alone.pixels()));
+
+    // A texture someone else holds keeps its picture; a text too long moves.
+    engine::Texture2D* held = fresh->getTexture();
+    held->retain();
+    fresh->setText("score 12");
+    EXPECT_NE(fresh->getTexture(), held);
+    EXPECT_EQ(held->pixelsWide(), texture->pixelsWide());
+    held->release();
+    step();
+    engine::Texture2D* second = fresh->getTexture();
+    fresh->setText("score 12 and a good deal more");
+    EXPECT_NE(fresh->getTexture(), second);
 }
 
 TEST_F(TzLabelPixelTest, DrawsInTheTextColourWhichNeedsATexture) {

@@ -57,9 +57,9 @@ void TzLabel::setText(const char* text) {
     TZ_TRACE_SCOPE();
     if (!text || m_strText == text) return;
     m_strText = text;
-    dropTexture();
     if (m_strText.isEmpty()) {
         // Like a label made with an empty text: nothing to render, nothing to cover.
+        dropTexture();
         setContentSize(engine::Size(0, 0));
         return;
     }
@@ -83,7 +83,9 @@ void TzLabel::draw() {
 
 bool TzLabel::render() {
     TzTexture2D* rendered = TzTexture2D::create();
-    if (!rendered->initWithString(m_strText.getData(), m_strFontName.getData(), m_fFontSize) ||
+    // The old picture, when only this label holds it, keeps its atlas spot for the new text.
+    engine::Texture2D* own = m_pTexture && m_pTexture->retainCount() == 1 ? m_pTexture : nullptr;
+    if (!rendered->initWithString(m_strText.getData(), m_strFontName.getData(), m_fFontSize, own) ||
         !rendered->getTexture()) {
         engine::logWarning("TzLabel: cannot render '%s' with font '%s' at %g", m_strText.getData(),
                            m_strFontName.getData(), double(m_fFontSize));

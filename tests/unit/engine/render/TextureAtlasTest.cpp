@@ -53,6 +53,44 @@ TEST_F(TextureAtlasTest, APictureInAPageSamplesLikeATextureOfItsOwn) {
                     << "at " << x << ", " << y;
 }
 
+TEST_F(TextureAtlasTest, ANewPictureThatFitsTakesTheSpotOfTheOldOne) {
+    engine::AutoreleasePool::shared().drain();
+    engine::Texture2D* texture = engine::Texture2D::createWithImage(patternImage(40, 10));
+    ASSERT_TRUE(texture && texture->isInAtlas());
+    const uint32_t page = texture->name();
+    const engine::Point origin = texture->backendUv(engine::Point(0, 0));
+
+    // The spot is 42 texels wide with its border, its shelf 12 high.
+    struct Case {
+        int width, height;
+        bool taken;
+    } cases[] = {{30, 10, true}, {40, 10, true}, {41, 10, false}, {30, 11, false},
+                 {20, 9, true},  {18, 9, false}, {40, 8, true}};
+    for (const Case& c : cases) {
+        const int before = texture->pixelsWide();
+        EXPECT_EQ(texture->replaceImage(patternImage(c.width, c.height)), c.taken) << c.width;
+        EXPECT_EQ(texture->pixelsWide(), c.taken ? c.width : before);
+        EXPECT_EQ(texture->name(), page);
+        EXPECT_EQ(texture->backendUv(engine::Point(0, 0)), origin);
+    }
+    // Drawn like a texture of its own of the last picture.
+    engine::Texture2D* own = engine::Texture2D::createWithImage(patternImage(40, 8));
+    own->setAntiAlias(false);
+    own->setAntiAlias(true);
+    const engine::Image expected = drawStretched(own);
+    const engine::Image actual = drawStretched(texture);
+    for (int y = 0; y < expected.height(); ++y)
+        for (int x = 0; x < expected.width(); ++x)
+            for (int c = 0; c < 4; ++c)
+                ASSERT_LE(std::abs(actual.pixelAt(x, y)[c] - expected.pixelAt(x, y)[c]), 1)
+                    << "at " << x << ", " << y;
+
+    // Given back, the whole spot is free again: the first picture's size lands there.
+    engine::AutoreleasePool::shared().drain();
+    engine::Texture2D* next = engine::Texture2D::createWithImage(patternImage(40, 10));
+    EXPECT_EQ(next->backendUv(engine::Point(0, 0)), origin);
+}
+
 TEST_F(TextureAtlasTest, RegionsComeBackAndWhatDoesNotFitGetsItsOwnTexture) {
     engine::TextureAtlas& atlas = engine::TextureAtlas::shared();
     engine::AutoreleasePool::shared().drain();
