@@ -77,18 +77,29 @@ DataReader::NumberClass DataReader::numberClass(const Json::Value& value) {
 }
 
 bool DataReader::parseInto(const char* text, size_t length) {
-    replaceRoot(Json::Value());  // parsed in place: no second tree to move in
+    // Parsed in place: no second tree to move in. A null root without comments (a new
+    // reader's) leaves the parse nothing to keep, so it is not cleared first.
+    forgetRoot();
+    const bool pristine = m_root.isNull() && !m_root.hasComment(Json::commentBefore) &&
+                          !m_root.hasComment(Json::commentAfterOnSameLine) &&
+                          !m_root.hasComment(Json::commentAfter);
+    if (!pristine) m_root = Json::Value();
     const bool ok = JsonText::parse(text, text + length, m_root);
     if (!ok) m_root = Json::Value();
     return ok;
 }
 
-void DataReader::replaceRoot(Json::Value&& value) {
+void DataReader::forgetRoot() {
     if (m_cmdId.data() != m_keptCmdId.data()) {
         m_keptCmdId.assign(m_cmdId);
         m_cmdId = m_keptCmdId;
     }
     m_keylistCache.clear();
+    m_lastGroup.length = 0;
+}
+
+void DataReader::replaceRoot(Json::Value&& value) {
+    forgetRoot();
     m_root = std::move(value);
 }
 
@@ -112,7 +123,7 @@ bool DataReader::readJson(const char* text) {
     const Json::Value* srId = nullptr;
     const Json::Value* status = nullptr;
     const Json::Value* date = nullptr;
-    for (auto it = m_root.begin(); it != m_root.end(); ++it) {
+    for (auto it = m_root.begin(), end = m_root.end(); it != end; ++it) {
         const char* nameEnd = nullptr;
         const char* name = it.memberName(&nameEnd);
         const std::string_view key(name, size_t(nameEnd - name));
@@ -177,8 +188,24 @@ const Json::Value& DataReader::getGroupKeylistValue(const char* keylist, bool& i
         isNull = true;
         return m_root;
     }
+    const size_t length = std::strlen(keylist);
+    if (length == m_lastGroup.length && std::memcmp(keylist, m_lastGroup.keylist, length) == 0) {
+        isNull = m_lastGroup.isNull;
+        return *m_lastGroup.value;
+    }
+    const Json::Value& group = resolveKeylist(keylist, length, isNull);
+    if (length <= LastGroup::kMaxLength) {
+        std::memcpy(m_lastGroup.keylist, keylist, length);
+        m_lastGroup.length = length;
+        m_lastGroup.value = &group;
+        m_lastGroup.isNull = isNull;
+    }
+    return group;
+}
+
+const Json::Value& DataReader::resolveKeylist(const char* keylist, size_t length, bool& isNull) {
     // One member is found as fast as the cache finds it, so only paths are cached.
-    const bool isPath = std::strchr(keylist, '_') != nullptr;
+    const bool isPath = std::memchr(keylist, '_', length) != nullptr;
     if (isPath) {
         auto cached = m_keylistCache.find(keylist);
         if (cached != m_keylistCache.end()) {

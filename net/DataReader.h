@@ -4,7 +4,8 @@
 // ("a_b" is root["a"]["b"]; empty parts are skipped, so "a__b" is "a_b"). A null key list
 // means the root. An empty key list, or one that cannot be walked to its end, also yields
 // the root, but flagged as null (isGroupNull). Resolved key lists of more than one part
-// are cached until the root is replaced (a single member is found as fast directly).
+// are cached until the root is replaced, and the last one resolved (a handler reads one
+// group's members in turn) is answered without a look-up.
 //
 // Index: the typed lookups take an element index; kGroupIndex (10000, the script default)
 // reads the member of the group object itself, any other value the member of that element
@@ -117,9 +118,14 @@ private:
     static NumberClass numberClass(const Json::Value& value);
 
     bool parseInto(const char* text, size_t length);
+    // What points into the root lets go of it: the command id is kept as a copy, the key
+    // list caches are emptied.
+    void forgetRoot();
     void replaceRoot(Json::Value&& value);
     // The member `key` of the group (index kGroupIndex) or of its element `index`, or null.
     const Json::Value* lookup(const char* keylist, const char* key, int index);
+    // getGroupKeylistValue for a key list with at least one part, past the last-group check.
+    const Json::Value& resolveKeylist(const char* keylist, size_t length, bool& isNull);
     const char* textResult(const char* keylist, const char* key, int index);
     void handleFailedReply() const;
 
@@ -129,6 +135,14 @@ private:
     bool m_bReturnMsg = false;
     TzString m_jsonStr;
     std::map<std::string, const Json::Value*, std::less<>> m_keylistCache;
+    // The last key list resolved, when it is short enough to keep here; length 0: none.
+    struct LastGroup {
+        static constexpr size_t kMaxLength = 31;
+        char keylist[kMaxLength + 1];
+        size_t length = 0;
+        const Json::Value* value = nullptr;
+        bool isNull = false;
+    } m_lastGroup;
     MsgHeadInfo m_msgHead;
 };
 

@@ -309,6 +309,11 @@ TEST_F(DataReaderTest, ReplacingRootEmptiesKeylistCache) {
     other["h"]["v"] = 4;  // setValue took a copy
     EXPECT_EQ(reader.getGroupInt("h", "v"), 3);
     EXPECT_EQ(reader.getDataValue()["h"]["v"].asInt(), 3);
+
+    // A null root's comments do not outlive it into the next message.
+    ASSERT_TRUE(reader.readJsonEx("/* old */ null", 14));
+    ASSERT_TRUE(reader.readJsonEx("7", 1));
+    EXPECT_FALSE(reader.dataValue().hasComment(Json::commentBefore));
 }
 
 TEST_F(DataReaderTest, ReadJsonExParsesExactlyLengthBytes) {
