@@ -103,6 +103,10 @@ TEST_F(TzPageHintTest, DotsFollowTheBoundBox) {
     box->removeAllChildrenWithCleanup(true);
     step();
     EXPECT_EQ(hint->getDotCount(), 4u) << "an unbound hint keeps its dots";
+    hint->setBoundPageScrollBox(box);  // nothing else changes on the screen
+    step();
+    EXPECT_EQ(hint->getDotCount(), box->getPageCount()) << "bound again, it follows the box";
+    EXPECT_NE(hint->getDotCount(), 4u);
 }
 
 TEST_F(TzPageHintTest, AColumnStepsTwoDotsDown) {

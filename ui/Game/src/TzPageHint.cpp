@@ -58,6 +58,7 @@ void TzPageHint::setBoundPageScrollBox(TzPageScrollBox* box) {
     if (box) box->retain();
     if (m_pBoundBox) m_pBoundBox->release();
     m_pBoundBox = box;
+    engine::requestRedraw();  // the dots follow the new box when next drawn
 }
 
 TzPageScrollBox* TzPageHint::getBoundPageScrollBox() const {
@@ -68,12 +69,7 @@ unsigned TzPageHint::getDotCount() const {
     return m_dots->count();
 }
 
-void TzPageHint::onEnter() {
-    TzNode::onEnter();
-    scheduleUpdate();
-}
-
-void TzPageHint::update(float) {
+void TzPageHint::followBox() {
     if (!m_pBoundBox || !m_pCurrentFile || !m_pOtherFile) return;
     const unsigned count = m_pBoundBox->getPageCount();
     const int page = m_pBoundBox->getPageIndex();
@@ -86,7 +82,6 @@ void TzPageHint::update(float) {
             m_dots->addObject(texture);
     }
     m_lastPageIndex = page;
-    engine::requestRedraw();
 }
 
 engine::Point TzPageHint::getDotPosition(unsigned index) const {
@@ -111,6 +106,7 @@ engine::Point TzPageHint::getDotPosition(unsigned index) const {
 }
 
 void TzPageHint::draw() {
+    followBox();
     TzNode::draw();
     const unsigned n = m_dots->count();
     for (unsigned i = 0; i < n; ++i) {

@@ -1,7 +1,8 @@
 // TzPageHint: the row or column of page dots that follows a bound paged box.
 //
-// Each frame on the stage the hint reads the bound box's page count and page index and,
-// when either changed, rebuilds its dots: the current page is drawn with
+// Each time it is drawn the hint reads the bound box's page count and page index and, when
+// either changed, rebuilds its dots first (a page turned or added redraws the screen, so a
+// still screen costs the hint nothing): the current page is drawn with
 // "kernal/page-current.png", the others with "kernal/page-other.png". Dots are centred in
 // the hint's content rectangle: a row steps 1.5 other-dot widths to the right, a column
 // steps 2 other-dot heights down; the current dot is centred on its slot.
@@ -42,19 +43,19 @@ class TzPageHint : public TzNode {
     TzPageScrollBox* getBoundPageScrollBox() const;
 
     // Number of dots and the bottom-left corner of dot `index` in node space (points), as
-    // drawn; (0, 0) beyond the dots.
+    // last drawn; (0, 0) beyond the dots.
     unsigned getDotCount() const;
     // The dot textures in order (owned by the hint).
     engine::Array* getDots() const { return m_dots; }
     engine::Point getDotPosition(unsigned index) const;
     int getType() const { return m_type; }
 
-    // Rebuilds the dots when the bound box's page or page count changed.
-    void update(float dt) override;
-    void onEnter() override;
     void draw() override;
 
 private:
+    // Rebuilds the dots when the bound box's page or page count changed.
+    void followBox();
+
     int m_type = EnumPgaeHintTypeHorizontal;
     engine::Array* m_dots = nullptr;  // of Texture2D, retained
     int m_lastPageIndex = 0;
