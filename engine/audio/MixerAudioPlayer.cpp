@@ -30,7 +30,7 @@ bool MixerAudioPlayer::openSink() {
     m_mixer->setMusicVolume(m_musicVolume);
     m_mixer->setEffectsVolume(m_effectsVolume);
     m_mixer->setIdleCallback([self = std::weak_ptr<MixerAudioPlayer*>(m_self)] {
-        MainQueue::shared().post([self] {
+        MainQueue::shared().postQuiet([self] {
             if (const auto player = self.lock()) (*player)->restIfIdle();
         });
     });

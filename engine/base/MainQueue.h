@@ -1,5 +1,5 @@
-// Closures posted from worker threads (connection, HTTP, unzip) to run on the main thread.
-// The director drains the queue at the start of every frame.
+// Closures posted from worker threads (connection, HTTP, unzip, audio) to run on the main
+// thread. The director drains the queue at the start of every frame.
 #pragma once
 
 #include <functional>
@@ -14,13 +14,21 @@ public:
 
     // Thread-safe.
     void post(std::function<void()> task);
+    // The same, for a task that changes nothing on the screen (the audio output stopping),
+    // so a still screen is not redrawn for it.
+    void postQuiet(std::function<void()> task);
     // Main thread: runs the tasks posted so far, in order, destroying each right after it
-    // ran. Tasks posted while draining run at the next drain. Returns how many ran.
+    // ran. Tasks posted while draining run at the next drain. Returns how many ran that were
+    // not posted quiet.
     size_t drain();
 
 private:
+    struct Task {
+        std::function<void()> run;
+        bool quiet;
+    };
     std::mutex m_mutex;
-    std::vector<std::function<void()>> m_tasks;
+    std::vector<Task> m_tasks;
 };
 
 }  // namespace engine

@@ -19,7 +19,7 @@
 //   5. AutoreleasePool::shared().drain(), frame counter + 1
 //
 // Render on demand: a frame where nothing asked for a redraw (no node or widget changed,
-// no action ran, no input, no posted task, the view's size the same) draws
+// no action ran, no input, no posted task but quiet ones, the view's size the same) draws
 // nothing, and hosts skip its present: the screen keeps the last picture. Touches still go
 // to the right widgets: the touch order comes from the nodes' reports while visited, and
 // the last drawn frame's reports stand until the next one.

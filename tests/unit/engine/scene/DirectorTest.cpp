@@ -535,6 +535,7 @@ TEST_F(RedrawTest, AStillSceneDrawsOnceAndEachChangeDrawsTheNextFrame) {
         {"texture made", [](Stage&) { Texture2D::createWithImage(Image(4, 4)); }, true},
         {"touch", [](Stage&) { InputQueue::shared().touchBegan(1, Point(1, 1)); }, true},
         {"task posted", [](Stage&) { MainQueue::shared().post([] {}); }, true},
+        {"quiet task posted", [](Stage&) { MainQueue::shared().postQuiet([] {}); }, false},
         {"action running", [](Stage& s) { s.child->runAction(DelayTime::create(10)); }, true},
         {"timer changing nothing",
          [](Stage& s) { s.child->schedule(schedule_selector(Ticker::tick), 0); }, false},
