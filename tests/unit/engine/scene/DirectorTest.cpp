@@ -253,8 +253,10 @@ TEST_F(DirectorTest, TouchesFromTheInputQueueArriveInWorldPoints) {
     layer->setIsTouchEnabled(false);
     EXPECT_FALSE(TouchDispatcher::shared().isStandardDelegate(layer));
     layer->setIsTouchEnabled(true);
+    layer->retain();  // asked about after it has left the scene
     layer->removeFromParentAndCleanup(true);
     EXPECT_FALSE(TouchDispatcher::shared().isStandardDelegate(layer));
+    layer->release();
 }
 
 // Claims every touch and notes which touch object each event is about.

@@ -54,10 +54,10 @@ TEST_F(SessionTest, HostileFrameWhileAReplyIsWrittenClosesThatConnectionOnly) {
 
 TEST_F(SessionTest, SilentConnectionIsClosedAndOneThatTalksIsKept) {
     ServerLimits limits;
-    limits.session.idleMilliseconds = 150;
+    limits.session.idleMilliseconds = 500;  // room for a loaded machine's scheduling gaps
     start(limits);
     WireClient silent(port), talking(port);
-    for (int i = 0; i < 6; ++i) {  // 300 ms of heartbeats, twice the limit
+    for (int i = 0; i < 24; ++i) {  // 1,200 ms of heartbeats, over twice the limit
         talking.send(2002, WireClient::args({}));
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
