@@ -10,6 +10,11 @@
 // drawn (presented) a second and the CPU time the process used a second (every thread,
 // the audio one included), in milliseconds. LÖVE's rows are skipped (with a note) when
 // love or xvfb-run is missing.
+//
+// The gallery also runs through the Java shell's classes in a JVM (bench/java TzStillShell,
+// headless, paced the same, 210 frames of which the last 150 count, timed by the JVM itself):
+// drawing on demand, as the Android view does, against the same shell drawing every frame,
+// as a continuously rendering surface did. Skipped without the JDK.
 #include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -211,6 +216,47 @@ private:
     std::string m_port;
 };
 
+#ifdef TZ_JAVA
+// The JVM shell's rows: on demand against every frame, each over the frames after the first
+// kShort, as the shell measures them itself.
+void jvmShellRows(const std::string& work) {
+    auto still = [&](const char* mode) {
+        const std::string log = work + "/jvm-" + mode + ".log";
+        runMeasured(std::string("'") + TZ_JAVA + "' -Djava.awt.headless=true " +
+                        "-Djava.library.path='" + TZ_JNI_FOLDER + "' -cp '" +
+                        TZ_BENCH_JAVA_CLASSES + "' org.TzEngine.bench.TzStillShell '" +
+                        TZ_SOURCE_DIR + "/examples/widgets' " + std::to_string(kLong) + " " + mode +
+                        " " + std::to_string(kShort),
+                    log);
+        Run run;
+        std::ifstream in(log);
+        std::string line;
+        while (std::getline(in, line)) {
+            if (std::sscanf(line.c_str(), "still: %ld drawn, %lf ms CPU, %lf s", &run.drawn,
+                            &run.cpuMs, &run.seconds) == 3)
+                break;
+        }
+        return run;
+    };
+    const Run onDemand = still("on-demand"), everyFrame = still("every-frame");
+    if (onDemand.seconds <= 0 || everyFrame.seconds <= 0) {
+        std::fprintf(stderr, "JVM shell rows skipped: the shell reported no still frames\n");
+        return;
+    }
+    const char* what = "still gallery through the JVM shell, 30 frames/s";
+    bench::printRow(std::string(what) + ": frames drawn a second, vs drawing every frame",
+                    onDemand.drawn / onDemand.seconds, everyFrame.drawn / everyFrame.seconds,
+                    "frames/s");
+    bench::printRow(std::string(what) + ": CPU a second, vs drawing every frame",
+                    onDemand.cpuMs / onDemand.seconds, everyFrame.cpuMs / everyFrame.seconds,
+                    "ms/s");
+}
+#else
+void jvmShellRows(const std::string&) {
+    std::fprintf(stderr, "JVM shell rows skipped: built without the JDK\n");
+}
+#endif
+
 void printRows(const char* what, const Run& ours, const Run* love) {
     const double oursDrawn = ours.drawn / ours.seconds, oursCpu = ours.cpuMs / ours.seconds;
     if (love) {
@@ -304,6 +350,7 @@ int main() {
     const bool haveLove = bench::haveLove("LÖVE rows");
     const Run love = haveLove ? loveDifference(work, kLoveGallery, false) : Run{};
     printRows("still gallery, 30 frames/s", ours, haveLove && love.drawn > 0 ? &love : nullptr);
+    jvmShellRows(work);
 
     if (!lobby(work, haveLove)) status = 1;
     std::system(("rm -rf '" + work + "'").c_str());

@@ -118,7 +118,7 @@ void Director::switchToNextScene() {
 
 // --- frames ---
 
-void Director::stepFrame(double dt) {
+bool Director::tick(double dt) {
     // Posted tasks and input call scripts, which may change anything.
     if (MainQueue::shared().drain() > 0) requestRedraw();
     const std::vector<InputEvent> events = InputQueue::shared().takeAll();
@@ -129,13 +129,23 @@ void Director::stepFrame(double dt) {
     if (!m_paused) m_scheduler.update(static_cast<float>(dt));
 
     if (m_nextScene) switchToNextScene();
-    // Taken before drawing: what asks for a redraw while the scene is drawn (a clip state
-    // handed down one level a frame) is drawn in the next frame.
-    m_frameDrawn = takeRedrawRequest();
-    if (m_frameDrawn) drawScene();
-
     AutoreleasePool::shared().drain();
     ++m_totalFrames;
+    m_frameDrawn = false;
+    return isRedrawRequested();
+}
+
+void Director::drawFrame() {
+    // Taken before drawing: what asks for a redraw while the scene is drawn (a clip state
+    // handed down one level a frame) is drawn in the next frame.
+    takeRedrawRequest();
+    drawScene();
+    AutoreleasePool::shared().drain();
+    m_frameDrawn = true;
+}
+
+void Director::stepFrame(double dt) {
+    if (tick(dt)) drawFrame();
 }
 
 void Director::drawScene() {
@@ -153,14 +163,18 @@ void Director::drawScene() {
     ++m_drawnFrames;
 }
 
-void Director::mainLoop() {
+bool Director::tickMainLoop() {
     const int64_t now = std::chrono::duration_cast<std::chrono::microseconds>(
                             std::chrono::steady_clock::now().time_since_epoch())
                             .count();
     double dt = m_animationInterval;
     if (!Clock::isManual() && m_lastMainLoopMicros >= 0) dt = (now - m_lastMainLoopMicros) / 1e6;
     m_lastMainLoopMicros = now;
-    stepFrame(dt);
+    return tick(dt);
+}
+
+void Director::mainLoop() {
+    if (tickMainLoop()) drawFrame();
 }
 
 void Director::dispatchInput(const InputEvent& event) {

@@ -2,7 +2,8 @@
 // the engine one frame at a time. Hosts call stepFrame once per display refresh; tests
 // call it with a manual clock.
 //
-// One frame, stepFrame(dt):
+// One frame, stepFrame(dt) = tick(dt), then drawFrame() when tick says the frame wants it:
+//   tick(dt):
 //   1. MainQueue::shared().drain()  (closures posted by worker threads)
 //   2. the host's events from InputQueue: touches to the touch dispatcher (one TouchSet
 //      per event; a Touch object lives from its began to its ended or cancelled event, and
@@ -14,13 +15,17 @@
 //      the view
 //   3. with the manual clock, Clock advances by dt; then, unless paused, scheduler.update(dt)
 //      (the action manager, per-frame updates, timers)
-//   4. a pending scene switch (replaceScene) happens; then, when a redraw was asked for since
-//      the last drawn frame (engine/base/Redraw.h), drawScene()
-//   5. AutoreleasePool::shared().drain(), frame counter + 1
+//   4. a pending scene switch (replaceScene) happens; AutoreleasePool::shared().drain(),
+//      frame counter + 1; the frame wants drawing when a redraw was asked for since the last
+//      drawn frame (engine/base/Redraw.h)
+//   drawFrame(): drawScene(), then the pool is drained again
 //
 // Render on demand: a frame where nothing asked for a redraw (no node or widget changed,
 // no action ran, no input, no posted task but quiet ones, the view's size the same) draws
-// nothing, and hosts skip its present: the screen keeps the last picture. Touches still go
+// nothing, and hosts skip its present: the screen keeps the last picture. A host whose
+// surface presents after every draw and draws only when asked (a GL surface view that
+// renders when dirty) ticks on each display refresh and asks its surface for a frame only
+// when tick returns true; that frame's drawing is drawFrame(). Touches still go
 // to the right widgets: the touch order comes from the nodes' reports while visited, and
 // the last drawn frame's reports stand until the next one.
 //
@@ -101,6 +106,13 @@ public:
     ActionManager* getActionManager() { return &m_actionManager; }
     TouchDispatcher* getTouchDispatcher();
 
+    // A frame's step without its drawing (1-4 above). Returns whether the frame wants
+    // drawing: a redraw was asked for since the last drawn frame.
+    bool tick(double dt);
+    // Draws the frame now, asked for or not, and clears the request (frameWasDrawn, the
+    // drawn frames count it): for a surface that presents whatever was drawn.
+    void drawFrame();
+    // tick(dt), then drawFrame() when the frame wants it.
     void stepFrame(double dt);
     // The running scene visited, inside beginFrame(view frame pixels, view viewport, win
     // size, black) ... endFrame() when a renderer is current and a view is set (without them
@@ -109,7 +121,8 @@ public:
     // that needs the picture of a frame that drew nothing (a screenshot on a window whose
     // back buffer is gone after a present) calls it itself.
     void drawScene();
-    // Whether the last stepFrame drew (hosts present only then), and how many frames drew.
+    // Whether the last frame drew (since its tick; hosts present only then), and how many
+    // frames drew.
     bool frameWasDrawn() const { return m_frameDrawn; }
     uint64_t getDrawnFrames() const { return m_drawnFrames; }
     // Makes the next frame draw, whatever changed (a script's engine.redraw(), a host).
@@ -119,6 +132,9 @@ public:
     // call. The first call, and the first after a pause event, take one animation interval,
     // so time spent in the background does not rush the game's timers and actions.
     void mainLoop();
+    // mainLoop's tick alone, timed the same way (a host that draws on its surface's terms
+    // follows it with drawFrame() when it returns true).
+    bool tickMainLoop();
     uint64_t getTotalFrames() const { return m_totalFrames; }
 
     // While paused, frames still drain queues, dispatch input and draw, but the scheduler

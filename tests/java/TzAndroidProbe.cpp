@@ -5,6 +5,9 @@
 
 #include "app/JavaText.h"
 #include "engine/audio/AudioPlayer.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/actions/ActionInterval.h"
 #include "tests/java/ProbeLog.h"
 
 extern "C" {
@@ -37,6 +40,28 @@ JNIEXPORT void JNICALL Java_org_TzEngine_android_TzAndroidProbe_watchKeys(JNIEnv
 
 JNIEXPORT jstring JNICALL Java_org_TzEngine_android_TzAndroidProbe_keyCounts(JNIEnv* env, jclass) {
     return utf8ToJava(env, probe::keyCounts());
+}
+
+// Frames stepped and frames drawn since the game started.
+JNIEXPORT jlong JNICALL Java_org_TzEngine_android_TzAndroidProbe_totalFrames(JNIEnv*, jclass) {
+    return jlong(engine::Director::shared().getTotalFrames());
+}
+
+JNIEXPORT jlong JNICALL Java_org_TzEngine_android_TzAndroidProbe_drawnFrames(JNIEnv*, jclass) {
+    return jlong(engine::Director::shared().getDrawnFrames());
+}
+
+// The running scene moved by dx points at once, or in `seconds` by an action.
+JNIEXPORT void JNICALL Java_org_TzEngine_android_TzAndroidProbe_moveScene(JNIEnv*, jclass,
+                                                                          jfloat dx,
+                                                                          jfloat seconds) {
+    engine::Scene* scene = engine::Director::shared().getRunningScene();
+    if (!scene) return;
+    if (seconds > 0) {
+        scene->runAction(engine::MoveBy::create(seconds, engine::Point(dx, 0)));
+    } else {
+        scene->setPosition(scene->getPosition().x + dx, scene->getPosition().y);
+    }
 }
 
 }  // extern "C"

@@ -30,6 +30,10 @@ JNIEXPORT jint JNICALL Java_org_TzEngine_TzRendererTest_nativeTextureReloads(JNI
     return tzAppSurfaceStats().textureReloads;
 }
 
+JNIEXPORT jlong JNICALL Java_org_TzEngine_TzRendererTest_nativeDrawnFrames(JNIEnv*, jclass) {
+    return jlong(engine::Director::shared().getDrawnFrames());
+}
+
 JNIEXPORT jint JNICALL Java_org_TzEngine_TzRendererTest_nativeRunningSceneTag(JNIEnv*, jclass) {
     engine::Scene* scene = engine::Director::shared().getRunningScene();
     return scene ? scene->getTag() : -1;

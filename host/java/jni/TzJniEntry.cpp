@@ -7,8 +7,10 @@
 // itself and, as the simulator does headless, runs the engine on its manual clock, so the
 // same start-up path runs and frames repeat exactly.
 //
-// nativeRender is the engine's frame step (Director::mainLoop), the same one the simulator
-// runs. The other entries only push onto the engine's input queue or note the folders.
+// nativeTick is the engine's frame step without its drawing (Director::tickMainLoop, the
+// simulator's frame step less the draw) and says whether the frame wants drawing;
+// nativeDraw draws (Director::drawFrame). The other entries only push onto the engine's
+// input queue or note the folders.
 #include <jni.h>
 
 #include <atomic>
@@ -198,13 +200,18 @@ JNIEXPORT void JNICALL Java_org_TzEngine_TzRenderer_nativeSetSafeAreaInsets(JNIE
                                                 float(bottom));
 }
 
-JNIEXPORT void JNICALL Java_org_TzEngine_TzRenderer_nativeRender(JNIEnv*, jclass) {
-    if (!tzjni::onGLThread("nativeRender")) return;
-    // A GL surface view presents its back buffer after every onDrawFrame, and that buffer
-    // holds nothing once presented: a frame left undrawn would show garbage, so each one
-    // draws here.
-    engine::Director::shared().setNeedsRedraw();
-    engine::Director::shared().mainLoop();
+// The frame's step, nothing drawn; true when the frame wants drawing. A new surface or size
+// asks for it itself (the view's frame, the renderer's state), so the first tick after one
+// says so.
+JNIEXPORT jboolean JNICALL Java_org_TzEngine_TzRenderer_nativeTick(JNIEnv*, jclass) {
+    if (!tzjni::onGLThread("nativeTick")) return JNI_FALSE;
+    return engine::Director::shared().tickMainLoop() ? JNI_TRUE : JNI_FALSE;
+}
+
+// A GL surface view presents its back buffer after every onDrawFrame, and that buffer holds
+// nothing once presented: every call draws the whole scene, whether or not a tick asked.
+JNIEXPORT void JNICALL Java_org_TzEngine_TzRenderer_nativeDraw(JNIEnv*, jclass) {
+    if (tzjni::onGLThread("nativeDraw")) engine::Director::shared().drawFrame();
 }
 
 JNIEXPORT void JNICALL Java_org_TzEngine_TzRenderer_nativeOnPause(JNIEnv*, jclass) {

@@ -5,13 +5,18 @@ import java.util.ArrayDeque;
 /**
  * The shell's renderer: hands the library its drawing surface and runs the engine's frames.
  *
- * The three surface callbacks belong on the GL thread with the surface's context current,
- * as a GL surface view calls its renderer: onSurfaceCreated starts the game (or, after the
- * context was lost, reloads its textures), onSurfaceChanged passes the new size on and
- * onDrawFrame runs one engine frame and draws it. The GL thread is the one that last called
- * onSurfaceCreated; onSurfaceChanged and onDrawFrame called from another thread are queued
+ * The surface callbacks belong on the GL thread with the surface's context current, as a
+ * GL surface view calls its renderer: onSurfaceCreated starts the game (or, after the
+ * context was lost, reloads its textures), onSurfaceChanged passes the new size on, tick
+ * runs one engine frame without drawing it and says whether it wants drawing, and
+ * onDrawFrame draws the scene. A shell draws on demand: it ticks once a display refresh and
+ * has its surface draw (and present) only when tick returns true, so a still screen costs
+ * no drawing while timers and scripts keep their pace; stepFrame does both for a shell that
+ * can skip a present. The GL thread is the one that last called onSurfaceCreated;
+ * onSurfaceChanged, tick, onDrawFrame and stepFrame called from another thread are queued
  * (queueEvent) and run on the GL thread before its next frame. The library refuses, with a
- * log line, every call but setPaths before the first onSurfaceCreated.
+ * log line, every call but setPaths before the first onSurfaceCreated; tick then does
+ * nothing and returns false, quietly.
  *
  * Before the first surface exists, setPaths names the game's folders. The lifecycle calls
  * may come from any thread (the UI thread on a phone).
@@ -68,11 +73,40 @@ public class TzRenderer {
         nativeSetSafeAreaInsets(left, top, right, bottom);
     }
 
-    /** One engine frame: the queued events, input, timers and actions, then the scene is drawn. */
+    /**
+     * One engine frame without drawing: the queued events, input, timers and actions, on the
+     * director's clock. True when the frame wants drawing (something changed, or a new
+     * surface or size): the shell then has its surface draw, onDrawFrame. Off the GL thread
+     * it is queued and returns false.
+     */
+    public boolean tick() {
+        if (queuedElsewhere(this::tick)) return false;
+        synchronized (queued) {
+            if (glThread == null) return false;
+        }
+        runQueued();
+        return nativeTick();
+    }
+
+    /**
+     * Draws the scene as the last tick left it, whether or not it asked: the surface presents
+     * what was drawn (after a new surface its first frame draws whole).
+     */
     public void onDrawFrame() {
         if (queuedElsewhere(this::onDrawFrame)) return;
         runQueued();
-        nativeRender();
+        nativeDraw();
+    }
+
+    /**
+     * tick, then onDrawFrame when the frame wants drawing: one frame of a shell that presents
+     * only what it drew. Returns whether it drew.
+     */
+    public boolean stepFrame() {
+        if (queuedElsewhere(this::stepFrame)) return false;
+        if (!tick()) return false;
+        onDrawFrame();
+        return true;
     }
 
     /**
@@ -120,7 +154,7 @@ public class TzRenderer {
 
     /**
      * The application goes to the background: the music stops. A surface view that stops
-     * drawing at once should run one more frame on its GL thread so the game sees the pause.
+     * drawing at once should run one more tick on its GL thread so the game sees the pause.
      */
     public static void onPause() {
         nativeOnPause();
@@ -143,7 +177,8 @@ public class TzRenderer {
 
     private static native void nativeSetPaths(String dataFolder, String updateFolder);
     private static native void nativeResize(int width, int height);
-    private static native void nativeRender();
+    private static native boolean nativeTick();
+    private static native void nativeDraw();
     private static native void nativeSetSafeAreaInsets(int left, int top, int right, int bottom);
     private static native void nativeOnPause();
     private static native void nativeOnResume();

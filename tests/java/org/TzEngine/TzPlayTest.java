@@ -232,12 +232,13 @@ public class TzPlayTest {
             }
         };
         renderer.onDrawFrame();
+        check(!renderer.tick(), "no tick before the surface");
         TzInput.touchBegan(0, 1, 1);
         TzRenderer.onPause();
-        check(log().contains("jni: nativeRender before nativeInit, ignored")
+        check(log().contains("jni: nativeDraw before nativeInit, ignored")
                 && log().contains("jni: nativeTouchBegan before nativeInit, ignored")
                 && log().contains("jni: nativeOnPause before nativeInit, ignored"),
-                "calls before nativeInit are refused with a log line");
+            "calls before nativeInit are refused with a log line");
 
         runSimulator(tzgame, data, replayFile, work, frames, width, height, simulatorShot);
         // The turned phone has drawn two frames more (the taps on the bars, the turn).
@@ -268,7 +269,7 @@ public class TzPlayTest {
                 })
                 .get();
             String audioBefore = audioCalls();
-            renderer.onDrawFrame();
+            renderer.stepFrame();
             String audio = audioCalls();
             if (frame == 0) {
                 check((audioBefore + audio).contains("playBackgroundMusic " + data + "/data/audio/bgm.wav loop=1"),
@@ -308,18 +309,18 @@ public class TzPlayTest {
             TzInput.touchBegan(5, tap[0], tap[1]);
             TzInput.touchEnded(5, tap[0], tap[1]);
         }
-        renderer.onDrawFrame();
+        renderer.stepFrame();
         check(fit.left > 0 && logCount("moves") == moves, "taps on the side bars reach nothing");
 
         // The phone turns: the surface is now height x width, the picture re-fitted.
         renderer.onSurfaceChanged(height, width);
-        renderer.onDrawFrame();
+        renderer.stepFrame();
         expectSameFrame(
             shellTurned, simulatorTurned, "turned, the shell's frame equals the simulator's");
         final Fit turned = new Fit(height, width);
         TzInput.touchBegan(6, turned.x(724), turned.top / 2);
         TzInput.touchEnded(6, turned.x(724), turned.top / 2);
-        renderer.onDrawFrame();
+        renderer.stepFrame();
         check(turned.top > 0 && logCount("moves") == moves, "a tap on the top bar reaches nothing");
 
         // Two pointers at once: the one on Move clicks it while the other is down elsewhere
@@ -331,12 +332,12 @@ public class TzPlayTest {
             new float[] {turned.y(310), turned.y(21)});
         TzInput.touchEnded(7, turned.x(725), turned.y(21));
         TzInput.touchEnded(8, turned.x(110), turned.y(310));
-        renderer.onDrawFrame();
+        renderer.stepFrame();
         check(log().contains("demo: piece 3 moves"), "pointer 7 clicked Move while pointer 8 was down");
         TzInput.touchBegan(9, turned.x(724), turned.y(20));
         TzInput.touchesCancelled(
             new int[] {9}, new float[] {turned.x(724)}, new float[] {turned.y(20)});
-        renderer.onDrawFrame();
+        renderer.stepFrame();
         check(!log().contains("demo: piece 4 moves"), "a cancelled touch does not click");
         TzInput.touchesMoved(new int[] {1, 2}, new float[] {1}, new float[] {1, 2});
         check(log().contains("nativeTouchesMoved needs three arrays of one length"),
@@ -345,27 +346,27 @@ public class TzPlayTest {
         // A composing keyboard: "ni", "nih" shown marked, then "你好" committed in their place;
         // then an emoji, a 4-byte CJK character and an unpaired surrogate, typed.
         TzInput.setComposingText("ni");
-        renderer.onDrawFrame();
+        renderer.stepFrame();
         TzInput.setComposingText("nih");
-        renderer.onDrawFrame();
+        renderer.stepFrame();
         check(fieldText().equals("Anna\nnih"), "the composing text is marked: " + fieldText());
         TzInput.insertText("\u4F60\u597D");
-        renderer.onDrawFrame();
+        renderer.stepFrame();
         check(fieldText().equals("Anna\u4F60\u597D\n"),
             "the commit replaces the marks: " + fieldText());
         TzInput.deleteSurroundingText(2, 0); // the field holds 16 bytes at most
         TzInput.insertText("\uD83D\uDE00\uD840\uDC00\uD800");
-        renderer.onDrawFrame();
+        renderer.stepFrame();
         byte[] typed = nativeFieldText();
         byte[] expected = "Anna\uD83D\uDE00\uD840\uDC00\uFFFD\n".getBytes(StandardCharsets.UTF_8);
         check(java.util.Arrays.equals(typed, expected),
             "typed text arrives as UTF-8, the lone surrogate replaced: " + fieldText());
         TzInput.setComposingText("x");
         TzInput.deleteSurroundingText(3, 0); // the replacement character and the CJK one
-        renderer.onDrawFrame();
+        renderer.stepFrame();
         check(fieldText().equals("Anna\uD83D\uDE00\nx"), "delete surrounding text: " + fieldText());
         TzInput.finishComposingText();
-        renderer.onDrawFrame();
+        renderer.stepFrame();
         check(fieldText().equals("Anna\uD83D\uDE00x\n"),
             "finishing commits the marks: " + fieldText());
 
@@ -373,14 +374,14 @@ public class TzPlayTest {
         elsewhere(() -> renderer.onSurfaceChanged(width / 2, height / 2));
         check(nativeFrameSize().equals(height + "x" + width),
             "a size change from elsewhere waits: " + nativeFrameSize());
-        renderer.onDrawFrame();
+        renderer.stepFrame();
         check(nativeFrameSize().equals(width / 2 + "x" + height / 2),
             "a size change from another thread takes effect at the next frame: "
                 + nativeFrameSize());
         elsewhere(() -> renderer.onSurfaceChanged(height, width));
-        elsewhere(renderer::onDrawFrame);
+        elsewhere(renderer::stepFrame);
         check(!log().contains("off the GL thread"), "nothing from another thread is refused");
-        renderer.onDrawFrame();
+        renderer.stepFrame();
         check(nativeFrameSize().equals(height + "x" + width), "and back: " + nativeFrameSize());
 
         // Back closes the window on top; at the root it reaches the renderer's callback. The
@@ -395,14 +396,14 @@ public class TzPlayTest {
         }
         nativeWatchKeys();
         nativeOpenWindow();
-        renderer.onDrawFrame();
+        renderer.stepFrame();
         check(nativeWindowShown(), "a window is open");
         TzInput.backKey();
-        renderer.onDrawFrame();
+        renderer.stepFrame();
         check(!nativeWindowShown() && finishRequests[0] == 0, "Back closed it");
         TzInput.menuKey();
         TzInput.backKey();
-        renderer.onDrawFrame();
+        renderer.stepFrame();
         check(finishRequests[0] == 1,
             "Back at the root asks the renderer to finish: " + finishRequests[0]);
         check(nativeKeyCounts().equals("back=2 menu=1"), "back and menu keys: " + nativeKeyCounts());

@@ -3,7 +3,8 @@ package org.TzEngine;
 /**
  * Loads the JNI library into this JVM, creates the surface twice through the shell's
  * renderer and checks through the probe natives that the first call started the game and
- * the second only reloaded textures. Exit code 0 on success.
+ * the second only reloaded textures, and that frames draw on demand: ticks of a still
+ * scene ask for no drawing, input and a new surface do. Exit code 0 on success.
  *
  * With "--shell-only" it loads the shipped library (no probe natives) and only makes the
  * two surface calls: the library loads, resolves and survives them.
@@ -12,6 +13,7 @@ public class TzRendererTest {
     static native boolean nativeJavaVMStored();
     static native int nativeLaunches();
     static native int nativeTextureReloads();
+    static native long nativeDrawnFrames();
     static native int nativeRunningSceneTag();
     static native String nativeLayerTags();
     static native int nativeMapRefreshFlag();
@@ -52,6 +54,28 @@ public class TzRendererTest {
         check(nativeTextureCount() == textures, "texture count unchanged");
         check(nativeRunningSceneTag() == 8888888, "same root scene runs");
         check(nativeMapRefreshFlag() == 1, "map refresh flag raised");
+
+        // Drawn on demand: a tick says whether the frame wants drawing; a frame drawn when
+        // asked draws whatever the ticks said.
+        for (int i = 0; i < 3; ++i) renderer.stepFrame();
+        long drawn = nativeDrawnFrames();
+        boolean asked = false;
+        for (int i = 0; i < 30; ++i) asked |= renderer.tick();
+        check(!asked && nativeDrawnFrames() == drawn, "a still scene's ticks ask for no drawing");
+        renderer.onDrawFrame();
+        check(nativeDrawnFrames() == drawn + 1, "a frame asked for draws anyway");
+        check(!renderer.stepFrame() && nativeDrawnFrames() == drawn + 1, "and still nothing");
+        TzInput.touchBegan(1, 10, 10);
+        TzInput.touchEnded(1, 10, 10);
+        check(renderer.tick(), "a touch asks for a frame");
+        renderer.onDrawFrame();
+        check(!renderer.tick(), "drawn, the scene is still again");
+        renderer.onSurfaceCreated(800, 480);
+        check(renderer.tick(), "a new surface asks for a frame");
+        renderer.onDrawFrame();
+        renderer.onSurfaceChanged(640, 480);
+        check(renderer.stepFrame(), "a new size draws");
+        check(!renderer.stepFrame(), "once");
 
         System.out.println(failures == 0 ? "TzRendererTest passed" : failures + " checks failed");
         System.exit(failures == 0 ? 0 : 1);

@@ -584,6 +584,42 @@ TEST_F(RedrawTest, AnActionDrawsEveryFrameUntilItEnds) {
     EXPECT_EQ(Director::shared().getTotalFrames(), 41u) << "every frame still stepped";
 }
 
+// A host that draws on its surface's terms: ticks say whether to ask for a frame, and the
+// frame it gets draws whether or not anything changed (a new surface).
+TEST_F(RedrawTest, TicksTellWhenToDrawAndAFrameAskedForDrawsAnyway) {
+    Director& director = Director::shared();
+    Scene* scene = runScene();
+    struct Counter : Node {
+        int ticks = 0;
+        void update(float) override { ++ticks; }
+    }* node = new Counter();
+    node->autorelease();
+    scene->addChild(node);
+    node->scheduleUpdate();
+    const unsigned before = renderer->frameCount();
+    EXPECT_TRUE(director.tick(1.0 / 30)) << "a new scene wants drawing";
+    EXPECT_TRUE(director.tick(1.0 / 30)) << "until it is drawn";
+    director.drawFrame();
+    for (int i = 0; i < 5; ++i) EXPECT_FALSE(director.tick(1.0 / 30));
+    EXPECT_EQ(node->ticks, 7) << "timers run on every tick";
+    EXPECT_FALSE(director.frameWasDrawn());
+    EXPECT_EQ(renderer->frameCount() - before, 1u);
+
+    director.drawFrame();
+    EXPECT_TRUE(director.frameWasDrawn());
+    EXPECT_EQ(renderer->frameCount() - before, 2u) << "asked for, a still frame draws too";
+    EXPECT_FALSE(director.tick(1.0 / 30));
+
+    InputQueue::shared().touchBegan(1, Point(1, 1));
+    EXPECT_TRUE(director.tick(1.0 / 30)) << "input";
+    director.drawFrame();
+    node->setPosition(3, 0);
+    EXPECT_TRUE(director.tick(1.0 / 30)) << "a change";
+    director.drawFrame();
+    EXPECT_FALSE(director.tick(1.0 / 30));
+    EXPECT_EQ(director.getTotalFrames(), 11u);
+}
+
 TEST_F(RedrawTest, TouchesOnAStillSceneGoToTheNodeDrawnLast) {
     Scene* scene = runScene();
     ClaimingLayer* back = ClaimingLayer::make("back", &journal);

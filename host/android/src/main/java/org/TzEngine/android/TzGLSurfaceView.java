@@ -5,14 +5,17 @@ import android.content.Context;
 import android.opengl.GLSurfaceView;
 import android.os.Build;
 import android.text.InputType;
+import android.view.Choreographer;
 import android.view.DisplayCutout;
 import android.view.KeyEvent;
 import android.view.MotionEvent;
+import android.view.SurfaceHolder;
 import android.view.WindowInsets;
 import android.view.inputmethod.BaseInputConnection;
 import android.view.inputmethod.EditorInfo;
 import android.view.inputmethod.InputConnection;
 import android.view.inputmethod.InputMethodManager;
+import java.util.concurrent.atomic.AtomicBoolean;
 import javax.microedition.khronos.egl.EGLConfig;
 import javax.microedition.khronos.opengles.GL10;
 import org.TzEngine.TzInput;
@@ -24,17 +27,33 @@ import org.TzEngine.TzTextInput;
  * its touches, keys and input-method text for TzInput, and the soft keyboard the game asks
  * for (TzTextInput).
  *
+ * It draws on demand (RENDERMODE_WHEN_DIRTY): while resumed, each display frame
+ * (Choreographer) queues one engine tick on the GL thread, and the view asks for a render
+ * only when the tick says the frame wants drawing, so a still screen is not redrawn while
+ * the game's timers and scripts keep the display's pace. The view also renders by itself
+ * after a new surface or size, and every render draws the whole scene. Ticks wait for the
+ * GL thread's surface: none runs in the background or before a new surface is current.
+ *
  * The Back and menu keys go to the game, which answers them (a script's hook, closing its
  * top window); when Back reaches it with no window open it asks the shell to finish, and
  * onFinishRequested runs on the UI thread.
  */
-public class TzGLSurfaceView extends GLSurfaceView implements GLSurfaceView.Renderer, TzTextInput {
+public class TzGLSurfaceView extends GLSurfaceView
+    implements GLSurfaceView.Renderer, TzTextInput, Choreographer.FrameCallback {
     private final TzRenderer renderer = new TzRenderer() {
         @Override
         public void onFinishRequested() {
             post(TzGLSurfaceView.this::onFinishRequested);
         }
     };
+    // UI thread: whether display frames queue ticks (between onResume and onPause).
+    private boolean ticking = false;
+    // A tick waits on the GL thread: a slow frame does not pile more up.
+    private final AtomicBoolean tickQueued = new AtomicBoolean(false);
+    // The GL thread has a surface current (from onSurfaceChanged, which follows every new
+    // one, to the pause or the surface's end): the game's ticks may upload pictures.
+    private volatile boolean surfaceReady = false;
+    private final Runnable tick = this::tickOnGLThread;
     private int keyboardType = 0, returnKeyType = 0;
 
     public TzGLSurfaceView(Context context) {
@@ -42,6 +61,7 @@ public class TzGLSurfaceView extends GLSurfaceView implements GLSurfaceView.Rend
         setEGLContextClientVersion(2);
         setPreserveEGLContextOnPause(true);
         setRenderer(this);
+        setRenderMode(RENDERMODE_WHEN_DIRTY);
         setFocusableInTouchMode(true);
         TzInput.setTextInput(this);
     }
@@ -57,11 +77,22 @@ public class TzGLSurfaceView extends GLSurfaceView implements GLSurfaceView.Rend
     @Override
     public void onSurfaceChanged(GL10 unused, int width, int height) {
         renderer.onSurfaceChanged(width, height);
+        surfaceReady = true;
     }
 
     @Override
     public void onDrawFrame(GL10 unused) {
         renderer.onDrawFrame();
+    }
+
+    /**
+     * One engine frame; a render is asked for when it wants drawing. Queued events also run
+     * while the GL thread has no surface (back from the background, before the new one):
+     * those ticks are skipped.
+     */
+    void tickOnGLThread() {
+        tickQueued.set(false);
+        if (surfaceReady && renderer.tick()) requestRender();
     }
 
     // --- UI thread ---
@@ -86,11 +117,25 @@ public class TzGLSurfaceView extends GLSurfaceView implements GLSurfaceView.Rend
         return super.onApplyWindowInsets(insets);
     }
 
-    /** The pause is queued, and one frame on the GL thread applies it before drawing stops. */
+    /** A display frame: one tick for the GL thread, and the next frame's callback. */
+    @Override
+    public void doFrame(long frameTimeNanos) {
+        if (!ticking) return;
+        if (tickQueued.compareAndSet(false, true)) queueEvent(tick);
+        Choreographer.getInstance().postFrameCallback(this);
+    }
+
+    /**
+     * Display frames stop ticking, the pause is queued, and one tick on the GL thread applies
+     * it before the surface goes.
+     */
     @Override
     public void onPause() {
+        ticking = false;
+        surfaceReady = false;
+        Choreographer.getInstance().removeFrameCallback(this);
         TzRenderer.onPause();
-        queueEvent(renderer::onDrawFrame);
+        queueEvent(renderer::tick);
         super.onPause();
     }
 
@@ -98,6 +143,18 @@ public class TzGLSurfaceView extends GLSurfaceView implements GLSurfaceView.Rend
     public void onResume() {
         super.onResume();
         TzRenderer.onResume();
+        if (!ticking) {
+            ticking = true;
+            // A tick queued before the GL thread last stopped may never have run.
+            tickQueued.set(false);
+            Choreographer.getInstance().postFrameCallback(this);
+        }
+    }
+
+    @Override
+    public void surfaceDestroyed(SurfaceHolder holder) {
+        surfaceReady = false;
+        super.surfaceDestroyed(holder);
     }
 
     /** The activity finishes: the game ends on the GL thread before drawing stops. */

@@ -17,4 +17,9 @@ final class TzAndroidProbe {
     static native void watchKeys();
     /** "back=<n> menu=<n>" since watchKeys. */
     static native String keyCounts();
+    /** Frames stepped (ticks) and frames drawn since the game started. */
+    static native long totalFrames();
+    static native long drawnFrames();
+    /** The running scene moved by dx points at once (seconds 0), or by an action. */
+    static native void moveScene(float dx, float seconds);
 }
