@@ -72,8 +72,9 @@ void pushValue(lua_State* L, const ScriptValue& value) {
 }
 
 int toIntegerResult(lua_State* L, int index) {
-    if (lua_type(L, index) == LUA_TBOOLEAN) return lua_toboolean(L, index) ? 1 : 0;
-    if (lua_type(L, index) != LUA_TNUMBER) return 0;
+    const int type = lua_type(L, index);
+    if (type == LUA_TBOOLEAN) return lua_toboolean(L, index) ? 1 : 0;
+    if (type != LUA_TNUMBER) return 0;
     const double n = std::trunc(lua_tonumber(L, index));
     if (std::isnan(n)) return 0;
     if (n >= static_cast<double>(INT_MAX)) return INT_MAX;
