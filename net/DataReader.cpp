@@ -90,7 +90,9 @@ bool DataReader::parseInto(const char* text, size_t length) {
 }
 
 void DataReader::forgetRoot() {
-    if (m_cmdId.data() != m_keptCmdId.data()) {
+    if (m_cmdId.empty()) {
+        m_cmdId = "";
+    } else if (m_cmdId.data() != m_keptCmdId.data()) {
         m_keptCmdId.assign(m_cmdId);
         m_cmdId = m_keptCmdId;
     }
@@ -183,15 +185,16 @@ bool DataReader::isMember(const char* key) const {
 
 const Json::Value& DataReader::getGroupKeylistValue(const char* keylist, bool& isNull) {
     if (!keylist) return m_root;
-    // No parts at all ("", "__"): the flagged root, never cached, so answered first.
+    const size_t length = std::strlen(keylist);
+    if (length != 0 && length == m_lastGroup.length &&
+        std::memcmp(keylist, m_lastGroup.keylist, length) == 0) {
+        isNull = m_lastGroup.isNull;
+        return *m_lastGroup.value;
+    }
+    // No parts at all ("", "__"): the flagged root, never cached.
     if (keylist[std::strspn(keylist, "_")] == '\0') {
         isNull = true;
         return m_root;
-    }
-    const size_t length = std::strlen(keylist);
-    if (length == m_lastGroup.length && std::memcmp(keylist, m_lastGroup.keylist, length) == 0) {
-        isNull = m_lastGroup.isNull;
-        return *m_lastGroup.value;
     }
     const Json::Value& group = resolveKeylist(keylist, length, isNull);
     if (length <= LastGroup::kMaxLength) {
