@@ -117,6 +117,7 @@ TEST_F(TzLabelPixelTest, ANewTextThatFitsIsDrawnInTheOldTexturesSpot) {
     ASSERT_NE(fresh, nullptr);
     EXPECT_NE(fresh->getTexture(), texture);
     EXPECT_EQ(fresh->getContentSize(), label->getContentSize());
+    const int oldWidth = texture->pixelsWide();  // the texture goes with its label
     label->removeFromParentAndCleanup(true);
     fresh->setPosition(10, 10);
     ui()->addChild(fresh);
@@ -132,7 +133,7 @@ TEST_F(TzLabelPixelTest, ANewTextThatFitsIsDrawnInTheOldTexturesSpot) {
     held->retain();
     fresh->setText("score 12");
     EXPECT_NE(fresh->getTexture(), held);
-    EXPECT_EQ(held->pixelsWide(), texture->pixelsWide());
+    EXPECT_EQ(held->pixelsWide(), oldWidth);
     held->release();
     step();
     engine::Texture2D* second = fresh->getTexture();
