@@ -9,9 +9,12 @@
 #include <cstring>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <utility>
 #include <vector>
+
+#include <cerrno>
 
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -183,14 +186,20 @@ struct ReceivedPackets {
 // part runs on the worker, inside the io context's handlers, except where a function says
 // it is for the main thread.
 //
-// Reading pauses while more than kMaxWaitingBytes of received packets wait for the main
-// thread; the main thread resumes it as it hands them on. Writing goes straight from the
-// main thread to the socket while nothing is queued before it; otherwise (not connected
-// yet, a write in progress, the socket full) the worker writes the queue in order.
-struct TzDataTransThread::Session {
+// Reading: the worker waits for the socket to turn readable and reads it, except while the
+// main thread sleeps in MainQueue::waitForTasks: the session is the queue's idle source, so
+// the main thread waits on the socket itself and reads what arrives (one wake-up fewer on
+// the way to a handler). Either reader reads under readMutex and posts under it, so packets
+// keep their order whoever read them; a reader that finds the connection failed leaves the
+// report to the worker. Reading pauses while more than kMaxWaitingBytes of received packets
+// wait for the main thread; the main thread resumes it as it hands them on. Writing goes
+// straight from the main thread to the socket while nothing is queued before it; otherwise
+// (not connected yet, a write in progress, the socket full) the worker writes the queue in
+// order.
+struct TzDataTransThread::Session : engine::MainQueue::IdleSource {
     Session(std::string host, uint16_t port, uint64_t generation, const Timeouts& timeouts)
         : host(std::move(host)), port(port), generation(generation), timeouts(timeouts) {}
-    ~Session() { shutdown(); }
+    ~Session() override { shutdown(); }
 
     // Main thread; the worker starts after everything it runs is set up.
     void start() {
@@ -202,6 +211,7 @@ struct TzDataTransThread::Session {
         });
         lookup = Lookup::start(host, port, io,
                                [this](auto endpoints) { onResolved(std::move(endpoints)); });
+        engine::MainQueue::shared().setIdleSource(this);
         worker = std::thread([this] {
             asio::error_code ignored;
             io.run(ignored);
@@ -211,6 +221,8 @@ struct TzDataTransThread::Session {
     // Main thread. Handlers not yet run are dropped with the io context; a lookup still
     // running is left to finish alone.
     void shutdown() {
+        engine::MainQueue& queue = engine::MainQueue::shared();
+        if (queue.getIdleSource() == this) queue.setIdleSource(nullptr);
         if (lookup) lookup->abandon();
         io.stop();
         if (worker.joinable()) worker.join();
@@ -256,7 +268,11 @@ struct TzDataTransThread::Session {
                                     std::lock_guard<std::mutex> lock(writeMutex);
                                     connected = true;
                                 }
-                                readMore();
+                                {
+                                    std::lock_guard<std::mutex> lock(readMutex);
+                                    readable = true;
+                                }
+                                watchReads();
                                 writeNext();
                             });
     }
@@ -276,33 +292,81 @@ struct TzDataTransThread::Session {
         });
     }
 
-    void readMore() {
-        socket.async_read_some(
-            asio::buffer(readBuffer), [this](const asio::error_code& ec, size_t count) {
-                if (ended) return;
-                if (ec) return failedRead(ec);
-                if (replyAwaited) {
-                    replyAwaited = false;
-                    replyDeadline.cancel();
+    // Worker: reads each time the socket turns readable, unless the main thread watches it.
+    // An Asio wait fires on new bytes only, so every reader reads until the socket is empty.
+    void watchReads() {
+        socket.async_wait(asio::socket_base::wait_read, [this](const asio::error_code& ec) {
+            if (ended) return;
+            if (ec) return fail(readFailure(ec));
+            if (!mainWatching.load() && !readReady(true)) return;
+            watchReads();
+        });
+    }
+
+    // Main thread, from MainQueue::waitForTasks.
+    int beginIdleWatch() override {
+        std::lock_guard<std::mutex> lock(readMutex);
+        if (!readable || readPaused) return -1;
+        mainWatching = true;
+        return socket.native_handle();
+    }
+    void endIdleWatch() override {
+        if (!mainWatching.load()) return;
+        // Read while the worker still leaves the socket alone, then once more after handing
+        // it back: bytes that came in between woke the worker while it was not to read.
+        readReady(false);
+        mainWatching = false;
+        readReady(false);
+    }
+
+    // Reads what the socket holds and posts its packets, until a read comes back short (the
+    // socket is empty then: what comes later wakes the worker again), reading pauses, or the
+    // connection failed, which the worker reports. On the worker or (onWorker false) the main
+    // thread. False once the connection can no longer be read.
+    bool readReady(bool onWorker) {
+        std::optional<Failure> failure;
+        {
+            std::lock_guard<std::mutex> lock(readMutex);
+            while (readable && !readPaused) {
+                const ssize_t got = ::recv(socket.native_handle(), readBuffer.data(),
+                                           readBuffer.size(), MSG_DONTWAIT);
+                if (got < 0 && errno == EINTR) continue;
+                if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+                if (got <= 0) {
+                    readable = false;
+                    failure =
+                        readFailure(got == 0 ? asio::error::eof
+                                             : asio::error_code(errno, asio::system_category()));
+                    break;
                 }
+                replyAwaited = false;
                 auto received = std::make_shared<ReceivedPackets>();
-                const bool ok = decode(*received, count);
+                const bool ok = decode(*received, static_cast<size_t>(got));
                 if (!received->packets.empty()) postPackets(std::move(received));
                 if (!ok) {
-                    return fail(DisconnectReason::BadFrame,
-                                "a frame length above " +
-                                    std::to_string(PacketCodec::kMaxFrameLength) + " bytes");
+                    readable = false;
+                    failure = Failure{DisconnectReason::BadFrame,
+                                      "a frame length above " +
+                                          std::to_string(PacketCodec::kMaxFrameLength) + " bytes"};
+                    break;
                 }
                 if (waitingBytes.load() > kMaxWaitingBytes) {
                     readPaused = true;
                     // The main thread may have handed everything on before it could see the
                     // pause; then whoever clears the flag first reads on.
-                    if (waitingBytes.load() > kMaxWaitingBytes || !readPaused.exchange(false)) {
-                        return;
-                    }
+                    if (waitingBytes.load() <= kMaxWaitingBytes) readPaused.exchange(false);
                 }
-                readMore();
-            });
+                if (static_cast<size_t>(got) < readBuffer.size()) break;
+            }
+            if (readable) return true;
+        }
+        if (!failure) return false;
+        if (onWorker) {
+            fail(*failure);
+        } else {
+            asio::post(io, [this, failure = *failure] { fail(failure); });
+        }
+        return false;
     }
 
     void writeNext() {
@@ -374,21 +438,26 @@ struct TzDataTransThread::Session {
         const size_t left = session->waitingBytes -= received->heldBytes();
         if (left <= kMaxWaitingBytes && session->readPaused.exchange(false)) {
             asio::post(session->io, [session] {
-                if (!session->ended) session->readMore();
+                if (!session->ended) session->readReady(true);
             });
         }
     }
 
-    void failedRead(const asio::error_code& ec) {
+    struct Failure {
+        DisconnectReason reason;
+        std::string detail;
+    };
+
+    static Failure readFailure(const asio::error_code& ec) {
         if (ec == asio::error::eof)
-            return fail(DisconnectReason::ClosedByServer, "closed by the server");
+            return {DisconnectReason::ClosedByServer, "closed by the server"};
         // Keepalive probes or sent data unanswered past TCP_USER_TIMEOUT.
-        if (ec == asio::error::timed_out) {
-            return fail(DisconnectReason::PeerTimeout,
-                        "the server stopped answering: " + ec.message());
-        }
-        fail(DisconnectReason::ReadFailed, "read failed: " + ec.message());
+        if (ec == asio::error::timed_out)
+            return {DisconnectReason::PeerTimeout, "the server stopped answering: " + ec.message()};
+        return {DisconnectReason::ReadFailed, "read failed: " + ec.message()};
     }
+
+    void fail(const Failure& failure) { fail(failure.reason, failure.detail); }
 
     // The connection ended by itself: close it and report once. The log line is written on
     // the main thread beside the interrupt, after the generation check, so a connection
@@ -400,7 +469,10 @@ struct TzDataTransThread::Session {
         connectDeadline.cancel();
         replyDeadline.cancel();
         {
-            std::lock_guard<std::mutex> lock(writeMutex);
+            // Neither reader is inside a read of the socket once both locks are held.
+            std::lock_guard<std::mutex> reading(readMutex);
+            std::lock_guard<std::mutex> writing(writeMutex);
+            readable = false;
             connected = false;
             asio::error_code ignored;
             socket.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
@@ -432,10 +504,19 @@ struct TzDataTransThread::Session {
     std::shared_ptr<Lookup> lookup;  // set before the worker starts
     std::thread worker;
 
-    // Received bytes posted to the main thread and not yet handed on; the worker stops
-    // reading (readPaused) while they exceed kMaxWaitingBytes.
+    // Received bytes posted to the main thread and not yet handed on; reading stops
+    // (readPaused) while they exceed kMaxWaitingBytes.
     std::atomic<size_t> waitingBytes{0};
     std::atomic<bool> readPaused{false};
+    // Something must arrive before the reply deadline; any read clears it.
+    std::atomic<bool> replyAwaited{false};
+
+    // Shared by the two readers: the worker and the main thread while it watches.
+    std::mutex readMutex;
+    bool readable = false;  // connected and not failed
+    std::atomic<bool> mainWatching{false};
+    PacketDecoder decoder;
+    std::array<uint8_t, 64 * 1024> readBuffer{};
 
     // Shared with the main thread's direct writes. While writes is not empty the worker
     // owns writing: its front is being written or about to be.
@@ -447,10 +528,7 @@ struct TzDataTransThread::Session {
     // Worker only.
     bool ended = false;
     bool established = false;
-    bool replyAwaited = false;
     std::vector<asio::ip::tcp::endpoint> addresses;
-    PacketDecoder decoder;
-    std::array<uint8_t, 64 * 1024> readBuffer{};
 };
 
 TzDataTransThread* TzDataTransThread::getSingleton() {

@@ -5,11 +5,13 @@
 // what sendMsg hands it, in order. The worker touches no engine object: the frames of each
 // socket read go to the engine's main-thread queue (engine::MainQueue) as one task, as does
 // the interrupt, so they reach the message center and the interrupt callback during the
-// director's drain at the start of a frame. While more than kMaxWaitingBytes of received
-// frames wait there, the worker stops reading (the server's sends back up in TCP) and goes
-// on once the main thread has handed them on: nothing is dropped and memory stays bounded
-// when the main thread falls behind. Writes go out at once (TCP_NODELAY); sendMsg writes
-// from the calling thread itself when nothing is queued before it.
+// director's drain at the start of a frame. While the main thread sleeps in
+// MainQueue::waitForTasks, it reads the socket itself (the connection is the queue's idle
+// source) and posts the same tasks: one thread wakes for a packet instead of two. While more than
+// kMaxWaitingBytes of received frames wait there, the worker stops reading (the server's sends back
+// up in TCP) and goes on once the main thread has handed them on: nothing is dropped and memory
+// stays bounded when the main thread falls behind. Writes go out at once (TCP_NODELAY); sendMsg
+// writes from the calling thread itself when nothing is queued before it.
 //
 // The interrupt callback fires once per connection, on the main thread, when the
 // connection ends by itself; getDisconnectReason() then tells why (DisconnectReason) and the
@@ -117,10 +119,11 @@ public:
     // must outlive the setting or be removed first.
     void setSelectorOnInterrupt(engine::Ref* target, engine::SEL_CallFunc method);
 
-    // Called on the worker thread right after each read's packets or the interrupt are
-    // posted to the main-thread queue, so that a host (or a test) waiting for work can wake
-    // up and drain it. It must only signal: it runs on the worker. Empty by default;
-    // thread-safe to set.
+    // Called right after each read's packets or the interrupt are posted to the main-thread
+    // queue, on the thread that posted them (the worker, or the main thread reading while it
+    // sleeps in MainQueue::waitForTasks), so that a host (or a test) waiting for work its own
+    // way can wake up and drain it. It must only signal. Empty by default; thread-safe to
+    // set.
     static void setWakeUp(std::function<void()> wakeUp);
 
     TzDataTransThread(const TzDataTransThread&) = delete;

@@ -1,5 +1,5 @@
 // What the network benchmarks share: blocking loopback sockets with TCP_NODELAY, the frame
-// layout of the server connection, and a main loop that sleeps until the connection posts.
+// layout of the server connection, and a main loop that sleeps until work arrives.
 #pragma once
 
 #include <arpa/inet.h>
@@ -9,14 +9,11 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
-#include <condition_variable>
 #include <cstdint>
-#include <mutex>
 #include <string>
 #include <vector>
 
-#include "core/TzDataTransThread.h"
+#include "engine/base/MainQueue.h"
 #include "engine/scene/Director.h"
 #include "core/PacketCodec.h"
 
@@ -109,36 +106,19 @@ inline int connectRaw(uint16_t port) {
     return fd;
 }
 
-// The main thread of a host that sleeps between frames until the connection posts work,
-// then runs one frame (which drains the main-thread queue).
+// The main thread of a host that sleeps between frames until work arrives
+// (MainQueue::waitForTasks: a post, or a packet it reads itself), then runs one frame
+// (which drains the main-thread queue).
 class WakingMainLoop {
 public:
-    WakingMainLoop() {
-        TzEngine::TzDataTransThread::setWakeUp([this] {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_posted = true;
-            m_wake.notify_one();
-        });
-    }
-    ~WakingMainLoop() { TzEngine::TzDataTransThread::setWakeUp({}); }
-
     // Runs frames until done() holds (checked after each frame).
     template <typename Done>
     void runUntil(Done done) {
         while (!done()) {
-            {
-                std::unique_lock<std::mutex> lock(m_mutex);
-                m_wake.wait_for(lock, std::chrono::milliseconds(100), [this] { return m_posted; });
-                m_posted = false;
-            }
+            engine::MainQueue::shared().waitForTasks(100);
             engine::Director::shared().stepFrame(0);
         }
     }
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    bool m_posted = false;
 };
 
 // Percentile p (0..1) of samples (sorted in place).

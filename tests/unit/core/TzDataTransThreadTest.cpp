@@ -106,6 +106,16 @@ protected:
         return posted.wait_for(lock, std::chrono::seconds(5), [&] { return posts >= count; });
     }
     void drain() { engine::MainQueue::shared().drain(); }
+    // The host of a game that sleeps until work arrives: the main thread reads the socket
+    // while it waits. Frames until `until` holds (bounded).
+    template <typename Until>
+    void sleepAndDrainUntil(Until until) {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!until() && std::chrono::steady_clock::now() < giveUp) {
+            engine::MainQueue::shared().waitForTasks(100);
+            drain();
+        }
+    }
 
     LoopbackServer server;
     Events events;
@@ -219,6 +229,45 @@ TEST_F(TzDataTransThreadTest, LengthAboveTheCapDropsTheConnection) {
     EXPECT_EQ(events.order.back(), "interrupt");
     EXPECT_EQ(events.interrupts, 1);
     EXPECT_EQ(connection->getDisconnectReason(), TzEngine::DisconnectReason::BadFrame);
+}
+
+TEST_F(TzDataTransThreadTest, AHostSleepingForWorkGetsEveryPacketAndTheEndInOrder) {
+    struct Case {
+        const char* name;
+        bool badLength;  // else the server closes
+        TzEngine::DisconnectReason reason;
+    };
+    const Case cases[] = {
+        {"server closes", false, TzEngine::DisconnectReason::ClosedByServer},
+        {"length above the cap", true, TzEngine::DisconnectReason::BadFrame},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        events = Events();
+        ASSERT_TRUE(connection->run());
+        ASSERT_TRUE(server.accept());
+        // Written while the main thread sleeps, so that it reads them.
+        std::thread peer([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            server.write(threeFrames());
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            if (c.badLength) {
+                server.write(
+                    LoopbackServer::lengthField(TzEngine::PacketCodec::kMaxFrameLength + 1));
+            } else {
+                server.closeClient();
+            }
+        });
+        sleepAndDrainUntil([&] { return events.interrupts > 0; });
+        peer.join();
+        EXPECT_EQ(events.order,
+                  (std::vector<std::string>{"packet", "packet", "packet", "interrupt"}));
+        EXPECT_EQ(events.packets,
+                  (std::vector<Bytes>{bytesOf("one"), bytesOf("two"), bytesOf("three")}));
+        EXPECT_TRUE(events.allOnTestThread);
+        EXPECT_EQ(connection->getDisconnectReason(), c.reason);
+        if (c.badLength) EXPECT_TRUE(server.waitClientClosed());
+    }
 }
 
 TEST_F(TzDataTransThreadTest, StopJoinsAndDropsWhatWasStillQueued) {
@@ -422,6 +471,25 @@ TEST_F(TzDataTransThreadDeadlineTest, SilenceAfterAHeartbeatEndsTheConnectionAnA
     connection->expectReply();  // this one the server leaves unanswered
     EXPECT_EQ(reasonOfTheDrop(), TzEngine::DisconnectReason::NoReply);
     EXPECT_TRUE(server.waitClientClosed());
+}
+
+TEST_F(TzDataTransThreadDeadlineTest, AnAnswerReadWhileTheHostSleepsMeetsTheDeadline) {
+    ASSERT_TRUE(connection->run());
+    ASSERT_TRUE(server.accept());
+    connection->expectReply();
+    std::thread peer([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        server.write(LoopbackServer::frame(bytesOf("answer")));
+    });
+    const auto pastTheDeadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(400);
+    sleepAndDrainUntil([&] { return std::chrono::steady_clock::now() > pastTheDeadline; });
+    peer.join();
+    EXPECT_EQ(events.order, std::vector<std::string>{"packet"});
+    EXPECT_TRUE(connection->isRunning());
+
+    connection->expectReply();  // this one goes unanswered
+    sleepAndDrainUntil([&] { return events.interrupts > 0; });
+    EXPECT_EQ(connection->getDisconnectReason(), TzEngine::DisconnectReason::NoReply);
 }
 
 TEST_F(TzDataTransThreadDeadlineTest, StopDuringASlowLookupAbandonsIt) {
