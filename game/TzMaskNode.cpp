@@ -5,7 +5,6 @@
 #include "engine/input/Touch.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/input/TouchSet.h"
-#include "engine/scene/Scheduler.h"
 
 namespace TzEngine {
 
@@ -14,8 +13,7 @@ TzMaskNode* TzMaskNode::create() {
     node->autorelease();
     // The plain constructor gave up the orphan check (see below); an auto-released node
     // needs it again to live until the next tick.
-    node->getScheduler()->scheduleSelector(schedule_selector(TzNode::doCleanupIfNotBeAdded), node,
-                                           0, false);
+    node->scheduleCleanupIfNotBeAdded();
     return node->init() ? node : nullptr;
 }
 

@@ -1,7 +1,6 @@
 #include "game/TzSciSSorNode.h"
 
 #include "engine/render/Renderer.h"
-#include "engine/scene/Scheduler.h"
 
 namespace TzEngine {
 
@@ -10,8 +9,7 @@ TzSciSSorNode* TzSciSSorNode::create(unsigned int width, unsigned int height) {
     node->autorelease();
     // The plain constructor gave up the orphan check; an auto-released node needs it to
     // live until the next tick.
-    node->getScheduler()->scheduleSelector(schedule_selector(TzNode::doCleanupIfNotBeAdded), node,
-                                           0, false);
+    node->scheduleCleanupIfNotBeAdded();
     if (!node->init()) return nullptr;
     node->m_uWidth = width;
     node->m_uHeight = height;

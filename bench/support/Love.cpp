@@ -33,18 +33,24 @@ std::string loveCommand(const std::string& folder, const char* mainLua, const st
            "xvfb-run -a -s '-screen 0 800x480x24' love '" + folder + "' " + args;
 }
 
-double loveFrameMs(const char* rows, const std::string& folder, const char* mainLua,
-                   const std::string& args) {
+double loveFigure(const char* rows, const std::string& folder, const char* mainLua,
+                  const std::string& args, const std::string& figure) {
     if (!haveLove(rows)) return -1;
     FILE* pipe = popen((loveCommand(folder, mainLua, args) + " 2>/dev/null").c_str(), "r");
     if (!pipe) return -1;
-    double ms = -1;
+    const std::string format = figure + " %lf";
+    double value = -1;
     char line[256];
     while (std::fgets(line, sizeof line, pipe))
-        if (std::sscanf(line, "frame_ms %lf", &ms) == 1) break;
+        if (std::sscanf(line, format.c_str(), &value) == 1) break;
     pclose(pipe);
-    if (ms < 0) std::fprintf(stderr, "%s skipped: love printed no frame time\n", rows);
-    return ms;
+    if (value < 0) std::fprintf(stderr, "%s skipped: love printed no %s\n", rows, figure.c_str());
+    return value;
+}
+
+double loveFrameMs(const char* rows, const std::string& folder, const char* mainLua,
+                   const std::string& args) {
+    return loveFigure(rows, folder, mainLua, args, "frame_ms");
 }
 
 }  // namespace bench

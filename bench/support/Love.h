@@ -13,8 +13,11 @@ bool haveLove(const char* rows);
 // game with `args` (arg[2]... in main.lua); its output is the game's.
 std::string loveCommand(const std::string& folder, const char* mainLua, const std::string& args,
                         bool audio = false);
-// Runs the game as loveCommand does and returns the figure of its "frame_ms <ms>" line, or
-// a negative number (with a note for `rows`) when LÖVE is missing or printed none.
+// Runs the game as loveCommand does and returns the number of its first "<figure> <number>"
+// line, or a negative number (with a note for `rows`) when LÖVE is missing or printed none.
+double loveFigure(const char* rows, const std::string& folder, const char* mainLua,
+                  const std::string& args, const std::string& figure);
+// loveFigure of "frame_ms".
 double loveFrameMs(const char* rows, const std::string& folder, const char* mainLua,
                    const std::string& args);
 

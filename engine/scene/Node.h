@@ -194,6 +194,12 @@ protected:
     bool m_visible = true;
     bool m_running = false;
     bool m_internal = false;
+
+private:
+    // Beside the flags above, where it takes no room of its own.
+    mutable bool m_transformDirty = true;
+
+protected:
     int m_tag = kNodeTagInvalid;
     int m_zOrder = 0;
     Node* m_parent = nullptr;  // not retained
@@ -205,7 +211,6 @@ protected:
 private:
     void markTransformDirty() { m_transformDirty = true; }
     mutable AffineTransform m_transform;
-    mutable bool m_transformDirty = true;
 };
 
 }  // namespace engine

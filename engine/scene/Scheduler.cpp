@@ -160,6 +160,7 @@ bool Scheduler::isTargetPaused(Ref* target) const {
 void Scheduler::update(float dt) {
     ENGINE_FAIL_COND(m_updating, "Scheduler: update called from inside a tick");
     m_updating = true;
+    ++m_ticksStarted;
     if (m_actionManager) m_actionManager->update(dt);
 
     // Nothing is erased during the tick, and neither list moves its entries when one is

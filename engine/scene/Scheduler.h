@@ -71,6 +71,8 @@ public:
     void setActionManager(ActionManager* manager) { m_actionManager = manager; }
 
     void update(float dt);
+    // Ticks begun so far (update calls, counting one in progress).
+    unsigned long long ticksStarted() const { return m_ticksStarted; }
 
 private:
     struct Timer {
@@ -117,6 +119,7 @@ private:
     std::unordered_map<const Ref*, Updates::iterator> m_updateIndex;  // live entries only
     std::vector<Updates::iterator> m_unsettledUpdates;
     unsigned long long m_updatesScheduled = 0;
+    unsigned long long m_ticksStarted = 0;
     ActionManager* m_actionManager = nullptr;
     bool m_updating = false;
 };

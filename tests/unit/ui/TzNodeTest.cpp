@@ -17,6 +17,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/null/NullRenderer.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Scheduler.h"
 #include "engine/scene/actions/ActionInterval.h"
 #include "tests/support/HeadlessGL.h"
 
@@ -229,6 +230,49 @@ TEST_F(TzNodeTest, UnattachedNodeIsStoppedAtTheNextTick) {
     EXPECT_FALSE(destroyed);
     node->release();
     EXPECT_TRUE(destroyed);
+}
+
+// Makes a node with a running action on its first tick (inside the scheduler's tick).
+struct NodeMaker : engine::Ref {
+    void make(float) {
+        made = ProbeNode::create(&destroyed);
+        made->runAction(engine::MoveBy::create(1, Point(300, 0)));
+        made->retain();
+        engine::Director::shared().getScheduler()->unscheduleSelector(
+            schedule_selector(NodeMaker::make), this);
+    }
+    ProbeNode* made = nullptr;
+    bool destroyed = false;
+};
+
+TEST_F(TzNodeTest, EachNodeIsCheckedAtTheFirstTickAfterItWasMade) {
+    bool destroyedNodes[3] = {};
+    ProbeNode* nodes[3];
+    for (int i = 0; i < 3; ++i) {
+        nodes[i] = ProbeNode::create(&destroyedNodes[i]);
+        nodes[i]->runAction(engine::MoveBy::create(1, Point(300, 0)));
+        nodes[i]->retain();
+    }
+    ui()->addChild(nodes[1]);
+    auto* maker = new NodeMaker();
+    engine::Director::shared().getScheduler()->scheduleSelector(schedule_selector(NodeMaker::make),
+                                                                maker, 0, false);
+
+    step();  // checks the three; the maker's node is made during this tick
+    EXPECT_EQ(nodes[0]->numberOfRunningActions(), 0u);
+    EXPECT_EQ(nodes[1]->numberOfRunningActions(), 1u);
+    EXPECT_EQ(nodes[2]->numberOfRunningActions(), 0u);
+    ASSERT_TRUE(maker->made);
+    EXPECT_EQ(maker->made->numberOfRunningActions(), 1u);
+    step();
+    EXPECT_EQ(maker->made->numberOfRunningActions(), 0u);
+    nodes[1]->removeFromParentAndCleanup(true);
+    maker->made->release();
+    maker->release();
+    for (ProbeNode* node : nodes) node->release();
+    step();  // before the flags go out of scope
+    EXPECT_TRUE(std::all_of(std::begin(destroyedNodes), std::end(destroyedNodes),
+                            [](bool d) { return d; }));
 }
 
 TEST_F(TzNodeTest, UnattachedNodeIsFreedWhenThePoolDrains) {

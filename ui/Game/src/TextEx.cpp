@@ -3,7 +3,6 @@
 #include "ui/Game/src/TextPaser.h"
 #include "core/TzDetectLogObject.h"
 #include "engine/scene/Actions.h"
-#include "engine/scene/Scheduler.h"
 
 namespace TzEngine {
 
@@ -11,8 +10,7 @@ TextEx* TextEx::createTextEx(unsigned width, int fontSize, const char* fontName)
     TextEx* text = new TextEx();
     text->autorelease();
     // A factory-made control gets the orphan check back that the constructor cancelled.
-    text->getScheduler()->scheduleSelector(schedule_selector(TzNode::doCleanupIfNotBeAdded), text,
-                                           0, false);
+    text->scheduleCleanupIfNotBeAdded();
     text->initWithWidthFont(width, fontName, float(fontSize));
     return text;
 }

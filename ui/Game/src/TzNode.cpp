@@ -1,8 +1,10 @@
 #include "ui/Game/src/TzNode.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "ui/Game/src/TzBaseScene.h"
 #include "core/TzDraw.h"
@@ -23,13 +25,89 @@ TzNode* TzNode::node() {
     return node->init() ? node : nullptr;
 }
 
+// The pending orphan checks, each with the scheduler tick it is due at (the first to begin
+// after the node was made, as a timer of interval 0 would fire), in the order they were
+// scheduled. One scheduler entry, this object's, runs them; the scheduler owns it while
+// checks are pending (Director::reset drops it, and so the nodes' references).
+class OrphanChecks : public engine::Ref {
+public:
+    static void add(TzNode* node) {
+        engine::Scheduler* scheduler = engine::Director::shared().getScheduler();
+        if (!s_current) {
+            s_current = new OrphanChecks(scheduler);
+            // Not paused although nothing is running yet: the checks fire off the stage.
+            scheduler->scheduleSelector(schedule_selector(OrphanChecks::run), s_current, 0, false);
+            s_current->release();  // the scheduler's now
+        }
+        node->retain();
+        node->m_bOrphanCheckPending = true;
+        s_current->m_pending.push_back({node, scheduler->ticksStarted() + 1});
+    }
+
+    // False when the node's check is not queued (it is being run, and the run releases it).
+    static bool remove(TzNode* node) {
+        if (!s_current) return false;
+        std::vector<Pending>& pending = s_current->m_pending;
+        // From the end: a node is mostly cancelled right after it was made.
+        for (size_t i = pending.size(); i-- > 0;) {
+            if (pending[i].node != node) continue;
+            pending.erase(pending.begin() + static_cast<long>(i));
+            return true;
+        }
+        return false;
+    }
+
+    ~OrphanChecks() override {
+        if (s_current == this) s_current = nullptr;
+        // A node freed here may cancel others' checks: those are no longer queued.
+        std::vector<Pending> pending;
+        pending.swap(m_pending);
+        for (const Pending& entry : pending) {
+            entry.node->m_bOrphanCheckPending = false;
+            entry.node->release();
+        }
+    }
+
+private:
+    struct Pending {
+        TzNode* node;
+        unsigned long long dueTick;
+    };
+
+    explicit OrphanChecks(engine::Scheduler* scheduler) : m_scheduler(scheduler) {}
+
+    void run(float) {
+        const unsigned long long tick = m_scheduler->ticksStarted();
+        const auto due = std::find_if(m_pending.begin(), m_pending.end(),
+                                      [tick](const Pending& p) { return p.dueTick > tick; });
+        std::vector<Pending> ready(m_pending.begin(), due);
+        m_pending.erase(m_pending.begin(), due);
+        // A check's clean-up may make nodes (queued for the next tick) or cancel others'.
+        for (const Pending& entry : ready) {
+            if (entry.node->m_bOrphanCheckPending) entry.node->doCleanupIfNotBeAdded(0);
+            entry.node->release();
+        }
+        if (m_pending.empty()) {
+            // Released after the tick; the next node made starts a new entry.
+            s_current = nullptr;
+            m_scheduler->unscheduleSelector(schedule_selector(OrphanChecks::run), this);
+        }
+    }
+
+    static OrphanChecks* s_current;
+    engine::Scheduler* m_scheduler;
+    std::vector<Pending> m_pending;
+};
+
+OrphanChecks* OrphanChecks::s_current = nullptr;
+
 TzNode::TzNode() {
-    // Not paused although the node is not running yet: the check must fire off the stage.
-    getScheduler()->scheduleSelector(schedule_selector(TzNode::doCleanupIfNotBeAdded), this, 0,
-                                     false);
+    OrphanChecks::add(this);
 }
 
 TzNode::~TzNode() {
+    // Deleted directly (by a script) with its check pending: the check forgets it.
+    if (m_bOrphanCheckPending) OrphanChecks::remove(this);
     std::free(m_pScriptContent);
 }
 
@@ -198,13 +276,19 @@ void TzNode::getScriptContent(void** data, unsigned& size) const {
     size = m_pScriptContent ? m_uScriptContentSize : 0;
 }
 
+void TzNode::scheduleCleanupIfNotBeAdded() {
+    if (!m_bOrphanCheckPending) OrphanChecks::add(this);
+}
+
 void TzNode::undoCleanupIfNotBeAdded() {
-    getScheduler()->unscheduleSelector(schedule_selector(TzNode::doCleanupIfNotBeAdded), this);
+    if (!m_bOrphanCheckPending) return;
+    m_bOrphanCheckPending = false;
+    if (OrphanChecks::remove(this)) release();
 }
 
 void TzNode::doCleanupIfNotBeAdded(float) {
-    // Unscheduling drops the scheduler's reference, which may be the last one: keep the
-    // node alive until the pool drains at the end of this frame.
+    // Cancelling drops the check's reference, which may be the last one: keep the node
+    // alive until the pool drains at the end of this frame.
     retain();
     autorelease();
     undoCleanupIfNotBeAdded();

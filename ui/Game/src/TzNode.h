@@ -4,9 +4,12 @@
 //  - a runtime class record (getRuntimeClass / isKindOfClass, see TzRuntimeClass.h);
 //  - an optional background colour filled under the node's own drawing;
 //  - children restricted to toolkit nodes: the engine-node addChild overloads do nothing;
-//  - a deferred clean-up of nodes never attached: the constructor schedules
-//    doCleanupIfNotBeAdded at the next scheduler tick (the scheduler retains the node
-//    until then); a node still without a parent at that tick has cleanup() run on it;
+//  - a deferred clean-up of nodes never attached: the constructor schedules the orphan
+//    check (doCleanupIfNotBeAdded) for the next scheduler tick, which keeps a reference to
+//    the node until then; a node still without a parent at that tick has cleanup() run on
+//    it. The checks of every node made before a tick run together at one point of it,
+//    through one scheduler entry, so a screen of widgets built in a frame costs the
+//    scheduler one entry rather than one each;
 //  - a clip state (m_bClip, m_clipRect in world points) handed to the children in visit,
 //    one level per frame, after children were added;
 //  - the per-frame touch report: a visible touch-enabled node reports itself to the touch
@@ -110,10 +113,13 @@ public:
     // The stored blob (owned by the node) and its length; null and 0 when none.
     void getScriptContent(void** data, unsigned& size) const;
 
+    // Schedules the orphan check again (a factory of a node whose constructor cancelled it);
+    // nothing when it is pending.
+    void scheduleCleanupIfNotBeAdded();
     // Cancels the pending orphan check, for nodes kept deliberately without a parent.
     void undoCleanupIfNotBeAdded();
-    // The orphan check's timer callback: unschedules itself, then runs cleanup() when the
-    // node has no parent.
+    // The orphan check itself: cancels the pending one, then runs cleanup() when the node
+    // has no parent. The node lives at least until the autorelease pool drains.
     void doCleanupIfNotBeAdded(float dt);
 
     // Tags from the topmost ancestor below the running base scene's UI node down to
@@ -136,6 +142,9 @@ private:
     unsigned char* m_pScriptContent = nullptr;
     unsigned m_uScriptContentSize = 0;
     bool m_bInitialized = false;
+    bool m_bOrphanCheckPending = false;
+
+    friend class OrphanChecks;
 };
 
 }  // namespace TzEngine
