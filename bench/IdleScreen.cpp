@@ -5,11 +5,12 @@
 //  - the sample's lobby (examples/demo logged in against the reference server, standing
 //    still, its music playing) against a header, a list of four rooms, six buttons and a
 //    line of text, with the same music streamed through OpenAL (its null output).
-// Each program runs for a short and a long number of frames; the difference between the
-// two runs (5 s of still screen, start-up and logging in left out) gives the rows: frames
-// drawn (presented) a second and the CPU time the process used a second (every thread,
-// the audio one included), in milliseconds. LÖVE's rows are skipped (with a note) when
-// love or xvfb-run is missing.
+// Rows, a second of still screen (start-up and logging in left out): frames drawn
+// (presented), from a short and a long run of each program; the CPU time the process used
+// (every thread, the audio ones included), in milliseconds: ours summed over the game's
+// threads in a window of the long run, LÖVE's (with the X server's) as the difference
+// between the two runs; and our wake-ups (context switches of every thread) in the same
+// window. LÖVE's rows are skipped (with a note) when love or xvfb-run is missing.
 //
 // The gallery also runs through the Java shell's classes in a JVM (bench/java TzStillShell,
 // headless, paced the same, 210 frames of which the last 150 count, timed by the JVM itself):
@@ -42,14 +43,17 @@
 
 namespace {
 
-constexpr int kShort = 60, kLong = 210;  // 2 s and 7 s at 30 frames a second
-// Logging in, the room list and the first look's cover (3 s) are over by 5 s.
+// Frames at 30 a second; the windows (seconds after the start) lie in the long runs, after
+// the start-up and, in the lobby, after logging in, the room list and the first look's
+// 3 s cover.
+constexpr int kShort = 60, kLong = 210;
 constexpr int kLobbyShort = 150, kLobbyLong = 300;
 
 struct Run {
     double seconds = 0;  // wall time
     double cpuMs = 0;    // user + system
     long drawn = -1;     // frames presented; -1 when not reported
+    long wakeups = -1;   // context switches; -1 when not counted
 };
 
 double cpuMsOf(const rusage& usage) {
@@ -69,6 +73,55 @@ Run runMeasured(const std::string& command, const std::string& output) {
     getrusage(RUSAGE_CHILDREN, &after);
     run.cpuMs = cpuMsOf(after) - cpuMsOf(before);
     if (status != 0) std::fprintf(stderr, "failed: %s\n", command.c_str());
+    return run;
+}
+
+// The CPU time and context switches of every thread `pid` has now (a thread that ends
+// takes its share along).
+Run threadsOf(pid_t pid) {
+    Run run;
+    run.wakeups = 0;
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+        double runNs = 0;
+        if (std::ifstream(task.path() / "schedstat") >> runNs) run.cpuMs += runNs / 1e6;
+        std::ifstream status(task.path() / "status");
+        std::string line;
+        while (std::getline(status, line)) {
+            long count = 0;
+            if (std::sscanf(line.c_str(), "voluntary_ctxt_switches: %ld", &count) == 1 ||
+                std::sscanf(line.c_str(), "nonvoluntary_ctxt_switches: %ld", &count) == 1)
+                run.wakeups += count;
+        }
+    }
+    return run;
+}
+
+// Runs `command` (its output to `output`) and measures its threads from `from` to `to`
+// seconds after it started; the drawn frames are its whole run's.
+Run runWatched(const std::string& command, const std::string& output, double from, double to) {
+    const std::string line = "exec env " + command + " > '" + output + "' 2>&1";
+    const char* argv[] = {"/bin/sh", "-c", line.c_str(), nullptr};
+    pid_t pid = 0;
+    if (posix_spawn(&pid, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ) != 0)
+        return Run{};
+    const double start = bench::now();
+    auto sleepUntil = [start](double seconds) {
+        const double left = start + seconds - bench::now();
+        if (left > 0) std::this_thread::sleep_for(std::chrono::duration<double>(left));
+    };
+    sleepUntil(from);
+    const Run before = threadsOf(pid);
+    sleepUntil(to);
+    const Run after = threadsOf(pid);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (status != 0) std::fprintf(stderr, "failed: %s\n", command.c_str());
+    Run run;
+    run.seconds = to - from;
+    run.cpuMs = after.cpuMs - before.cpuMs;
+    run.wakeups = after.wakeups - before.wakeups;
     return run;
 }
 
@@ -257,18 +310,43 @@ void jvmShellRows(const std::string&) {
 }
 #endif
 
-void printRows(const char* what, const Run& ours, const Run* love) {
-    const double oursDrawn = ours.drawn / ours.seconds, oursCpu = ours.cpuMs / ours.seconds;
+// Ours: the frames drawn between a short and a long run of `command` (which ends in
+// --frames), and its threads' CPU time and wake-ups in a window of the long run where the
+// screen stands still.
+struct Ours {
+    Run drawn;
+    Run window;
+};
+
+Ours measureOurs(const std::string& command, const std::string& log, int shortFrames,
+                 int longFrames, double from, double to) {
+    const std::string shortLog = log + "-short.log", longLog = log + "-long.log";
+    runMeasured(command + " " + std::to_string(shortFrames), shortLog);
+    Ours ours;
+    ours.window = runWatched(command + " " + std::to_string(longFrames), longLog, from, to);
+    const long shorter = drawnFrom(shortLog, "tzgame: %ld frames, %ld drawn");
+    const long longer = drawnFrom(longLog, "tzgame: %ld frames, %ld drawn");
+    ours.drawn.drawn = shorter < 0 || longer < 0 ? -1 : longer - shorter;
+    ours.drawn.seconds = (longFrames - shortFrames) / 30.0;
+    return ours;
+}
+
+void printRows(const char* what, const Ours& ours, const Run* love) {
+    const double oursDrawn = ours.drawn.drawn / ours.drawn.seconds;
+    const double oursCpu = ours.window.cpuMs / ours.window.seconds;
+    const std::string name(what);
     if (love) {
-        bench::printRow(std::string(what) + ": frames drawn a second, vs LÖVE 11.4", oursDrawn,
+        bench::printRow(name + ": frames drawn a second, vs LÖVE 11.4", oursDrawn,
                         love->drawn / love->seconds, "frames/s");
-        bench::printRow(std::string(what) + ": CPU a second, vs LÖVE 11.4", oursCpu,
-                        love->cpuMs / love->seconds, "ms/s");
+        bench::printRow(name + ": CPU a second, vs LÖVE 11.4", oursCpu, love->cpuMs / love->seconds,
+                        "ms/s");
     } else {
-        bench::printRow(std::string(what) + ": frames drawn a second", oursDrawn,
-                        bench::kNoReference, "frames/s");
-        bench::printRow(std::string(what) + ": CPU a second", oursCpu, bench::kNoReference, "ms/s");
+        bench::printRow(name + ": frames drawn a second", oursDrawn, bench::kNoReference,
+                        "frames/s");
+        bench::printRow(name + ": CPU a second", oursCpu, bench::kNoReference, "ms/s");
     }
+    bench::printRow(name + ": wake-ups (context switches) a second",
+                    ours.window.wakeups / ours.window.seconds, bench::kNoReference, "1/s");
 }
 
 // LÖVE drawing `mainLua` for kLong and kShort frames (with audio: kLobbyLong, kLobbyShort).
@@ -294,20 +372,13 @@ bool lobby(const std::string& work, bool haveLove) {
         std::fprintf(stderr, "lobby rows skipped: the reference server did not start\n");
         return false;
     }
-    auto sample = [&](int frames) {
-        const std::string log = work + "/lobby-" + std::to_string(frames) + ".log";
-        Run run = runMeasured(
-            "SDL_AUDIODRIVER=dummy TZ_DEMO_AUTOPLAY=lobby TZ_DEMO_PASSWORD=secret TZ_DEMO_PORT=" +
-                server.port() + " XDG_DATA_HOME='" + work + "/xdg' '" + TZ_BINARY_DIR +
-                "/host/desktop/tzgame' --data '" + TZ_SOURCE_DIR +
-                "/examples/demo' --headless --realtime --no-watch --audio sdl --frames " +
-                std::to_string(frames),
-            log);
-        run.drawn = drawnFrom(log, "tzgame: %ld frames, %ld drawn");
-        return run;
-    };
-    const Run ours = difference(sample(kLobbyLong), sample(kLobbyShort));
-    if (ours.drawn < 0) {
+    const std::string command =
+        "SDL_AUDIODRIVER=dummy TZ_DEMO_AUTOPLAY=lobby TZ_DEMO_PASSWORD=secret TZ_DEMO_PORT=" +
+        server.port() + " XDG_DATA_HOME='" + work + "/xdg' '" + TZ_BINARY_DIR +
+        "/host/desktop/tzgame' --data '" + TZ_SOURCE_DIR +
+        "/examples/demo' --headless --realtime --no-watch --audio sdl --frames";
+    const Ours ours = measureOurs(command, work + "/lobby", kLobbyShort, kLobbyLong, 5.5, 9.5);
+    if (ours.drawn.drawn < 0) {
         std::fprintf(stderr, "the lobby runs reported no frames drawn\n");
         return false;
     }
@@ -330,20 +401,13 @@ int main() {
     if (!mkdtemp(folder)) return 1;
     const std::string work = folder;
 
-    auto gallery = [&](int frames) {
-        const std::string log = work + "/gallery-" + std::to_string(frames) + ".log";
-        Run run = runMeasured(std::string("'") + TZ_BINARY_DIR + "/host/desktop/tzgame' --data '" +
-                                  TZ_SOURCE_DIR +
-                                  "/examples/widgets' --headless --realtime --no-watch "
-                                  "--frames " +
-                                  std::to_string(frames),
-                              log);
-        run.drawn = drawnFrom(log, "tzgame: %ld frames, %ld drawn");
-        return run;
-    };
     int status = 0;
-    const Run ours = difference(gallery(kLong), gallery(kShort));
-    if (ours.drawn < 0) {
+    const Ours ours = measureOurs(std::string("SDL_AUDIODRIVER=dummy '") + TZ_BINARY_DIR +
+                                      "/host/desktop/tzgame' --data '" + TZ_SOURCE_DIR +
+                                      "/examples/widgets' --headless --realtime --no-watch "
+                                      "--audio sdl --frames",
+                                  work + "/gallery", kShort, kLong, 2.5, 6.5);
+    if (ours.drawn.drawn < 0) {
         std::fprintf(stderr, "the gallery runs reported no frames drawn\n");
         return 1;
     }
