@@ -1,5 +1,7 @@
 #include "app/AppDelegate.h"
 
+#include <utility>
+
 #include "app/JavaBridge.h"
 #include "core/TzAnimationFactory.h"
 #include "core/TzPath.h"
@@ -43,7 +45,8 @@ void AppDelegate::applicationDidEnterBackground() {
     TzEngine::SaveStore::shared().flush();
     TzEngine::TzAnimationFactory::forceRemoveUnusedAnimation();
     engine::AudioPlayer& audio = engine::AudioPlayer::shared();
-    m_musicWasPlaying = audio.isBackgroundMusicPlaying();
+    // A second report of going away (no return between) keeps what the first one saw.
+    m_musicWasPlaying = m_musicWasPlaying || audio.isBackgroundMusicPlaying();
     TzEngine::TzAudioProcssor::getSingleton()->stopBackgroundMusic(true);
     // Effects still playing (a looping one above all) must not go on sounding behind
     // another app; with everything paused the audio output stops.
@@ -53,6 +56,7 @@ void AppDelegate::applicationDidEnterBackground() {
 
 void AppDelegate::applicationWillEnterForeground() {
     engine::AudioPlayer::shared().resumeAll();
-    if (m_musicWasPlaying) TzEngine::TzAudioProcssor::getSingleton()->playLastBackgroudMusc();
+    if (std::exchange(m_musicWasPlaying, false))
+        TzEngine::TzAudioProcssor::getSingleton()->playLastBackgroudMusc();
     TzEngine::callForegroundHook();
 }

@@ -342,6 +342,7 @@ TEST_F(AppKeysTest, GoingAwayStopsTheAudioOutputAndComingBackReplaysTheMusic) {
     press(engine::InputEvent::Kind::Pause);
     EXPECT_FALSE(player->isOutputRunning());
     EXPECT_FALSE(output->pull(100)) << "nothing plays in the background";
+    press(engine::InputEvent::Kind::Pause);  // told twice
     press(engine::InputEvent::Kind::Resume);
     EXPECT_TRUE(player->isOutputRunning());
     EXPECT_TRUE(player->isBackgroundMusicPlaying());
