@@ -20,17 +20,18 @@ namespace {
 enum Attribute : GLuint { kPosition = 0, kTexCoord = 1, kColor = 2 };
 
 constexpr size_t kInitialQuads = 2048;
-constexpr size_t kShortIndexQuads = 16384;  // 65,536 vertices
+// 16-bit indices reach 65,536 vertices: more than a frame of sprites mostly draws in one
+// run, and half the memory (the driver's copy included) of 32-bit ones.
+constexpr size_t kBatchQuads = 16384;
 
 // Two triangles a quad over the vertices bl, br, tl, tr.
-template <class Index>
-void writeQuadIndices(std::vector<Index>& indices, size_t quads) {
+void writeQuadIndices(std::vector<GLushort>& indices, size_t quads) {
     indices.resize(quads * 6);
     for (size_t q = 0; q < quads; ++q) {
-        const Index v = Index(q * 4);
-        Index* i = &indices[q * 6];
-        i[0] = v, i[1] = Index(v + 1), i[2] = Index(v + 2);
-        i[3] = Index(v + 2), i[4] = Index(v + 1), i[5] = Index(v + 3);
+        const GLushort v = GLushort(q * 4);
+        GLushort* i = &indices[q * 6];
+        i[0] = v, i[1] = GLushort(v + 1), i[2] = GLushort(v + 2);
+        i[3] = GLushort(v + 2), i[4] = GLushort(v + 1), i[5] = GLushort(v + 3);
     }
 }
 
@@ -147,8 +148,6 @@ bool GLES2Renderer::createObjects() {
     glGenBuffers(2, buffers);
     m_vertexBuffer = buffers[0];
     m_indexBuffer = buffers[1];
-    const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-    m_wideIndices = extensions && std::strstr(extensions, "GL_OES_element_index_uint");
     m_indexQuads = 0;
     reserveIndices(kInitialQuads);
 
@@ -174,24 +173,17 @@ bool GLES2Renderer::createObjects() {
 }
 
 size_t GLES2Renderer::batchQuadLimit() const {
-    return m_wideIndices ? SIZE_MAX : kShortIndexQuads;
+    return kBatchQuads;
 }
 
 void GLES2Renderer::reserveIndices(size_t quads) {
     if (quads <= m_indexQuads) return;
-    quads = std::min(std::max(quads, m_indexQuads * 2), batchQuadLimit());
+    quads = std::min(std::max(quads, m_indexQuads * 2), kBatchQuads);
+    std::vector<GLushort> indices;
+    writeQuadIndices(indices, quads);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_indexBuffer);
-    if (m_wideIndices) {
-        std::vector<GLuint> indices;
-        writeQuadIndices(indices, quads);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(GLuint)),
-                     indices.data(), GL_STATIC_DRAW);
-    } else {
-        std::vector<GLushort> indices;
-        writeQuadIndices(indices, quads);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(GLushort)),
-                     indices.data(), GL_STATIC_DRAW);
-    }
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(GLushort)),
+                 indices.data(), GL_STATIC_DRAW);
     m_indexQuads = quads;
 }
 
@@ -322,8 +314,7 @@ void GLES2Renderer::flush() {
     glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
                           reinterpret_cast<const void*>(offsetof(Vertex, r)));
 
-    glDrawElements(GL_TRIANGLES, GLsizei(quads * 6),
-                   m_wideIndices ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT, nullptr);
+    glDrawElements(GL_TRIANGLES, GLsizei(quads * 6), GL_UNSIGNED_SHORT, nullptr);
     ++m_stats.drawCalls;
     m_vertices.clear();
     m_batchTinted = false;

@@ -43,8 +43,8 @@ public:
     void setTextureFilter(uint32_t name, bool antiAlias) override;
     void deleteTexture(uint32_t name) override;
 
-    // Quads one draw call can hold: with 32-bit indices (GL_OES_element_index_uint) as many
-    // as a frame draws, so that draw calls equal texture runs; with 16-bit ones 16,384.
+    // Quads one draw call can hold (16-bit indices): 16,384, so that a run of one texture
+    // up to that many quads is one draw call.
     size_t batchQuadLimit() const;
 
 private:
@@ -68,8 +68,7 @@ private:
     Program m_programs[2];  // untinted, tinted
     uint32_t m_vertexBuffer = 0, m_indexBuffer = 0;
     uint32_t m_whiteTexture = 0;
-    bool m_wideIndices = false;  // 32-bit indices
-    size_t m_indexQuads = 0;     // quads the index buffer holds
+    size_t m_indexQuads = 0;  // quads the index buffer holds
 
     std::vector<Vertex> m_vertices;
     uint32_t m_batchTexture = 0;
