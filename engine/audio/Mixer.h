@@ -90,7 +90,7 @@ public:
     // Called on the sink's thread (render()) when the output has been idle for
     // kIdleSeconds; once per idle stretch. Set before a sink pulls.
     void setIdleCallback(std::function<void()> callback) { m_onIdle = std::move(callback); }
-    // Counts the idle stretch from now again (a sink resumed), while no sink pulls.
+    // Counts the idle stretch from now again (a sink resumed, a sound started).
     void restartIdleCount();
     // Frames rendered so far.
     uint64_t renderedFrames() const;

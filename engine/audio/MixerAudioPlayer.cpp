@@ -43,7 +43,13 @@ bool MixerAudioPlayer::openSink() {
 }
 
 void MixerAudioPlayer::restIfIdle() {
-    if (!m_mixer || !m_outputRunning || m_mixer->hasSoundToPlay()) return;
+    if (!m_mixer || !m_outputRunning) return;
+    // A sound started since the mixer reported: the idle stretch counts from now again, so
+    // it is reported again even if that sound is stopped before it is mixed.
+    if (m_mixer->hasSoundToPlay()) {
+        m_mixer->restartIdleCount();
+        return;
+    }
     m_sink->suspend();
     m_outputRunning = false;
 }

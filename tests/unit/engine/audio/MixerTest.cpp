@@ -234,10 +234,20 @@ TEST_F(MixerTest, TheOutputRestsWhileIdleAndTheNextSoundStartsItWhole) {
     EXPECT_TRUE(m_player->isOutputRunning());
     pull(400);
     m_player->stopBackgroundMusic(false);
+    // Idle once more; a sound comes and goes before it is mixed: the idle second counts
+    // from then, and the output still rests after it.
+    pull(8000);
+    const unsigned id = m_player->playEffect(effectPath, false);
+    drain();
+    m_player->stopEffect(id);
+    pull(8000);
+    drain();
+    EXPECT_FALSE(m_player->isOutputRunning());
     expectSamples(output(), [](size_t i) {
         if (i < 8000) return 0;
         if (i < 8300) return effect(i - 8000);
-        return i < 18300 ? 0 : music(i - 18300);
+        if (i < 18300) return 0;
+        return i < 18700 ? music(i - 18300) : 0;
     });
 }
 
