@@ -2,7 +2,9 @@
 // client's reply. The client is either a raw single-threaded socket client (blocking
 // reads, TCP_NODELAY, no parsing: the floor) or the library itself: the connection thread,
 // the main-thread hand-off, the dispatcher, a Lua handler and the message writer, with a
-// main loop that sleeps until the connection posts.
+// main loop that sleeps until work arrives. Both are connected at once and one server
+// thread serves them in alternating blocks of rounds, so that a change in the machine's
+// load or power state during the run weighs on both alike.
 //
 //   echo: the handler answers with one request;
 //   two requests: the handler sends two requests; the time until the second arrives.
@@ -35,29 +37,42 @@ constexpr int32_t kTwoId = 2002;
 constexpr int kWarmUp = 300;
 constexpr int kRounds = 5000;
 constexpr int kTwoRounds = 300;
+constexpr int kBlocks = 20;  // each client's rounds come in this many blocks
 
 struct Timings {
     std::vector<double> echo;    // µs until the reply
     std::vector<double> second;  // µs until the second of two requests
 };
 
-// The server side of one client: warm-up, then the rounds of each exchange.
-void serve(int client, Timings& timings) {
+// `rounds` exchanges of message `id` with one client, each answered by `replies` frames;
+// their times go to `out` (none for a warm-up). False when the client went away.
+bool exchange(int client, int32_t id, int rounds, int replies, std::vector<double>* out) {
     Bytes reply;
-    for (int i = 0; i < kWarmUp + kRounds; ++i) {
-        const Bytes echo = bench::serverFrame(kEchoId, "{\"n\":" + std::to_string(i) + "}");
-        double start = bench::now();
-        if (!bench::sendAll(client, echo.data(), echo.size()) || !bench::recvFrame(client, reply))
-            return;
-        if (i >= kWarmUp) timings.echo.push_back((bench::now() - start) * 1e6);
+    for (int i = 0; i < rounds; ++i) {
+        const Bytes packet = bench::serverFrame(id, "{\"n\":" + std::to_string(i) + "}");
+        const double start = bench::now();
+        if (!bench::sendAll(client, packet.data(), packet.size())) return false;
+        for (int r = 0; r < replies; ++r) {
+            if (!bench::recvFrame(client, reply)) return false;
+        }
+        if (out) out->push_back((bench::now() - start) * 1e6);
     }
-    for (int i = 0; i < kTwoRounds; ++i) {
-        const Bytes two = bench::serverFrame(kTwoId, "{\"n\":" + std::to_string(i) + "}");
-        double start = bench::now();
-        if (!bench::sendAll(client, two.data(), two.size()) || !bench::recvFrame(client, reply) ||
-            !bench::recvFrame(client, reply))
-            return;
-        timings.second.push_back((bench::now() - start) * 1e6);
+    return true;
+}
+
+// Warms both clients up, then serves them block by block, the first of each block taking
+// turns.
+void serve(const int clients[2], Timings timings[2]) {
+    for (int c = 0; c < 2; ++c) {
+        if (!exchange(clients[c], kEchoId, kWarmUp, 1, nullptr)) return;
+    }
+    for (int block = 0; block < kBlocks; ++block) {
+        for (int turn = 0; turn < 2; ++turn) {
+            const int c = (block + turn) % 2;
+            if (!exchange(clients[c], kEchoId, kRounds / kBlocks, 1, &timings[c].echo) ||
+                !exchange(clients[c], kTwoId, kTwoRounds / kBlocks, 2, &timings[c].second))
+                return;
+        }
     }
 }
 
@@ -70,25 +85,16 @@ void rawRequest(int fd, int32_t msgId) {
     bench::sendAll(fd, packet, size);
 }
 
-Timings runRaw() {
-    bench::Listener listener;
-    Timings timings;
-    std::thread client([port = listener.port()] {
-        int fd = bench::connectRaw(port);
-        Bytes frame;
-        while (bench::recvFrame(fd, frame)) {
-            const int32_t id =
-                static_cast<int32_t>(TzEngine::PacketCodec::readBigEndian32(frame.data()));
-            rawRequest(fd, id);
-            if (id == kTwoId) rawRequest(fd, id);
-        }
-        ::close(fd);
-    });
-    int server = listener.accept();
-    serve(server, timings);
-    ::close(server);
-    client.join();
-    return timings;
+// The raw client: answers every frame until the server closes.
+void rawClient(int fd) {
+    Bytes frame;
+    while (bench::recvFrame(fd, frame)) {
+        const int32_t id =
+            static_cast<int32_t>(TzEngine::PacketCodec::readBigEndian32(frame.data()));
+        rawRequest(fd, id);
+        if (id == kTwoId) rawRequest(fd, id);
+    }
+    ::close(fd);
 }
 
 const char* const kHandlers =
@@ -106,7 +112,8 @@ const char* const kHandlers =
     "  end\n"
     "end\n";
 
-Timings runOurs(const std::string& dataDir) {
+// Index 0: the library, 1: the raw client.
+void run(const std::string& dataDir, Timings timings[2]) {
     engine::ScriptEngineManager::shared().setScriptEngine(engine::ScriptEngine::create());
     engine::ScriptEngine* scripts = engine::ScriptEngineManager::shared().getScriptEngine();
     tolua_scriptexport_open(scripts->getLuaState());
@@ -118,14 +125,16 @@ Timings runOurs(const std::string& dataDir) {
 
     bench::Listener listener;
     bench::WakingMainLoop mainLoop;
-    Timings timings;
     bool done = false;
     std::mutex doneMutex;
+    // The raw client connects first, so the first accepted client is the raw one.
+    std::thread raw(rawClient, bench::connectRaw(listener.port()));
+    const int rawServer = listener.accept();
     dispatcher->connect("127.0.0.1", listener.port());
     std::thread server([&] {
-        int client = listener.accept();
-        serve(client, timings);
-        ::close(client);
+        const int clients[2] = {listener.accept(), rawServer};
+        serve(clients, timings);
+        for (int client : clients) ::close(client);
         std::lock_guard<std::mutex> lock(doneMutex);
         done = true;
     });
@@ -134,12 +143,12 @@ Timings runOurs(const std::string& dataDir) {
         return done;
     });
     server.join();
+    raw.join();
     dispatcher->disConnect();
     TzEngine::BusinessMsg::purgeSingleton();
     TzEngine::TzDataTransThread::purgeSingleton();
     engine::ScriptEngineManager::shared().removeScriptEngine();
     engine::AutoreleasePool::shared().drain();
-    return timings;
 }
 
 std::string makeDataFolder() {
@@ -171,9 +180,9 @@ void printRows(Timings ours, Timings raw) {
 
 int main() {
     const std::string dataDir = makeDataFolder();
-    Timings raw = runRaw();
-    Timings ours = runOurs(dataDir);
-    printRows(std::move(ours), std::move(raw));
+    Timings timings[2];
+    run(dataDir, timings);
+    printRows(std::move(timings[0]), std::move(timings[1]));
     std::filesystem::remove_all(dataDir);
     return 0;
 }
