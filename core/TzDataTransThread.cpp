@@ -251,30 +251,36 @@ struct TzDataTransThread::Session : engine::MainQueue::IdleSource {
         if (endpoints.empty())
             return fail(DisconnectReason::ResolveFailed, "cannot resolve the host");
         addresses = std::move(endpoints);  // async_connect keeps a reference to them
-        asio::async_connect(socket, addresses,
-                            [this](const asio::error_code& error, const asio::ip::tcp::endpoint&) {
-                                if (ended) return;
-                                if (error) {
-                                    return fail(DisconnectReason::ConnectFailed,
-                                                "cannot connect: " + error.message());
-                                }
-                                established = true;
-                                connectDeadline.cancel();
-                                // Requests are small and answered at once: no Nagle delay.
-                                asio::error_code ignored;
-                                socket.set_option(asio::ip::tcp::no_delay(true), ignored);
-                                setDeadPeerOptions(socket.native_handle(), timeouts);
-                                {
-                                    std::lock_guard<std::mutex> lock(writeMutex);
-                                    connected = true;
-                                }
-                                {
-                                    std::lock_guard<std::mutex> lock(readMutex);
-                                    readable = true;
-                                }
-                                watchReads();
-                                writeNext();
-                            });
+        asio::async_connect(
+            socket, addresses,
+            [this](const asio::error_code& error, const asio::ip::tcp::endpoint& endpoint) {
+                if (ended) return;
+                if (error) {
+                    return fail(DisconnectReason::ConnectFailed,
+                                "cannot connect: " + error.message());
+                }
+                established = true;
+                connectDeadline.cancel();
+                // Requests are small and answered at once: no Nagle delay.
+                asio::error_code ignored;
+                socket.set_option(asio::ip::tcp::no_delay(true), ignored);
+                setDeadPeerOptions(socket.native_handle(), timeouts);
+                // Registered anew, the socket's readiness no longer includes writing, which
+                // the connect asked for: the worker does not wake for every acknowledgement
+                // of what was sent.
+                const int fd = socket.release(ignored);
+                socket.assign(endpoint.protocol(), fd, ignored);
+                {
+                    std::lock_guard<std::mutex> lock(writeMutex);
+                    connected = true;
+                }
+                {
+                    std::lock_guard<std::mutex> lock(readMutex);
+                    readable = true;
+                }
+                watchReads();
+                writeNext();
+            });
     }
 
     // Main thread.
@@ -293,13 +299,22 @@ struct TzDataTransThread::Session : engine::MainQueue::IdleSource {
     }
 
     // Worker: reads each time the socket turns readable, unless the main thread watches it.
-    // An Asio wait fires on new bytes only, so every reader reads until the socket is empty.
+    // Every reader reads until the socket is empty.
     void watchReads() {
         socket.async_wait(asio::socket_base::wait_read, [this](const asio::error_code& ec) {
             if (ended) return;
             if (ec) return fail(readFailure(ec));
-            if (!mainWatching.load() && !readReady(true)) return;
-            watchReads();
+            if (mainWatching.load()) {
+                // The main thread reads these bytes. An Asio wait started while they are
+                // unread would end at once, again and again until it has: look again a
+                // little later instead of taking the processor the main thread needs.
+                watchAgain.expires_after(std::chrono::milliseconds(1));
+                watchAgain.async_wait([this](const asio::error_code& waited) {
+                    if (!waited && !ended) watchReads();
+                });
+                return;
+            }
+            if (readReady(true)) watchReads();
         });
     }
 
@@ -312,11 +327,11 @@ struct TzDataTransThread::Session : engine::MainQueue::IdleSource {
     }
     void endIdleWatch() override {
         if (!mainWatching.load()) return;
-        // Read while the worker still leaves the socket alone, then once more after handing
-        // it back: bytes that came in between woke the worker while it was not to read.
+        // Read while the worker still leaves the socket alone. Bytes that come in after the
+        // read, while the worker is still told to leave them, are read by the worker once it
+        // looks again (a wait started on unread bytes ends at once), or by the next watch.
         readReady(false);
         mainWatching = false;
-        readReady(false);
     }
 
     // Reads what the socket holds and posts its packets, until a read comes back short (the
@@ -468,6 +483,7 @@ struct TzDataTransThread::Session : engine::MainQueue::IdleSource {
         running = false;
         connectDeadline.cancel();
         replyDeadline.cancel();
+        watchAgain.cancel();
         {
             // Neither reader is inside a read of the socket once both locks are held.
             std::lock_guard<std::mutex> reading(readMutex);
@@ -495,12 +511,14 @@ struct TzDataTransThread::Session : engine::MainQueue::IdleSource {
     const Timeouts timeouts;
     std::atomic<bool> running{true};
 
-    asio::io_context io;
+    // Run by the worker alone: Asio then skips waking other runners after each event.
+    asio::io_context io{1};
     // Keeps the worker in io.run() while reading is paused and nothing else is pending.
     asio::executor_work_guard<asio::io_context::executor_type> keepRunning{io.get_executor()};
     asio::ip::tcp::socket socket{io};
     asio::steady_timer connectDeadline{io};
     asio::steady_timer replyDeadline{io};
+    asio::steady_timer watchAgain{io};
     std::shared_ptr<Lookup> lookup;  // set before the worker starts
     std::thread worker;
 
