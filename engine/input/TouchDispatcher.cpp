@@ -31,6 +31,64 @@ struct TouchHandler {
     }
 };
 
+namespace {
+
+// Handler records come from blocks and go back to a free list, so that registering and
+// removing a delegate allocate nothing, and the records of a screen made at once lie
+// together in memory (removing the screen walks them in order). The blocks past the first
+// go once no record is in use.
+class HandlerPool {
+public:
+    TouchHandler* take() {
+        if (m_free.empty()) grow();
+        TouchHandler* handler = m_free.back();
+        m_free.pop_back();
+        ++m_inUse;
+        return handler;
+    }
+
+    void give(TouchHandler* handler) {
+        *handler = TouchHandler();
+        m_free.push_back(handler);
+        if (--m_inUse == 0 && m_blocks.size() > 1) {
+            m_blocks.resize(1);
+            m_free.clear();
+            addFree(m_blocks[0].get());
+        }
+    }
+
+private:
+    static constexpr size_t kBlock = 256;
+
+    void grow() {
+        m_blocks.push_back(std::make_unique<TouchHandler[]>(kBlock));
+        addFree(m_blocks.back().get());
+    }
+    // Last first, so that records are taken in address order.
+    void addFree(TouchHandler* block) {
+        for (size_t i = kBlock; i-- > 0;) m_free.push_back(block + i);
+    }
+
+    std::vector<std::unique_ptr<TouchHandler[]>> m_blocks;
+    std::vector<TouchHandler*> m_free;
+    size_t m_inUse = 0;
+};
+
+HandlerPool& handlerPool() {
+    static auto* pool = new HandlerPool();  // never destroyed, like the dispatcher
+    return *pool;
+}
+
+}  // namespace
+
+void TouchDispatcher::RecycleHandler::operator()(Handler* handler) const {
+    handlerPool().give(handler);
+}
+
+TouchDispatcher::HandlerPtr TouchDispatcher::makeHandler() {
+    return HandlerPtr(handlerPool().take());
+}
+
 StandardTouchDelegate::~StandardTouchDelegate() {
     TouchDispatcher& dispatcher = TouchDispatcher::shared();
     if (m_touchHandler) dispatcher.remove(dispatcher.m_standard, m_touchHandler, false);
@@ -82,7 +140,7 @@ void TouchDispatcher::add(HandlerList& list, HandlerPtr handler) {
 
 void TouchDispatcher::addStandardDelegate(StandardTouchDelegate* delegate, int priority) {
     if (!delegate || isStandardDelegate(delegate)) return;
-    auto handler = std::make_unique<Handler>();
+    HandlerPtr handler = makeHandler();
     handler->standard = delegate;
     handler->priority = priority;
     handler->ref = dynamic_cast<Ref*>(delegate);
@@ -92,7 +150,7 @@ void TouchDispatcher::addStandardDelegate(StandardTouchDelegate* delegate, int p
 void TouchDispatcher::addTargetedDelegate(TargetedTouchDelegate* delegate, int priority,
                                           bool swallowsTouches) {
     if (!delegate || isTargetedDelegate(delegate)) return;
-    auto handler = std::make_unique<Handler>();
+    HandlerPtr handler = makeHandler();
     handler->targeted = delegate;
     handler->priority = priority;
     handler->swallows = swallowsTouches;

@@ -57,7 +57,12 @@ private:
     friend class StandardTouchDelegate;
     friend class TargetedTouchDelegate;
     using Handler = TouchHandler;
-    using HandlerPtr = std::unique_ptr<Handler>;
+    // Gives a record back to the pool it came from (TouchDispatcher.cpp).
+    struct RecycleHandler {
+        void operator()(Handler* handler) const;
+    };
+    using HandlerPtr = std::unique_ptr<Handler, RecycleHandler>;
+    static HandlerPtr makeHandler();
 
     // The delegates of one kind. Removing one frees its record and leaves its slot empty
     // (constant time); a new one is appended. settle() drops the empty slots and merges the
