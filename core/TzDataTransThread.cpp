@@ -305,9 +305,13 @@ struct TzDataTransThread::Session : engine::MainQueue::IdleSource {
             if (ended) return;
             if (ec) return fail(readFailure(ec));
             if (mainWatching.load()) {
-                // The main thread reads these bytes. An Asio wait started while they are
-                // unread would end at once, again and again until it has: look again a
+                // The main thread reads these bytes. A wait started while they are still
+                // unread would end at once, again and again until it has: then look again a
                 // little later instead of taking the processor the main thread needs.
+                char next = 0;
+                if (::recv(socket.native_handle(), &next, 1, MSG_PEEK | MSG_DONTWAIT) < 0 &&
+                    (errno == EAGAIN || errno == EWOULDBLOCK))
+                    return watchReads();
                 watchAgain.expires_after(std::chrono::milliseconds(1));
                 watchAgain.async_wait([this](const asio::error_code& waited) {
                     if (!waited && !ended) watchReads();
