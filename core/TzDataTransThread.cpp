@@ -340,8 +340,9 @@ struct TzDataTransThread::Session : engine::MainQueue::IdleSource {
 
     // Reads what the socket holds and posts its packets, until a read comes back short (the
     // socket is empty then: what comes later wakes the worker again), reading pauses, or the
-    // connection failed, which the worker reports. On the worker or (onWorker false) the main
-    // thread. False once the connection can no longer be read.
+    // connection failed, which the worker reports. On the worker or (onWorker false) the
+    // main thread, which reads one buffer at most. False once the connection can no longer
+    // be read.
     bool readReady(bool onWorker) {
         std::optional<Failure> failure;
         {
@@ -375,7 +376,9 @@ struct TzDataTransThread::Session : engine::MainQueue::IdleSource {
                     // pause; then whoever clears the flag first reads on.
                     if (waitingBytes.load() <= kMaxWaitingBytes) readPaused.exchange(false);
                 }
-                if (static_cast<size_t>(got) < readBuffer.size()) break;
+                // The main thread reads one buffer and goes on to hand it on while the worker
+                // reads the rest.
+                if (!onWorker || static_cast<size_t>(got) < readBuffer.size()) break;
             }
             if (readable) return true;
         }
