@@ -298,27 +298,34 @@ struct TzDataTransThread::Session : engine::MainQueue::IdleSource {
         });
     }
 
-    // Worker: reads each time the socket turns readable, unless the main thread watches it.
-    // Every reader reads until the socket is empty.
+    // Worker: reads each time the socket turns readable, unless the main thread watches it
+    // or reading is paused (the resume watches again). One wait at a time.
     void watchReads() {
+        if (waitPending || ended) return;
+        waitPending = true;
         socket.async_wait(asio::socket_base::wait_read, [this](const asio::error_code& ec) {
+            waitPending = false;
             if (ended) return;
             if (ec) return fail(readFailure(ec));
             if (mainWatching.load()) {
                 // The main thread reads these bytes. A wait started while they are still
                 // unread would end at once, again and again until it has: then look again a
-                // little later instead of taking the processor the main thread needs.
+                // little later (or when the main thread stops watching) instead of taking
+                // the processor the main thread needs.
                 char next = 0;
                 if (::recv(socket.native_handle(), &next, 1, MSG_PEEK | MSG_DONTWAIT) < 0 &&
                     (errno == EAGAIN || errno == EWOULDBLOCK))
                     return watchReads();
+                workerDeferred = true;
                 watchAgain.expires_after(std::chrono::milliseconds(1));
                 watchAgain.async_wait([this](const asio::error_code& waited) {
-                    if (!waited && !ended) watchReads();
+                    if (waited || ended) return;
+                    workerDeferred = false;
+                    watchReads();
                 });
                 return;
             }
-            if (readReady(true)) watchReads();
+            if (readReady(true) && !readPaused.load()) watchReads();
         });
     }
 
@@ -336,6 +343,14 @@ struct TzDataTransThread::Session : engine::MainQueue::IdleSource {
         // looks again (a wait started on unread bytes ends at once), or by the next watch.
         readReady(false);
         mainWatching = false;
+        // Bytes the main thread left (a burst) are the worker's now.
+        if (workerDeferred.exchange(false)) {
+            asio::post(io, [this] {
+                if (ended) return;
+                watchAgain.cancel();
+                watchReads();
+            });
+        }
     }
 
     // Reads what the socket holds and posts its packets, until a read comes back short (the
@@ -460,7 +475,7 @@ struct TzDataTransThread::Session : engine::MainQueue::IdleSource {
         const size_t left = session->waitingBytes -= received->heldBytes();
         if (left <= kMaxWaitingBytes && session->readPaused.exchange(false)) {
             asio::post(session->io, [session] {
-                if (!session->ended) session->readReady(true);
+                if (!session->ended && session->readReady(true)) session->watchReads();
             });
         }
     }
@@ -540,6 +555,7 @@ struct TzDataTransThread::Session : engine::MainQueue::IdleSource {
     std::mutex readMutex;
     bool readable = false;  // connected and not failed
     std::atomic<bool> mainWatching{false};
+    std::atomic<bool> workerDeferred{false};  // the worker looks again after watchAgain
     PacketDecoder decoder;
     std::array<uint8_t, 64 * 1024> readBuffer{};
 
@@ -553,6 +569,7 @@ struct TzDataTransThread::Session : engine::MainQueue::IdleSource {
     // Worker only.
     bool ended = false;
     bool established = false;
+    bool waitPending = false;  // a wait for readability is started
     std::vector<asio::ip::tcp::endpoint> addresses;
 };
 
