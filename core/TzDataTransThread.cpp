@@ -341,14 +341,18 @@ struct TzDataTransThread::Session : engine::MainQueue::IdleSource {
         // Read while the worker still leaves the socket alone. Bytes that come in after the
         // read, while the worker is still told to leave them, are read by the worker once it
         // looks again (a wait started on unread bytes ends at once), or by the next watch.
+        mainLeftBytes = false;
         readReady(false);
         mainWatching = false;
-        // Bytes the main thread left (a burst) are the worker's now.
-        if (workerDeferred.exchange(false)) {
+        // Bytes the main thread left (a burst: it read a whole buffer, or the worker saw them
+        // while told to leave them) are the worker's now; a full socket brings no new
+        // readiness to wake it.
+        if (workerDeferred.exchange(false) || mainLeftBytes) {
             asio::post(io, [this] {
                 if (ended) return;
                 watchAgain.cancel();
-                watchReads();
+                workerDeferred = false;
+                if (readReady(true) && !readPaused.load()) watchReads();
             });
         }
     }
@@ -391,9 +395,11 @@ struct TzDataTransThread::Session : engine::MainQueue::IdleSource {
                     // pause; then whoever clears the flag first reads on.
                     if (waitingBytes.load() <= kMaxWaitingBytes) readPaused.exchange(false);
                 }
+                const bool full = static_cast<size_t>(got) == readBuffer.size();
                 // The main thread reads one buffer and goes on to hand it on while the worker
                 // reads the rest.
-                if (!onWorker || static_cast<size_t>(got) < readBuffer.size()) break;
+                if (!onWorker) mainLeftBytes = full;
+                if (!onWorker || !full) break;
             }
             if (readable) return true;
         }
@@ -556,6 +562,7 @@ struct TzDataTransThread::Session : engine::MainQueue::IdleSource {
     bool readable = false;  // connected and not failed
     std::atomic<bool> mainWatching{false};
     std::atomic<bool> workerDeferred{false};  // the worker looks again after watchAgain
+    bool mainLeftBytes = false;               // main thread: its last read filled the buffer
     PacketDecoder decoder;
     std::array<uint8_t, 64 * 1024> readBuffer{};
 
