@@ -58,6 +58,7 @@ struct Scripts {
     Scripts() {
         engine::ScriptEngineManager::shared().setScriptEngine(engine);
         tolua_scriptexport_open(L);
+        tzbind::installFastMethodLookup(L);
         node->retain();
         tolua_pushusertype(L, node, "TzNode");
         lua_setglobal(L, "node");

@@ -92,6 +92,7 @@ public:
     bool open(const std::string& spritePath) {
         m_scripts = engine::ScriptEngine::create();
         tolua_scriptexport_open(m_scripts->getLuaState());
+        tzbind::installFastMethodLookup(m_scripts->getLuaState());
         engine::ScriptEngineManager::shared().setScriptEngine(m_scripts);
         lua_State* L = m_scripts->getLuaState();
         lua_pushstring(L, spritePath.c_str());

@@ -1,8 +1,11 @@
 #include "script/BindingRuntime.h"
 
+#include <lauxlib.h>
+
 #include "engine/base/Log.h"
 #include "engine/lua/ScriptEngine.h"
 #include "engine/scene/Node.h"
+#include "script/ScriptExport.h"
 
 namespace {
 
@@ -54,6 +57,48 @@ void invalidateUserdata(lua_State* L, int index, void* address) {
     lua_pop(L, 2);
 }
 
+// Whether the text cannot be read as a number by Lua (strtod, then hexadecimal): a name
+// that starts with a letter or "_" other than those of "inf" and "nan".
+bool cannotBeNumber(const char* name) {
+    const char c = name[0];
+    const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+    return letter && c != 'i' && c != 'I' && c != 'n' && c != 'N';
+}
+
+// The fast __index: upvalue 1 is tolua++'s, upvalue 2 the string ".get".
+int fastClassIndex(lua_State* L) {
+    const char* name = lua_type(L, 2) == LUA_TSTRING ? lua_tostring(L, 2) : nullptr;
+    if (lua_type(L, 1) != LUA_TUSERDATA || !name || !cannotBeNumber(name)) goto general;
+    lua_getfenv(L, 1);
+    if (!lua_rawequal(L, -1, LUA_REGISTRYINDEX)) goto general;  // a peer table
+    lua_settop(L, 2);
+    lua_pushvalue(L, 1);
+    while (lua_getmetatable(L, -1)) {  // stack: object name previous class
+        lua_remove(L, -2);
+        lua_pushvalue(L, 2);
+        lua_rawget(L, -2);
+        if (!lua_isnil(L, -1)) return 1;
+        lua_pop(L, 1);
+        lua_pushvalue(L, lua_upvalueindex(2));
+        lua_rawget(L, -2);
+        if (lua_istable(L, -1)) {
+            lua_pushvalue(L, 2);
+            lua_rawget(L, -2);
+            const bool getter = !lua_isnil(L, -1);
+            lua_pop(L, 2);
+            if (getter) goto general;
+        } else {
+            lua_pop(L, 1);
+        }
+    }
+general:
+    lua_settop(L, 2);
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_insert(L, 1);
+    lua_call(L, 2, 1);
+    return 1;
+}
+
 lua_State* currentState() {
     engine::ScriptEngine* scripts = engine::ScriptEngineManager::shared().getScriptEngine();
     return scripts ? scripts->getLuaState() : nullptr;
@@ -81,6 +126,35 @@ TOLUA_API LUA_FUNCTION tolua_tofunction(lua_State* L, int lo, int def) {
     if (!lua_isfunction(L, lo)) return def;
     engine::ScriptEngine* engine = engine::ScriptEngineManager::shared().getScriptEngine();
     return engine ? engine->retainHandler(L, lo) : def;
+}
+
+void tzbind::installFastMethodLookup(lua_State* L) {
+    // tolua++'s __index, as a class table of the bindings holds it.
+    luaL_getmetatable(L, "TzNode");
+    if (!lua_istable(L, -1)) return lua_pop(L, 1);
+    lua_pushliteral(L, "__index");
+    lua_rawget(L, -2);
+    const lua_CFunction toluaIndex = lua_tocfunction(L, -1);
+    lua_pop(L, 2);
+    if (!toluaIndex || toluaIndex == fastClassIndex) return;
+    // Every class table is in the registry under its name.
+    lua_pushnil(L);
+    while (lua_next(L, LUA_REGISTRYINDEX)) {
+        if (lua_type(L, -2) == LUA_TSTRING && lua_istable(L, -1)) {
+            lua_pushliteral(L, "__index");
+            lua_rawget(L, -2);
+            const bool tolua = lua_tocfunction(L, -1) == toluaIndex;
+            lua_pop(L, 1);
+            if (tolua) {
+                lua_pushliteral(L, "__index");
+                lua_pushcfunction(L, toluaIndex);
+                lua_pushliteral(L, ".get");
+                lua_pushcclosure(L, fastClassIndex, 2);
+                lua_rawset(L, -3);
+            }
+        }
+        lua_pop(L, 1);
+    }
 }
 
 void tzbind::keepHandle(lua_State* L, engine::Ref* object, void* address) {

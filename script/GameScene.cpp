@@ -57,6 +57,7 @@ void GameScene::onEnter() {
     if (!scripts) scripts = engine::ScriptEngine::create();
     if (!scripts) return;
     tolua_scriptexport_open(scripts->getLuaState());
+    tzbind::installFastMethodLookup(scripts->getLuaState());
     manager.setScriptEngine(scripts);
     TzEngine::LuaData::getSingleton()->loadLuaMain();
 }

@@ -108,3 +108,16 @@ test("TypeCast gives a node back as its real class", function()
     check_eq(TypeCast:toLabel(nil), nil)
     button:removeFromParentAndCleanup(true)
 end)
+
+test("names are looked up on an object as tolua++ looks them up", function()
+    local label = TzLabel:labelWithStringFont("a", "DejaVu Sans", 12)
+    label:setTag(5)                                -- declared by a base class
+    check_eq(label:getTag(), 5)
+    check_eq(label.noSuchName, nil)
+    check_eq(label["1"], nil)
+    label.setTag = function() return "own" end     -- the object's own field comes first
+    check_eq(label:setTag(), "own")
+    check_eq(TzLabel:labelWithStringFont("b", "DejaVu Sans", 12):setTag(3), nil)
+    local p = Point(1, 2)                          -- fields are read through their getters
+    check_eq(p.x + p.y, 3)
+end)
