@@ -2,6 +2,8 @@
 
 #include <lauxlib.h>
 
+#include <cstring>
+
 #include "engine/base/Log.h"
 #include "engine/lua/ScriptEngine.h"
 #include "engine/scene/Node.h"
@@ -99,6 +101,50 @@ general:
     return 1;
 }
 
+// Registry key of the base classes objects were accepted as: type name (light userdata of
+// the generated code's text) -> {class metatable (weak key) -> true}.
+const char kAcceptedKey = 0;
+
+// Pushes the set of metatables accepted as `type` (or nil when there is none yet).
+void pushAccepted(lua_State* L, const char* type) {
+    lua_pushlightuserdata(L, const_cast<char*>(&kAcceptedKey));
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    if (!lua_istable(L, -1)) return;
+    lua_pushlightuserdata(L, const_cast<char*>(type));
+    lua_rawget(L, -2);
+    lua_replace(L, -2);
+}
+
+void rememberAccepted(lua_State* L, int lo, const char* type) {
+    lua_pushlightuserdata(L, const_cast<char*>(&kAcceptedKey));
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    if (!lua_istable(L, -1)) {
+        lua_pop(L, 1);
+        lua_newtable(L);
+        lua_pushlightuserdata(L, const_cast<char*>(&kAcceptedKey));
+        lua_pushvalue(L, -2);
+        lua_rawset(L, LUA_REGISTRYINDEX);
+    }
+    lua_pushlightuserdata(L, const_cast<char*>(type));
+    lua_rawget(L, -2);
+    if (!lua_istable(L, -1)) {
+        lua_pop(L, 1);
+        lua_newtable(L);
+        lua_newtable(L);
+        lua_pushliteral(L, "k");
+        lua_setfield(L, -2, "__mode");
+        lua_setmetatable(L, -2);
+        lua_pushlightuserdata(L, const_cast<char*>(type));
+        lua_pushvalue(L, -2);
+        lua_rawset(L, -4);
+    }
+    if (lua_getmetatable(L, lo)) {
+        lua_pushboolean(L, 1);
+        lua_rawset(L, -3);
+    }
+    lua_pop(L, 2);
+}
+
 lua_State* currentState() {
     engine::ScriptEngine* scripts = engine::ScriptEngineManager::shared().getScriptEngine();
     return scripts ? scripts->getLuaState() : nullptr;
@@ -126,6 +172,34 @@ TOLUA_API LUA_FUNCTION tolua_tofunction(lua_State* L, int lo, int def) {
     if (!lua_isfunction(L, lo)) return def;
     engine::ScriptEngine* engine = engine::ScriptEngineManager::shared().getScriptEngine();
     return engine ? engine->retainHandler(L, lo) : def;
+}
+
+int tzbind::isUserType(lua_State* L, int lo, const char* type, int def, tolua_Error* err) {
+    if (lo < 0 && lo > LUA_REGISTRYINDEX) lo = lua_gettop(L) + lo + 1;
+    if (lua_type(L, lo) != LUA_TUSERDATA || !lua_getmetatable(L, lo))
+        return tolua_isusertype(L, lo, type, def, err);
+    // stack: mt. The class's own name first, as tolua++ answers it at once.
+    lua_pushvalue(L, -1);
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    const char* name = lua_tostring(L, -1);
+    if (name && std::strcmp(name, type) == 0) {
+        lua_pop(L, 2);
+        return 1;
+    }
+    lua_pop(L, 1);
+    pushAccepted(L, type);  // stack: mt accepted
+    bool known = false;
+    if (lua_istable(L, -1)) {
+        lua_pushvalue(L, -2);
+        lua_rawget(L, -2);
+        known = lua_toboolean(L, -1);
+        lua_pop(L, 1);
+    }
+    lua_pop(L, 2);
+    if (known) return 1;
+    if (!tolua_isusertype(L, lo, type, def, err)) return 0;
+    rememberAccepted(L, lo, type);
+    return 1;
 }
 
 void tzbind::installFastMethodLookup(lua_State* L) {

@@ -78,6 +78,13 @@ struct ScriptNumber {
     }
 };
 
+// tolua_isusertype, with the answers for objects of derived classes remembered (hook.lua
+// writes every generated check so). tolua++ decides a userdata by its metatable alone: the
+// class's own name is found at once, a base class's through the super-class table with two
+// string look-ups, so a metatable once accepted for a base class is remembered, per state,
+// and accepted again without them.
+int isUserType(lua_State* L, int lo, const char* type, int def, tolua_Error* err);
+
 inline ScriptNumber toNumber(lua_State* L, int index, lua_Number def) {
     return {tolua_tonumber(L, index, def)};
 }

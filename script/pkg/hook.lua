@@ -91,7 +91,9 @@ end
 -- 5. Script numbers reach native code through tzbind::toNumber, which converts to the type
 --    the generated code casts to, saturating: 2^63, inf or NaN from a script never make
 --    an out-of-range conversion or overflow the native arithmetic it feeds. tolua++ writes
---    the name tolua_tonumber itself, so it is replaced on the way out.
+--    the name tolua_tonumber itself, so it is replaced on the way out; so is
+--    tolua_isusertype, by tzbind::isUserType, which remembers the base classes objects
+--    were accepted as.
 local plainOutput = output
 function output(...)
     local parts = {...}
@@ -99,6 +101,7 @@ function output(...)
     for i = 1, count do
         if type(parts[i]) == 'string' then
             parts[i] = (string.gsub(parts[i], "tolua_tonumber%f[^%w_]", "tzbind::toNumber"))
+            parts[i] = (string.gsub(parts[i], "tolua_isusertype%f[^%w_]", "tzbind::isUserType"))
         end
     end
     plainOutput(unpack(parts, 1, count))

@@ -121,3 +121,16 @@ test("names are looked up on an object as tolua++ looks them up", function()
     local p = Point(1, 2)                          -- fields are read through their getters
     check_eq(p.x + p.y, 3)
 end)
+
+test("an object passes for its base classes every time, and for nothing else", function()
+    local label = TzLabel:labelWithStringFont("a", "DejaVu Sans", 12)
+    for i = 1, 3 do
+        TzNode.setTag(label, i)
+        check_eq(TzNode.getTag(label), i)
+    end
+    local node = TzNode:node()
+    for _ = 1, 2 do
+        check_error(function() TzLabel.setText(node, "x") end, "error in function 'setText'.")
+        check_error(function() TzNode.setTag(Point(1, 2), 1) end, "error in function 'setTag'.")
+    end
+end)
