@@ -10,7 +10,7 @@
 // frame finished before the next; the 1,000-sprite frame overlapped with the rasteriser (each
 // frame flushed, as the headless host presents) against bare GLES2 doing the same; the
 // marginal cost of one sprite between them, and the draw calls of the 10,000-sprite frame
-// against its one texture run. Ours and bare alternate block by block in one process; each
+// against one a full batch. Ours and bare alternate block by block in one process; each
 // figure is the least of its five blocks.
 #include <GLES2/gl2.h>
 #include <lua.hpp>
@@ -31,6 +31,7 @@
 #include "bench/support/Timing.h"
 #include "engine/lua/ScriptEngine.h"
 #include "engine/render/Image.h"
+#include "engine/render/gles2/GLES2Renderer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "script/ScriptExport.h"
@@ -329,8 +330,10 @@ int main() {
     const double perNode = 1000.0 / (kMany - kFew);
     bench::printRow("marginal cost a sprite (1,000 to 10,000)", (ourMany - ourFew) * perNode,
                     (refMany - refFew) * perNode, "us");
-    bench::printRow("draw calls, 10,000 sprites one texture, vs texture runs", drawCalls, 1,
-                    "calls");
+    const size_t perCall =
+        dynamic_cast<engine::gles2::GLES2Renderer&>(stage.renderer()).batchQuadLimit();
+    bench::printRow("draw calls, 10,000 sprites one texture, vs a call a full batch", drawCalls,
+                    double((kMany + perCall - 1) / perCall), "calls");
     const double love = bench::loveFrameMs("LÖVE row", folder, kLoveMain,
                                            std::to_string(kFew) + " " + std::to_string(60));
     if (love > 0) bench::printRow("frame, 1,000 sprites, vs LÖVE 11.4 (Xvfb)", ourFew, love, "ms");

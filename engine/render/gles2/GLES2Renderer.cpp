@@ -19,10 +19,11 @@ namespace {
 
 enum Attribute : GLuint { kPosition = 0, kTexCoord = 1, kColor = 2 };
 
-constexpr size_t kInitialQuads = 2048;
-// 16-bit indices reach 65,536 vertices: more than a frame of sprites mostly draws in one
-// run, and half the memory (the driver's copy included) of 32-bit ones.
-constexpr size_t kBatchQuads = 16384;
+// A draw call's quads. Bounded, as the driver keeps a copy of the largest batch's vertices
+// and bins its triangles: 2,048 quads hold a screen's pictures in a call or two, and the
+// driver's share of a sprite stays small however many a run of one texture draws. 16-bit
+// indices, half the memory of 32-bit ones.
+constexpr size_t kBatchQuads = 2048;
 
 // Two triangles a quad over the vertices bl, br, tl, tr.
 void writeQuadIndices(std::vector<GLushort>& indices, size_t quads) {
@@ -148,8 +149,11 @@ bool GLES2Renderer::createObjects() {
     glGenBuffers(2, buffers);
     m_vertexBuffer = buffers[0];
     m_indexBuffer = buffers[1];
-    m_indexQuads = 0;
-    reserveIndices(kInitialQuads);
+    std::vector<GLushort> indices;
+    writeQuadIndices(indices, kBatchQuads);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_indexBuffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(GLushort)),
+                 indices.data(), GL_STATIC_DRAW);
 
     GLuint white = 0;
     glGenTextures(1, &white);
@@ -162,7 +166,7 @@ bool GLES2Renderer::createObjects() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
 
-    m_vertices.reserve(kInitialQuads * 4);
+    m_vertices.reserve(kBatchQuads * 4);
     m_vertices.clear();
     m_batchTinted = false;
     m_batchTexture = 0;
@@ -174,17 +178,6 @@ bool GLES2Renderer::createObjects() {
 
 size_t GLES2Renderer::batchQuadLimit() const {
     return kBatchQuads;
-}
-
-void GLES2Renderer::reserveIndices(size_t quads) {
-    if (quads <= m_indexQuads) return;
-    quads = std::min(std::max(quads, m_indexQuads * 2), kBatchQuads);
-    std::vector<GLushort> indices;
-    writeQuadIndices(indices, quads);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_indexBuffer);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(GLushort)),
-                 indices.data(), GL_STATIC_DRAW);
-    m_indexQuads = quads;
 }
 
 void GLES2Renderer::releaseObjects() {
@@ -299,7 +292,6 @@ void GLES2Renderer::flush() {
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m_vertices.size() * sizeof(Vertex)), m_vertices.data(),
                  GL_STREAM_DRAW);
     const size_t quads = m_vertices.size() / 4;
-    reserveIndices(quads);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_indexBuffer);
     glEnableVertexAttribArray(kPosition);
     glEnableVertexAttribArray(kTexCoord);

@@ -43,8 +43,8 @@ public:
     void setTextureFilter(uint32_t name, bool antiAlias) override;
     void deleteTexture(uint32_t name) override;
 
-    // Quads one draw call can hold (16-bit indices): 16,384, so that a run of one texture
-    // up to that many quads is one draw call.
+    // Quads one draw call holds: a longer run of one texture is split into calls of that
+    // many.
     size_t batchQuadLimit() const;
 
 private:
@@ -58,8 +58,6 @@ private:
     bool createObjects();
     void releaseObjects();
     void applyScissor();
-    // Grows the index buffer to hold at least `quads` quads.
-    void reserveIndices(size_t quads);
 
     struct Program {
         uint32_t name = 0;
@@ -68,7 +66,6 @@ private:
     Program m_programs[2];  // untinted, tinted
     uint32_t m_vertexBuffer = 0, m_indexBuffer = 0;
     uint32_t m_whiteTexture = 0;
-    size_t m_indexQuads = 0;  // quads the index buffer holds
 
     std::vector<Vertex> m_vertices;
     uint32_t m_batchTexture = 0;
