@@ -102,10 +102,14 @@ TextureAtlas::Region TextureAtlas::place(const Image& image) {
         found = newPage();
         if (!found || !allocate(*found, w, h, x, y, spotHeight)) return region;
     }
-    Renderer* renderer = Renderer::current();
-    if (!renderer || !renderer->uploadSubImage(found->name, x, y, withBorder(image))) return region;
+    const Region placed{found->name, x + 1, y + 1, image.width(), image.height(), w, spotHeight};
     ++found->live;
-    return {found->name, x + 1, y + 1, image.width(), image.height(), w, spotHeight};
+    Renderer* renderer = Renderer::current();
+    if (!renderer || !renderer->uploadSubImage(found->name, x, y, withBorder(image))) {
+        release(placed);  // the spot goes back to its shelf
+        return region;
+    }
+    return placed;
 }
 
 bool TextureAtlas::replace(Region& region, const Image& image) {

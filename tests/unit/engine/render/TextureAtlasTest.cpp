@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 #include "tests/unit/engine/render/RenderFixture.h"
 
@@ -89,6 +90,25 @@ TEST_F(TextureAtlasTest, ANewPictureThatFitsTakesTheSpotOfTheOldOne) {
     engine::AutoreleasePool::shared().drain();
     engine::Texture2D* next = engine::Texture2D::createWithImage(patternImage(40, 10));
     EXPECT_EQ(next->backendUv(engine::Point(0, 0)), origin);
+}
+
+TEST_F(TextureAtlasTest, APictureThatCannotBeUploadedLeavesItsSpotFree) {
+    engine::TextureAtlas& atlas = engine::TextureAtlas::shared();
+    const engine::Image picture = patternImage(40, 10);
+    const engine::TextureAtlas::Region first = atlas.place(picture);
+    ASSERT_NE(first.page, 0u);
+    atlas.release(first);
+
+    engine::Renderer* renderer = engine::Renderer::current();
+    engine::Renderer::setCurrent(nullptr);  // no renderer to upload through
+    EXPECT_EQ(atlas.place(picture).page, 0u);
+    engine::Renderer::setCurrent(renderer);
+
+    const engine::TextureAtlas::Region again = atlas.place(picture);
+    EXPECT_EQ(again.page, first.page);
+    EXPECT_EQ(again.x, first.x);
+    EXPECT_EQ(again.y, first.y);
+    atlas.release(again);
 }
 
 TEST_F(TextureAtlasTest, RegionsComeBackAndWhatDoesNotFitGetsItsOwnTexture) {
