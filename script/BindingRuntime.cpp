@@ -15,19 +15,28 @@ namespace {
 // weak values, so remembering a handle never keeps it from being collected.
 const char kHandlesKey = 0;
 
-void pushHandles(lua_State* L) {
-    lua_pushlightuserdata(L, const_cast<char*>(&kHandlesKey));
-    lua_rawget(L, LUA_REGISTRYINDEX);
+// Pushes parent[key] (a light userdata key), first made a new table, weak by `mode` ("k",
+// "v") when one is given, if it is not one yet.
+void pushTableAt(lua_State* L, int parent, const void* key, const char* mode) {
+    if (parent < 0 && parent > LUA_REGISTRYINDEX) parent = lua_gettop(L) + parent + 1;
+    lua_pushlightuserdata(L, const_cast<void*>(key));
+    lua_rawget(L, parent);
     if (lua_istable(L, -1)) return;
     lua_pop(L, 1);
     lua_newtable(L);
-    lua_newtable(L);
-    lua_pushliteral(L, "v");
-    lua_setfield(L, -2, "__mode");
-    lua_setmetatable(L, -2);
-    lua_pushlightuserdata(L, const_cast<char*>(&kHandlesKey));
+    if (mode) {
+        lua_newtable(L);
+        lua_pushstring(L, mode);
+        lua_setfield(L, -2, "__mode");
+        lua_setmetatable(L, -2);
+    }
+    lua_pushlightuserdata(L, const_cast<void*>(key));
     lua_pushvalue(L, -2);
-    lua_rawset(L, LUA_REGISTRYINDEX);
+    lua_rawset(L, parent);
+}
+
+void pushHandles(lua_State* L) {
+    pushTableAt(L, LUA_REGISTRYINDEX, &kHandlesKey, "v");
 }
 
 // Clears the userdata at `index` when it holds `address`, and takes it out of the object map
@@ -116,28 +125,8 @@ void pushAccepted(lua_State* L, const char* type) {
 }
 
 void rememberAccepted(lua_State* L, int lo, const char* type) {
-    lua_pushlightuserdata(L, const_cast<char*>(&kAcceptedKey));
-    lua_rawget(L, LUA_REGISTRYINDEX);
-    if (!lua_istable(L, -1)) {
-        lua_pop(L, 1);
-        lua_newtable(L);
-        lua_pushlightuserdata(L, const_cast<char*>(&kAcceptedKey));
-        lua_pushvalue(L, -2);
-        lua_rawset(L, LUA_REGISTRYINDEX);
-    }
-    lua_pushlightuserdata(L, const_cast<char*>(type));
-    lua_rawget(L, -2);
-    if (!lua_istable(L, -1)) {
-        lua_pop(L, 1);
-        lua_newtable(L);
-        lua_newtable(L);
-        lua_pushliteral(L, "k");
-        lua_setfield(L, -2, "__mode");
-        lua_setmetatable(L, -2);
-        lua_pushlightuserdata(L, const_cast<char*>(type));
-        lua_pushvalue(L, -2);
-        lua_rawset(L, -4);
-    }
+    pushTableAt(L, LUA_REGISTRYINDEX, &kAcceptedKey, nullptr);
+    pushTableAt(L, -1, type, "k");
     if (lua_getmetatable(L, lo)) {
         lua_pushboolean(L, 1);
         lua_rawset(L, -3);
